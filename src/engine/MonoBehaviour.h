@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// A scripted component: the engine calls its lifecycle handlers, and it can run
+// routines (stopped when its object is deactivated or it is destroyed) and named
+// timers on game time (cancelled when it is destroyed).
+class MonoBehaviour : public Component {
+public:
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+
+protected:
+    MonoBehaviour() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableCalled = false; // OnEnable ran and OnDisable has not yet
+};
+
+} // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/World.h"
+
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+thread_local World* currentWorld = nullptr;
+}
+
+World::World(WorldOptions opts)
+    : options(std::move(opts)),
+      rng(options.seed),
+      preferences(options.dataFolder.empty() ? PlayerPrefs()
+                                             : PlayerPrefs(std::filesystem::path(options.dataFolder) / "prefs.json")) {
+    app.isDebugBuild = options.isDebugBuild;
+    app.persistentDataPath = options.dataFolder;
+    if (!currentWorld) currentWorld = this;
+    if (!preferences.LoadError().empty()) {
+        World* previous = currentWorld;
+        currentWorld = this;
+        Debug::LogWarning("Preferences could not be read and start empty: " + preferences.LoadError());
+        currentWorld = previous;
+    }
+}
+
+World::~World() {
+    World* previous = currentWorld;
+    currentWorld = this;
+    routineScheduler.StopAll();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        GameObject& obj = **it;
+        if (!obj.destroyed && !obj.transform().parent()) DestroyNow(obj);
+    }
+    objects.clear();
+    for (auto it = staticsOrder.rbegin(); it != staticsOrder.rend(); ++it) statics.erase(*it);
+    currentWorld = previous == this ? nullptr : previous;
+}
+
+World* World::Current() { return currentWorld; }
+
+World& World::Require() {
+    if (!currentWorld) {
+        std::fprintf(stderr, "engine: no current world\n");
+        std::abort();
+    }
+    return *currentWorld;
+}
+
+void World::MakeCurrent() { currentWorld = this; }
+
+Time& Time::Current() { return World::Require().time(); }
+Application& Application::Current() { return World::Require().application(); }
+Input& Input::Current() { return World::Require().input(); }
+SceneManager& SceneManager::Current() { return World::Require().scenes(); }
+
+GameObject& World::CreateGameObject(std::string objectName) {
+    World* previous = currentWorld;
+    currentWorld = this;
+    objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(objectName))));
+    GameObject& obj = *objects.back();
+    obj.sceneIndex = sceneManager.GetActiveScene().buildIndex;
+    currentWorld = previous;
+    return obj;
+}
+
+void World::RegisterBehaviour(MonoBehaviour& b) {
+    behaviours.emplace_back(&b);
+    if (b.gameObject().activeInHierarchy()) {
+        if (batchDepth > 0) pendingWake.emplace_back(&b);
+        else Wake(b);
+    }
+}
+
+void World::Wake(MonoBehaviour& b) {
+    Ref<MonoBehaviour> ref(&b);
+    if (!b.awoken) {
+        b.awoken = true;
+        b.Awake();
+    }
+    if (ref && b.isEnabled && !b.enableCalled && b.gameObject().activeInHierarchy()) {
+        b.enableCalled = true;
+        b.OnEnable();
+    }
+}
+
+void World::EndBatch() {
+    if (--batchDepth > 0) return;
+    auto wake = std::move(pendingWake);
+    pendingWake.clear();
+    for (auto& ref : wake)
+        if (ref && ref->gameObject().activeInHierarchy()) Wake(*ref);
+}
+
+void World::Destroy(Object& obj, float delay) {
+    pendingDestroys.push_back({obj.Anchor(), clock.preciseTime + std::max(0.0f, delay)});
+}
+
+void World::DestroyImmediate(GameObject& obj) {
+    World* previous = currentWorld;
+    currentWorld = this;
+    DestroyNow(obj);
+    currentWorld = previous;
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+void World::DestroyNow(GameObject& obj) {
+    if (obj.destroyed) return;
+    // Children first, so a parent's OnDestroy still sees a consistent hierarchy above it.
+    auto children = obj.transform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyNow((*it)->gameObject());
+    if (obj.activeInHierarchy()) obj.RunDisableHandlers();
+    obj.destroyed = true;
+    for (auto& c : obj.components) {
+        if (auto b = dynamic_cast<MonoBehaviour*>(c.get())) {
+            routineScheduler.StopAllOf(b->Anchor().get());
+            timerScheduler.CancelAll(b->Anchor().get());
+            if (b->awoken) b->OnDestroy();
+        }
+    }
+    obj.transform().DetachFromParent();
+    behavioursDirty = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& obj = c.gameObject();
+    if (&c == &obj.transform()) return; // an object keeps its transform
+    if (auto b = dynamic_cast<MonoBehaviour*>(&c)) {
+        if (b->enableCalled) {
+            b->enableCalled = false;
+            b->OnDisable();
+        }
+        routineScheduler.StopAllOf(b->Anchor().get());
+        timerScheduler.CancelAll(b->Anchor().get());
+        if (b->awoken) b->OnDestroy();
+    }
+    std::erase_if(obj.components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    behavioursDirty = true;
+}
+
+void World::RunPendingDestroys() {
+    if (pendingDestroys.empty()) return;
+    auto due = std::move(pendingDestroys);
+    pendingDestroys.clear();
+    for (auto& d : due) {
+        if (clock.preciseTime + 1e-9 < d.due) {
+            pendingDestroys.push_back(d);
+            continue;
+        }
+        Object* target = d.target->target;
+        if (!target) continue;
+        if (auto obj = dynamic_cast<GameObject*>(target)) DestroyNow(*obj);
+        else if (auto comp = dynamic_cast<Component*>(target)) DestroyComponentNow(*comp);
+    }
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+    Transform& root = obj.transform().root();
+    std::vector<Transform*> stack{&root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().dontDestroyOnLoad = true;
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+}
+
+void World::DestroySceneObjects() {
+    for (auto& obj : objects)
+        if (!obj->destroyed && !obj->dontDestroyOnLoad && !obj->transform().parent()) DestroyNow(*obj);
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+GameObject* World::Find(const std::string& objectName, bool includeInactive) const {
+    for (auto& obj : objects)
+        if (!obj->destroyed && obj->name() == objectName && (includeInactive || obj->activeInHierarchy()))
+            return obj.get();
+    return nullptr;
+}
+
+int World::AddHook(Phase phase, std::function<void()> fn) {
+    hooks.push_back({++lastHookId, phase, std::move(fn)});
+    return lastHookId;
+}
+
+void World::RemoveHook(int id) {
+    std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(Phase phase) {
+    auto snapshot = hooks;
+    for (auto& h : snapshot)
+        if (h.phase == phase) h.fn();
+}
+
+template <class F>
+void World::ForEachActiveBehaviour(F&& f) {
+    if (behavioursDirty) {
+        std::erase_if(behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
+        behavioursDirty = false;
+    }
+    auto snapshot = behaviours;
+    for (auto& ref : snapshot) {
+        MonoBehaviour* b = ref.get();
+        if (!b || b->gameObject().destroyed || !b->enableCalled) continue;
+        f(*b);
+    }
+}
+
+void World::RunStarts() {
+    ForEachActiveBehaviour([](MonoBehaviour& b) {
+        if (b.started) return;
+        b.started = true;
+        b.Start();
+    });
+}
+
+void World::Step(float dt) {
+    currentWorld = this;
+    sceneManager.LoadPending();
+    clock.Advance(dt);
+
+    RunHooks(Phase::Input);
+
+    float frameDelta = clock.deltaTime;
+    while (clock.fixedTime + clock.fixedDeltaTime <= clock.preciseTime + 1e-6) {
+        clock.fixedTime += clock.fixedDeltaTime;
+        clock.deltaTime = clock.fixedDeltaTime;
+        ForEachActiveBehaviour([](MonoBehaviour& b) {
+            if (b.started) b.FixedUpdate();
+        });
+        RunHooks(Phase::FixedStep);
+    }
+    clock.deltaTime = frameDelta;
+
+    RunStarts();
+    ForEachActiveBehaviour([](MonoBehaviour& b) {
+        if (b.started) b.Update();
+    });
+    RunHooks(Phase::Update);
+
+    timerScheduler.Run();
+    routineScheduler.Resume(RoutineWait::Kind::Frame);
+
+    ForEachActiveBehaviour([](MonoBehaviour& b) {
+        if (b.started) b.LateUpdate();
+    });
+    RunHooks(Phase::LateUpdate);
+
+    routineScheduler.Resume(RoutineWait::Kind::EndOfFrame);
+    RunHooks(Phase::EndOfFrame);
+
+    RunPendingDestroys();
+    RunHooks(Phase::Dispatch);
+    inputState.EndFrame();
+}
+
+void World::Quit() {
+    World* previous = currentWorld;
+    currentWorld = this;
+    ForEachActiveBehaviour([](MonoBehaviour& b) { b.OnApplicationQuit(); });
+    if (!preferences.Save()) Debug::LogError("Preferences could not be saved to " + preferences.File().string());
+    currentWorld = previous;
+}
+
+} // namespace engine

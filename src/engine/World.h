@@ -1,0 +1,177 @@
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/TimerScheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class MonoBehaviour;
+class Object;
+
+// How a client world starts.
+struct WorldOptions {
+    std::string name = "client";
+    std::string dataFolder;   // empty: preferences live in memory only
+    bool isDebugBuild = false;
+    uint32_t seed = 1;
+};
+
+// One running client: its objects and scenes, clock, input, preference store and
+// the per-client state of every game class (its "statics"). Several worlds live
+// in one process; the one being stepped is World::Current().
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    // The current world; aborts with a message when there is none.
+    static World& Require();
+    void MakeCurrent();
+
+    // One frame: pending scene load, input, fixed steps, Update, timers and
+    // routines, LateUpdate, end of frame, deferred destruction, message dispatch.
+    void Step(float dt);
+    // Raises OnApplicationQuit and saves the preference store.
+    void Quit();
+
+    const std::string& name() const { return options.name; }
+    Time& time() { return clock; }
+    Random& random() { return rng; }
+    PlayerPrefs& prefs() { return preferences; }
+    SceneManager& scenes() { return sceneManager; }
+    LogBuffer& log() { return logBuffer; }
+    Application& application() { return app; }
+    Input& input() { return inputState; }
+    RoutineScheduler& routines() { return routineScheduler; }
+    TimerScheduler& timers() { return timerScheduler; }
+
+    // The per-client instance of T, made on first use and kept for the world's life.
+    template <class T>
+    T& Statics() {
+        auto key = std::type_index(typeid(T));
+        auto it = statics.find(key);
+        if (it == statics.end()) {
+            it = statics.emplace(key, std::shared_ptr<void>(std::make_shared<T>())).first;
+            staticsOrder.push_back(key);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
+    // Objects. A new object belongs to the active scene.
+    GameObject& CreateGameObject(std::string name);
+    // Destroys at the end of the frame, or after `delay` seconds of game time.
+    void Destroy(Object& obj, float delay = 0);
+    void DestroyImmediate(GameObject& obj);
+    void DontDestroyOnLoad(GameObject& obj);
+    // First object of that name in creation order.
+    GameObject* Find(const std::string& name, bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+
+    // While a batch is open, new components wait to wake until it closes, so that
+    // everything made together (a scene, a template) exists before any Awake runs.
+    void BeginBatch() { ++batchDepth; }
+    void EndBatch();
+
+    // Hooks for the service layers, run in the frame at their phase.
+    enum class Phase { Input, FixedStep, Update, LateUpdate, EndOfFrame, Dispatch };
+    int AddHook(Phase phase, std::function<void()> fn);
+    void RemoveHook(int id);
+
+    int NextInstanceId() { return ++lastInstanceId; }
+
+private:
+    friend class GameObject;
+    friend class MonoBehaviour;
+    friend class SceneManager;
+
+    void Wake(MonoBehaviour& b);            // Awake, then OnEnable when active and enabled
+    void RegisterBehaviour(MonoBehaviour& b);
+    void DestroyNow(GameObject& obj);
+    void DestroyComponentNow(class Component& c);
+    void RunPendingDestroys();
+    void RunStarts();
+    void RunHooks(Phase phase);
+    template <class F> void ForEachActiveBehaviour(F&& f);
+    void DestroySceneObjects();
+
+    WorldOptions options;
+    Time clock;
+    Random rng;
+    PlayerPrefs preferences;
+    LogBuffer logBuffer;
+    Application app;
+    Input inputState;
+    RoutineScheduler routineScheduler{clock};
+    TimerScheduler timerScheduler{clock};
+    SceneManager sceneManager{*this};
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Ref<MonoBehaviour>> behaviours; // in creation order
+    std::vector<Ref<MonoBehaviour>> pendingWake;
+    struct PendingDestroy {
+        std::shared_ptr<ObjectAnchor> target;
+        double due;
+    };
+    std::vector<PendingDestroy> pendingDestroys;
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks;
+    int lastHookId = 0;
+    int batchDepth = 0;
+    int lastInstanceId = 0;
+    bool behavioursDirty = false;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> statics;
+    std::vector<std::type_index> staticsOrder;
+};
+
+} // namespace engine
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& obj : objects) {
+        if (obj->destroyed || (!includeInactive && !obj->activeInHierarchy())) continue;
+        for (T* c : obj->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (auto& obj : objects) {
+        if (obj->destroyed || (!includeInactive && !obj->activeInHierarchy())) continue;
+        if (T* c = obj->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#include "shell/DebugNew.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace zarn {
+
+namespace {
+struct DebugNewStatics {
+    bool debugOverrideEnable = false;
+};
+} // namespace
+
+bool& DebugNew::debugOverrideEnable() { return engine::World::Require().Statics<DebugNewStatics>().debugOverrideEnable; }
+
+bool DebugNew::Enabled() { return debugOverrideEnable() || engine::Application::Current().isDebugBuild; }
+
+std::string DebugNew::Line(const std::string& message) {
+    return "[DebugNew:" + engine::ToInvariantString(engine::Time::Current().time) + "]:" + message;
+}
+
+void DebugNew::Log(const std::string& message) {
+    if (Enabled()) engine::Debug::Log(Line(message));
+}
+
+void DebugNew::LogWarning(const std::string& message) {
+    if (Enabled()) engine::Debug::LogWarning(Line(message));
+}
+
+void DebugNew::LogError(const std::string& message) {
+    if (Enabled()) engine::Debug::LogError(Line(message));
+}
+
+void DebugNew::LogFormat(const std::string& v, const std::vector<engine::FormatArg>& args) {
+    if (Enabled()) engine::Debug::LogFormat(Line(v), args);
+}
+
+} // namespace zarn
