@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/World.h"
+#include "services/console/Console.h"
 
 #include <memory>
 #include <string>
@@ -8,12 +9,12 @@
 namespace zarn {
 
 // One game client as the executable and the tests start it: a world with the
-// game's build settings, loaded into "Lobby".
+// game's build settings and console commands, loading "Lobby" on its first frame.
 class Client {
 public:
     struct Options {
         std::string name = "client";
-        std::string dataFolder; // empty: in memory
+        std::string dataFolder; // empty: preferences in memory
         bool isDebugBuild = false;
         uint32_t seed = 1;
     };
@@ -23,6 +24,10 @@ public:
     Client& operator=(const Client&) = delete;
 
     engine::World& world() { return *clientWorld; }
+    services::console::Console& console();
+
+    // Runs one console line inside the next frame and returns what it printed.
+    services::console::ConsoleResult RunConsoleLine(const std::string& line, float dt);
 
 private:
     std::unique_ptr<engine::World> clientWorld;

@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    return zarn::RunCommandLine(args, std::cin, std::cout, std::cerr);
+}

@@ -131,6 +131,14 @@ bool IsRefused(const std::string& text, const std::string& password)
     return IsBlank(text) || IsBlank(password) || text.find("null") != std::string::npos;
 }
 
+// Base64 may spell "null" by chance, so a stored cipher text is refused only when
+// it is the database's "null" itself; refusing every text that contains it would
+// lose the balances that happen to encipher that way.
+bool IsRefusedCipherText(const std::string& text, const std::string& password)
+{
+    return IsBlank(text) || IsBlank(password) || text == "null";
+}
+
 int Base64Value(char c)
 {
     if (c >= 'A' && c <= 'Z') {
@@ -174,7 +182,7 @@ std::string NewEncryptor::Decrypt(const std::string& encryptedText, const std::s
 NewEncryptor::DecryptResult NewEncryptor::DecryptWithReason(const std::string& encryptedText,
                                                             const std::string& password)
 {
-    if (IsRefused(encryptedText, password)) {
+    if (IsRefusedCipherText(encryptedText, password)) {
         return {};
     }
     try {

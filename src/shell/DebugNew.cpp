@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "services/console/Console.h"
 
 namespace zarn {
 
@@ -14,6 +15,12 @@ struct DebugNewStatics {
 } // namespace
 
 bool& DebugNew::debugOverrideEnable() { return engine::World::Require().Statics<DebugNewStatics>().debugOverrideEnable; }
+
+void DebugNew::RegisterConsoleCommands(services::console::Console& console) {
+    console.AddField(
+        "extra-logs", "Writes developer log lines outside debug builds",
+        [] { return debugOverrideEnable(); }, [](bool on) { debugOverrideEnable() = on; });
+}
 
 bool DebugNew::Enabled() { return debugOverrideEnable() || engine::Application::Current().isDebugBuild; }
 

@@ -2,6 +2,10 @@
 
 #include "engine/Format.h"
 
+namespace services::console {
+class Console;
+}
+
 #include <string>
 #include <vector>
 
@@ -18,8 +22,9 @@ public:
     // `v` is a composite format ("a {0}"), filled from `args`.
     static void LogFormat(const std::string& v, const std::vector<engine::FormatArg>& args);
 
-    // Per-client switch; false at start.
+    // Per-client switch; false at start. Also the console field "extra-logs".
     static bool& debugOverrideEnable();
+    static void RegisterConsoleCommands(services::console::Console& console);
 
 private:
     static bool Enabled();

@@ -1,5 +1,8 @@
 #include "data/NewEncryptor.h"
 
+#include "engine/World.h"
+#include "shell/DebugNew.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,7 +32,14 @@ std::vector<unsigned char> Bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-TEST(NewEncryptorTest, RoundTripsBalanceTexts)
+// Decrypt writes its reasons to the developer log of the running client.
+class NewEncryptorTest : public ::testing::Test {
+protected:
+    engine::World world;
+    void SetUp() override { world.MakeCurrent(); }
+};
+
+TEST_F(NewEncryptorTest, RoundTripsBalanceTexts)
 {
     // One short block, an exact block (padding adds a whole block), several blocks, non-ASCII.
     for (const std::string text : {"120", "0", "1234567890123456", "-98765432109876543210.5", "1 200 €"}) {
@@ -40,7 +50,7 @@ TEST(NewEncryptorTest, RoundTripsBalanceTexts)
 }
 
 // Balances already stored were written with these values; the key material must never drift.
-TEST(NewEncryptorTest, StoredBalanceStillReads)
+TEST_F(NewEncryptorTest, StoredBalanceStillReads)
 {
     const auto [key, iv] = NewEncryptor::GetAesKeyAndIV(accountId);
     EXPECT_EQ(Hex(key), "3259b0e48d41618558171b1f40bae93a391070f89ad8784e06293b979adf4cbc");
@@ -50,7 +60,7 @@ TEST(NewEncryptorTest, StoredBalanceStillReads)
     EXPECT_EQ(NewEncryptor::Decrypt("DG6BQdHGeZq5MshiwpS9xQ==", accountId), "120");
 }
 
-TEST(NewEncryptorTest, IsDeterministicPerTextAndPassword)
+TEST_F(NewEncryptorTest, IsDeterministicPerTextAndPassword)
 {
     const std::string encrypted = NewEncryptor::Encrypt("120", accountId);
     EXPECT_EQ(NewEncryptor::Encrypt("120", accountId), encrypted);
@@ -58,7 +68,7 @@ TEST(NewEncryptorTest, IsDeterministicPerTextAndPassword)
     EXPECT_NE(NewEncryptor::Encrypt("120", "another-account"), encrypted);
 }
 
-TEST(NewEncryptorTest, AnotherPasswordDoesNotReadTheBalance)
+TEST_F(NewEncryptorTest, AnotherPasswordDoesNotReadTheBalance)
 {
     const std::string encrypted = NewEncryptor::Encrypt("120", accountId);
     // "wrong-1554" deciphers with valid padding into bytes that are not UTF-8: only that check stops it.
@@ -70,7 +80,7 @@ TEST(NewEncryptorTest, AnotherPasswordDoesNotReadTheBalance)
     }
 }
 
-TEST(NewEncryptorTest, DamagedCipherTextIsACryptographicError)
+TEST_F(NewEncryptorTest, DamagedCipherTextIsACryptographicError)
 {
     const std::string encrypted = NewEncryptor::Encrypt("1234567890123456", accountId); // two blocks
     auto cipherBytes = *NewEncryptor::FromBase64(encrypted);
@@ -86,7 +96,7 @@ TEST(NewEncryptorTest, DamagedCipherTextIsACryptographicError)
     }
 }
 
-TEST(NewEncryptorTest, NotBase64IsAFormatError)
+TEST_F(NewEncryptorTest, NotBase64IsAFormatError)
 {
     for (const std::string text : {"not base64!", "DG6BQdHGeZq5MshiwpS9xQ=", "DG6BQdHGeZq5MshiwpS9xQ", "DG6B=dHGeZq5MshiwpS9xQ==",
                                    "DG6BQdHGeZq5MshiwpS9xQ===", "DG6BQdHGeZq5Mshiwp-9xQ==", " DG6BQdHGeZq5MshiwpS9xQ==",
@@ -97,7 +107,7 @@ TEST(NewEncryptorTest, NotBase64IsAFormatError)
     }
 }
 
-TEST(NewEncryptorTest, RefusesBlankAndNullInputsWithoutAReason)
+TEST_F(NewEncryptorTest, RefusesBlankAndNullInputsWithoutAReason)
 {
     struct Case {
         std::string text;
@@ -106,7 +116,6 @@ TEST(NewEncryptorTest, RefusesBlankAndNullInputsWithoutAReason)
     const std::vector<Case> cases{
         {"", accountId},        {"   ", accountId},       {"\t\r\n", accountId}, {"\u00a0\u3000", accountId},
         {"120", ""},            {"120", " "},             {"120", "\u2003"},     {"null", accountId},
-        {"12null0", accountId}, {"DG6BnullGeZq5MshiwpS9xQ==", accountId},
     };
     for (const auto& [text, password] : cases) {
         EXPECT_EQ(NewEncryptor::Encrypt(text, password), "") << "[" << text << "] [" << password << "]";
@@ -114,11 +123,28 @@ TEST(NewEncryptorTest, RefusesBlankAndNullInputsWithoutAReason)
         EXPECT_EQ(result.text, "") << "[" << text << "] [" << password << "]";
         EXPECT_EQ(result.error, "") << "[" << text << "] [" << password << "]";
     }
+    EXPECT_EQ(NewEncryptor::Encrypt("12null0", accountId), "");
+    EXPECT_EQ(NewEncryptor::DecryptWithReason("null", accountId).error, "");
     // A blank-looking text that is not all white space is still enciphered.
     EXPECT_NE(NewEncryptor::Encrypt(" 0 ", accountId), "");
 }
 
-TEST(NewEncryptorTest, Pbkdf2MatchesRfc6070)
+TEST_F(NewEncryptorTest, DecryptLogsItsReasonToTheDeveloperLog)
+{
+    DebugNew::debugOverrideEnable() = true;
+    EXPECT_EQ(NewEncryptor::Decrypt("not base64!", accountId), "");
+    ASSERT_EQ(world.log().Entries().size(), 1u);
+    EXPECT_EQ(world.log().Entries()[0].message, std::string("[DebugNew:0]:") + formatError);
+}
+
+TEST_F(NewEncryptorTest, BalanceWhoseCipherTextSpellsNullStillReadsBack)
+{
+    const std::string stored = NewEncryptor::Encrypt("622426", "uid-7Qm2");
+    ASSERT_EQ(stored, "kvw76si41+iVrm3U8nullg==");
+    EXPECT_EQ(NewEncryptor::Decrypt(stored, "uid-7Qm2"), "622426");
+}
+
+TEST_F(NewEncryptorTest, Pbkdf2MatchesRfc6070)
 {
     struct Case {
         std::string password;
@@ -141,7 +167,7 @@ TEST(NewEncryptorTest, Pbkdf2MatchesRfc6070)
     }
 }
 
-TEST(NewEncryptorTest, Base64MatchesRfc4648)
+TEST_F(NewEncryptorTest, Base64MatchesRfc4648)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},

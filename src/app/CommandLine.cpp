@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include "app/Client.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace zarn {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (std::filesystem::path(xdg) / "zarn").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "zarn").string();
+    return "";
+}
+
+const char* LevelName(engine::LogLevel level) {
+    switch (level) {
+    case engine::LogLevel::Warning: return "warning";
+    case engine::LogLevel::Error: return "error";
+    default: return "info";
+    }
+}
+
+void PrintLog(const engine::LogBuffer& log, std::ostream& out) {
+    out << "developer log:\n";
+    if (log.Entries().empty()) out << "  (no lines)\n";
+    for (auto& e : log.Entries()) out << "  " << LevelName(e.level) << ": " << e.message << "\n";
+}
+
+int Play(Client& client, std::ostream& out) {
+    engine::World& w = client.world();
+    const int frames = 120;
+    for (int i = 0; i < frames; ++i) w.Step(kFrame);
+    const auto& scene = w.scenes().GetActiveScene();
+    out << "scene " << scene.buildIndex << " \"" << scene.name << "\" loaded; ran " << w.time().frameCount
+        << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
+    PrintLog(w.log(), out);
+    w.Quit();
+    return 0;
+}
+
+// Waits up to one frame for standard input; true when a line can be read.
+bool StdinReady() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&fd, 1, static_cast<int>(kFrame * 1000)) > 0;
+}
+
+int Console(Client& client, std::istream& in, std::ostream& out, std::ostream& err) {
+    engine::World& w = client.world();
+    w.log().sink = [&out](const engine::LogEntry& e) { out << LevelName(e.level) << ": " << e.message << "\n"; };
+    w.Step(kFrame); // the first frame loads the menu scene
+    const bool interactive = &in == &std::cin && ::isatty(STDIN_FILENO);
+    std::string line;
+    while (true) {
+        if (interactive && !StdinReady()) {
+            w.Step(kFrame);
+            continue;
+        }
+        if (!std::getline(in, line)) break;
+        auto result = client.RunConsoleLine(line, kFrame);
+        if (!result.success) err << "error: " << result.output << "\n";
+        else if (!result.output.empty()) out << result.output << "\n";
+        out.flush();
+        w.Step(kFrame);
+    }
+    w.log().sink = nullptr;
+    w.Quit();
+    return 0;
+}
+
+} // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Zarn.io game client"};
+    app.name(args.empty() ? "zarn" : std::filesystem::path(args[0]).filename().string());
+    std::string dataDir = DefaultDataFolder();
+    bool release = false;
+    app.add_option("--data-dir", dataDir, "Folder for the local preference store (default: the user's data folder)");
+    app.add_flag("--release", release, "Run as a release build: developer log lines only with extra-logs on");
+    auto* console = app.add_subcommand("console", "Start the client and read developer console commands, one a line");
+    app.require_subcommand(0, 1);
+
+    std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    std::reverse(rest.begin(), rest.end()); // CLI11 takes the arguments last first
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << app.get_name() << ": " << e.what() << "\nRun with --help for the commands.\n";
+        return 2;
+    }
+
+    Client::Options options;
+    options.name = "zarn";
+    options.dataFolder = dataDir;
+    options.isDebugBuild = !release;
+    Client client(options);
+    if (console->parsed()) return Console(client, in, out, err);
+    return Play(client, out);
+}
+
+} // namespace zarn

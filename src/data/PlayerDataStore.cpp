@@ -1,0 +1,353 @@
+#include "data/PlayerDataStore.h"
+
+#include "combat/WeaponCarrier.h"
+#include "data/CloudClient.h"
+#include "data/NewEncryptor.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "menus/UIManager.h"
+#include "services/tween/Tweens.h"
+#include "shell/DateFormat.h"
+#include "shell/DebugNew.h"
+#include "shell/SdkManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <regex>
+#include <set>
+
+namespace zarn {
+
+namespace {
+
+// A debounced write waiting for its delay: it remembers the account it was made for.
+struct PendingWrite {
+    std::string uid;
+    std::string value;
+    PlayerDataStore::SetCallback call;
+    services::tween::Tween timer;
+};
+
+struct PlayerDataStoreStatics {
+    std::string MYUID;
+    std::map<std::string, std::string> localUserData;
+    std::map<std::string, PendingWrite> debouncers;
+    bool lockCoins = false;
+    engine::Ref<PlayerDataStore> Instance;
+    User currentUser;
+};
+
+PlayerDataStoreStatics& S() { return engine::World::Require().Statics<PlayerDataStoreStatics>(); }
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+    // Whole decimal numbers only, as the record stores them ("3500", "-1").
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || ptr != last || first == last) return std::nullopt;
+    return value;
+}
+
+std::string ToLower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Keeps the first `limit` characters (code points) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, int limit) {
+    if (limit <= 0) return "";
+    int seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen == limit) return text.substr(0, i);
+        ++seen;
+    }
+    return text;
+}
+
+void WriteNow(const std::string& uid, const std::string& varname, const std::string& value,
+              PlayerDataStore::SetCallback call) {
+    CloudClient::SetUserString(uid, varname, value, std::move(call));
+}
+
+} // namespace
+
+std::string& PlayerDataStore::MYUID() { return S().MYUID; }
+std::map<std::string, std::string>& PlayerDataStore::localUserData() { return S().localUserData; }
+bool& PlayerDataStore::lockCoins() { return S().lockCoins; }
+PlayerDataStore* PlayerDataStore::Instance() { return S().Instance.get(); }
+User& PlayerDataStore::currentUser() { return S().currentUser; }
+
+bool PlayerDataStore::IsLoggedIn() { return !MYUID().empty(); }
+
+void PlayerDataStore::Awake() { S().Instance = this; }
+
+std::string PlayerDataStore::CurrentUsername() {
+    if (IsLoggedIn() || SdkManager::AccountsEnabled()) return GetString("myUsername", "");
+    auto& prefs = engine::PlayerPrefs::Current();
+    if (prefs.HasKey("guestNiceName")) return prefs.GetString("guestNiceName");
+    return UIManager::GetNiceGuestName();
+}
+
+float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
+    static const std::set<std::string> sevenSeconds{"assists",      "totaldeaths",    "totalscore",    "totalkills",
+                                                    "chickenkills", "chickenskilled", "totalheadshots"};
+    std::string key = ToLower(varname);
+    if (sevenSeconds.count(key)) return 7.0f;
+    if (key == "playtime") return 10.0f;
+    return 0.0f;
+}
+
+void PlayerDataStore::SetData(const std::string& varname, const std::string& value, SetCallback call) {
+    auto& s = S();
+    s.localUserData[varname] = value;
+    if (auto it = s.debouncers.find(varname); it != s.debouncers.end()) {
+        PendingWrite earlier = std::move(it->second);
+        s.debouncers.erase(it);
+        earlier.timer.Kill();
+        // A burst replaces its own pending write; one made for another account
+        // is still owed to that account.
+        if (earlier.uid != s.MYUID) WriteNow(earlier.uid, varname, earlier.value, std::move(earlier.call));
+    }
+    float delay = DEBOUNCE_TIME(varname);
+    if (delay <= 0.01f) {
+        WriteNow(s.MYUID, varname, value, std::move(call));
+        return;
+    }
+    PendingWrite& pending = s.debouncers[varname];
+    pending.uid = s.MYUID;
+    pending.value = value;
+    pending.call = std::move(call);
+    pending.timer = services::tween::Tweens::DelayedCall(
+        delay,
+        [varname] {
+            auto& st = S();
+            auto it = st.debouncers.find(varname);
+            if (it == st.debouncers.end()) return;
+            PendingWrite write = std::move(it->second);
+            st.debouncers.erase(it);
+            WriteNow(write.uid, varname, write.value, std::move(write.call));
+        },
+        true);
+}
+
+void PlayerDataStore::FlushPendingWrites() {
+    auto pending = std::move(S().debouncers);
+    S().debouncers.clear();
+    for (auto& [varname, write] : pending) {
+        write.timer.Kill();
+        WriteNow(write.uid, varname, write.value, std::move(write.call));
+    }
+}
+
+bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return S().debouncers.count(varname) != 0; }
+
+void PlayerDataStore::SetInt(const std::string& intName, int val, SetCallback setCallback, bool /*isPublic*/) {
+    if (!IsLoggedIn()) {
+        engine::PlayerPrefs::Current().SetInt(intName, val);
+        if (setCallback) setCallback(SUCCESS);
+        return;
+    }
+    if (intName != "coins") {
+        SetData(intName, std::to_string(val), std::move(setCallback));
+        return;
+    }
+    if (lockCoins()) {
+        if (setCallback) setCallback(FAILED);
+        return;
+    }
+    SetData(COINS_KEY, NewEncryptor::Encrypt(std::to_string(val), MYUID()), std::move(setCallback));
+}
+
+int PlayerDataStore::GetInt(const std::string& intName, int defaultValue) {
+    if (!IsLoggedIn()) return engine::PlayerPrefs::Current().GetInt(intName, defaultValue);
+    bool isCoins = intName == "coins";
+    const std::string key = isCoins ? COINS_KEY : intName;
+    auto& data = localUserData();
+    auto it = data.find(key);
+    std::string text = it == data.end() ? "" : it->second;
+    if (isCoins) text = NewEncryptor::Decrypt(text, MYUID());
+    auto parsed = ParseWholeNumber(text);
+    if (!parsed) return defaultValue;
+    if (intName == "hat") return WeaponCarrier::SafeHatIndex(*parsed);
+    if (intName == "emote") return WeaponCarrier::SafeEmoteIndex(*parsed);
+    return *parsed;
+}
+
+void PlayerDataStore::SetString(const std::string& stringName, const std::string& val, SetCallback setCallback,
+                                bool /*isPublic*/) {
+    if (!IsLoggedIn()) {
+        engine::PlayerPrefs::Current().SetString(stringName, val);
+        if (setCallback) setCallback(SUCCESS);
+        return;
+    }
+    SetData(stringName, val, std::move(setCallback));
+}
+
+std::string PlayerDataStore::GetString(const std::string& stringName, const std::string& defaultValue) {
+    if (!IsLoggedIn()) return engine::PlayerPrefs::Current().GetString(stringName, defaultValue);
+    auto& data = localUserData();
+    auto it = data.find(stringName);
+    if (it == data.end() || it->second == "null") return defaultValue;
+    return it->second;
+}
+
+bool PlayerDataStore::HasKey(const std::string& key) {
+    if (!IsLoggedIn()) return engine::PlayerPrefs::Current().HasKey(key);
+    auto& data = localUserData();
+    auto it = data.find(key);
+    return it != data.end() && it->second != "null";
+}
+
+void PlayerDataStore::DeleteKey(const std::string& whatKey) {
+    if (!IsLoggedIn()) {
+        DebugNew::LogError("Can't DeleteKey'" + whatKey + "'! not logged in!");
+        return;
+    }
+    CallPage("deleteAtPath", {"/users/" + MYUID() + "/" + whatKey});
+}
+
+void PlayerDataStore::AddInt(const std::string& intName, int val, int& newInt, SetCallback setCallback,
+                             bool isPublic) {
+    newInt = GetInt(intName, 0) + val;
+    SetInt(intName, newInt, std::move(setCallback), isPublic);
+}
+
+void PlayerDataStore::AddInt(const std::string& intName, int val, SetCallback setCallback, bool isPublic) {
+    int ignored = 0;
+    AddInt(intName, val, ignored, std::move(setCallback), isPublic);
+}
+
+void PlayerDataStore::SetInts(const std::vector<std::string>& intNames, const std::vector<int>& vals,
+                              SetCallback setCallback) {
+    size_t count = std::min(intNames.size(), vals.size());
+    if (!IsLoggedIn()) {
+        for (size_t i = 0; i < count; ++i) engine::PlayerPrefs::Current().SetInt(intNames[i], vals[i]);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            SetInt(intNames[i], vals[i], [setCallback](const std::string& result) {
+                if (result == FAILED && setCallback) setCallback(FAILED);
+            });
+        }
+    }
+    if (setCallback) setCallback(SUCCESS);
+}
+
+void PlayerDataStore::GetRealInt(const std::string& intName, IntCallback getCallback) {
+    GetInt(intName, 0, std::move(getCallback), false);
+}
+
+void PlayerDataStore::GetInt(const std::string& intName, int defaultValue, IntCallback getCallback, bool isPublic) {
+    if (!IsLoggedIn() && !isPublic) {
+        if (getCallback) getCallback(engine::PlayerPrefs::Current().GetInt(intName, 0));
+        return;
+    }
+    std::string path = std::string("users/") + MYUID() + (isPublic ? "/public/" : "/") + intName;
+    GetData(path, [getCallback, defaultValue](const std::string& raw) {
+        if (getCallback) getCallback(ParseWholeNumber(raw).value_or(defaultValue));
+    });
+}
+
+void PlayerDataStore::GetRealString(const std::string& stringName, StringCallback getCallback) {
+    if (!IsLoggedIn()) {
+        if (getCallback) getCallback(engine::PlayerPrefs::Current().GetString(stringName, ""));
+        return;
+    }
+    GetData("users/" + MYUID() + "/" + stringName, std::move(getCallback));
+}
+
+void PlayerDataStore::GetData(const std::string& path, StringCallback /*call*/) {
+    // No hosting page answers in this build, so the callback is never called.
+    CallPage("getData", {path});
+}
+
+void PlayerDataStore::CallPage(const std::string& /*function*/, const std::vector<std::string>& /*args*/) {
+    // Page calls do nothing on phones.
+}
+
+std::string PlayerDataStore::RemoveTagsNew(const std::string& input) {
+    static const std::regex tag("<[^>]+>");
+    return std::regex_replace(input, tag, "");
+}
+
+std::string PlayerDataStore::RemoveTagsKeepColorAndVerify(const std::string& input, int characterLimit) {
+    static const std::string badge = "<sprite=0>";
+    std::string text = input;
+    if (text.find(badge) != std::string::npos && text.rfind(badge, 0) != 0) {
+        for (size_t pos; (pos = text.find(badge)) != std::string::npos;) text.erase(pos, badge.size());
+    }
+    static const std::regex otherTags(R"(<(?!\/?(color=#\w+|alpha=#\w+|sprite=\d+|color|alpha)\b)[^>]+>)",
+                                      std::regex::ECMAScript | std::regex::icase);
+    text = std::regex_replace(text, otherTags, "");
+
+    static const std::regex sprite(R"(<sprite=(\d+)>)");
+    std::set<std::string> seen;
+    std::string kept;
+    size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), sprite); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        size_t at = static_cast<size_t>(m.position(0));
+        kept += text.substr(last, at - last);
+        if (seen.insert(m.str(0)).second) kept += m.str(0);
+        last = at + static_cast<size_t>(m.length(0));
+    }
+    kept += text.substr(last);
+    return FirstCharacters(kept, characterLimit);
+}
+
+std::string PlayerDataStore::RemoveClanIfAny(const std::string& x) {
+    static const std::regex clan(R"(\[.*?\])");
+    return std::regex_replace(x, clan, "");
+}
+
+std::string PlayerDataStore::RemoveMultiSpaces(const std::string& x) {
+    static const std::regex spaces(" +");
+    return std::regex_replace(x, spaces, " ");
+}
+
+std::string PlayerDataStore::GetCurrentDateInCustomFormat() { return DateFormat::OrdinalUsDate(DateFormat::TodayUtc()); }
+
+std::optional<std::string> PlayerDataStore::GetStringFromJson(const std::string& key, const std::string& fullJson) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(fullJson);
+        if (!doc.is_object()) throw std::runtime_error("the text is not a JSON object");
+    } catch (const std::exception& e) {
+        DebugNew::Log(std::string("Error parsing JSON: ") + e.what());
+        return "";
+    }
+    auto it = doc.find(key);
+    if (it == doc.end()) return std::nullopt;
+    const auto& v = *it;
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+    if (v.is_null()) return "";
+    if (v.is_number_float()) return engine::ToInvariantString(v.get<double>());
+    if (v.is_number()) return v.dump();
+    return v.dump(2);
+}
+
+int PlayerDataStore::CustomPublicJsonInt(const std::string& str, const std::string& rawCall, int _default) {
+    auto text = GetStringFromJson(str, rawCall);
+    if (!text) return _default;
+    return ParseWholeNumber(*text).value_or(_default);
+}
+
+bool PlayerDataStore::IsValidString(const std::string& input) {
+    static const std::regex pattern(R"re(^[a-zA-Z0-9!%^&*()_+\-=\[\]{};':"\|,.<>/?]+$)re");
+    return std::regex_match(input, pattern);
+}
+
+std::map<std::string, std::string> PlayerDataStore::CombineDictionaries(const std::map<std::string, std::string>& dict1,
+                                                                        const std::map<std::string, std::string>& dict2) {
+    auto combined = dict1;
+    for (auto& [k, v] : dict2) combined.emplace(k, v);
+    return combined;
+}
+
+} // namespace zarn

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/MonoBehaviour.h"
+
+#include <vector>
+
+namespace engine {
+
+// A view into the current world. Nothing is rendered; the game reads where a
+// camera is and which one is the main one.
+class Camera : public MonoBehaviour {
+public:
+    // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
+    static Camera* main();
+    // The first enabled camera on an active object; nullptr when none.
+    static Camera* FindAnyCamera();
+    // Every enabled camera on an active object, in creation order.
+    static std::vector<Camera*> allCameras();
+};
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Sprite.h"
+
+#include <memory>
+
+namespace engine {
+
+// A UI image: a tinted sprite, filled to `fillAmount` (0..1) for bars. It only
+// records what it would show.
+class Image : public MonoBehaviour {
+public:
+    Color color = Color::white();
+    std::shared_ptr<Sprite> sprite;
+    float fillAmount = 1;
+};
+
+} // namespace engine

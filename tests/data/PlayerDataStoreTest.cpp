@@ -1,0 +1,224 @@
+#include "data/PlayerDataStore.h"
+
+#include "combat/WeaponCarrier.h"
+#include "data/CloudClient.h"
+#include "data/NewEncryptor.h"
+#include "engine/World.h"
+#include "shell/DebugNew.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zarn;
+
+namespace {
+
+// Records every database write and answers it on the next frame, as the real
+// database client does.
+class RecordingBackend : public CloudClient::Backend {
+public:
+    struct Write {
+        std::string path;
+        std::string value;
+        float at;
+    };
+    std::vector<Write> writes;
+    bool refuse = false;
+
+    void SetPath(const std::string& path, const std::string& value, std::function<void(bool)> done) override {
+        writes.push_back({path, value, engine::Time::Current().unscaledTime});
+        pending.push_back([done, ok = !refuse] { done(ok); });
+    }
+    void AnswerAll() {
+        auto answers = std::move(pending);
+        pending.clear();
+        for (auto& a : answers) a();
+    }
+
+private:
+    std::vector<std::function<void()>> pending;
+};
+
+struct StoreFixture : ::testing::Test {
+    engine::World world;
+    std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
+
+    void SetUp() override {
+        world.MakeCurrent();
+        CloudClient::SetBackend(backend);
+        world.AddHook(engine::World::Phase::Dispatch, [this] { backend->AnswerAll(); });
+    }
+    void SignIn(const std::string& uid) { PlayerDataStore::MYUID() = uid; }
+    void RunFor(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) world.Step(1.0f / 60);
+    }
+};
+
+} // namespace
+
+TEST_F(StoreFixture, SignedOutCoinsArePlainIntegersInTheLocalStore) {
+    std::vector<std::string> results;
+    PlayerDataStore::lockCoins() = true; // does not apply signed out
+    PlayerDataStore::SetInt("coins", 120, [&](const std::string& r) { results.push_back(r); });
+    EXPECT_EQ(world.prefs().GetInt("coins"), 120);
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 120);
+    EXPECT_EQ(results, std::vector<std::string>{"Success"});
+    EXPECT_TRUE(backend->writes.empty());
+}
+
+TEST_F(StoreFixture, SignedInCoinsAreStoredOnlyAsCipherText) {
+    SignIn("uid-A");
+    std::vector<std::string> results;
+    PlayerDataStore::SetInt("coins", 120, [&](const std::string& r) { results.push_back(r); });
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 120) << "the cache answers at once";
+    auto& cache = PlayerDataStore::localUserData();
+    EXPECT_EQ(cache.count("coins"), 0u);
+    ASSERT_EQ(cache.count("tekg2"), 1u);
+    EXPECT_EQ(NewEncryptor::Decrypt(cache["tekg2"], "uid-A"), "120");
+    ASSERT_EQ(backend->writes.size(), 1u);
+    EXPECT_EQ(backend->writes[0].path, "users/uid-A/tekg2");
+    EXPECT_EQ(backend->writes[0].value, cache["tekg2"]);
+    EXPECT_TRUE(results.empty()) << "the answer arrives on a later frame";
+    RunFor(0.1f);
+    EXPECT_EQ(results, std::vector<std::string>{"Success"});
+}
+
+TEST_F(StoreFixture, LockedCoinsRefuseTheWriteAndKeepTheBalance) {
+    SignIn("uid-A");
+    PlayerDataStore::SetInt("coins", 50);
+    PlayerDataStore::lockCoins() = true;
+    std::vector<std::string> results;
+    PlayerDataStore::SetInt("coins", 5, [&](const std::string& r) { results.push_back(r); });
+    EXPECT_EQ(results, std::vector<std::string>{"Failed"});
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 50);
+    EXPECT_EQ(backend->writes.size(), 1u);
+}
+
+TEST_F(StoreFixture, BalanceEncipheredForAnotherAccountReadsAsTheDefault) {
+    SignIn("uid-A");
+    PlayerDataStore::localUserData()["tekg2"] = NewEncryptor::Encrypt("900", "uid-B");
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 7), 7);
+}
+
+TEST_F(StoreFixture, BurstOfStatisticWritesBecomesOneDelayedWriteOfTheLastValue) {
+    SignIn("uid-A");
+    world.time().timeScale = 0.4f; // debounce runs on real time
+    std::vector<std::string> calls;
+    for (int i = 1; i <= 3; ++i) {
+        PlayerDataStore::SetInt("TotalKills", i, [&, i](const std::string& r) { calls.push_back(std::to_string(i) + r); });
+        EXPECT_EQ(PlayerDataStore::GetInt("TotalKills", 0), i);
+        if (i < 3) RunFor(2.0f);
+    }
+    float lastCall = world.time().unscaledTime;
+    RunFor(6.9f);
+    EXPECT_TRUE(backend->writes.empty());
+    RunFor(0.3f);
+    ASSERT_EQ(backend->writes.size(), 1u);
+    EXPECT_EQ(backend->writes[0].path, "users/uid-A/TotalKills");
+    EXPECT_EQ(backend->writes[0].value, "3");
+    EXPECT_NEAR(backend->writes[0].at - lastCall, 7.0f, 0.05f);
+    RunFor(0.1f);
+    EXPECT_EQ(calls, std::vector<std::string>{"3Success"});
+}
+
+TEST(PlayerDataStoreDebounce, DelaysByLowerCasedKey) {
+    struct Case {
+        const char* key;
+        float delay;
+    };
+    for (auto [key, delay] : {Case{"TotalKills", 7}, Case{"assists", 7}, Case{"totalHeadshots", 7},
+                              Case{"ChickensKilled", 7}, Case{"playTime", 10}, Case{"tekg2", 0}, Case{"coins", 0},
+                              Case{"zp", 0}, Case{"tek1g1", 0}, Case{"totalkill", 0}})
+        EXPECT_EQ(PlayerDataStore::DEBOUNCE_TIME(key), delay) << key;
+}
+
+TEST_F(StoreFixture, PendingWriteGoesToTheAccountItWasMadeFor) {
+    SignIn("uid-A");
+    PlayerDataStore::SetInt("totalScore", 40);
+    SignIn("uid-B"); // another account signs in before the delay is over
+    PlayerDataStore::SetInt("totalScore", 5);
+    ASSERT_EQ(backend->writes.size(), 1u) << "A's pending write is owed to A, not dropped";
+    EXPECT_EQ(backend->writes[0].path, "users/uid-A/totalScore");
+    EXPECT_EQ(backend->writes[0].value, "40");
+    RunFor(7.5f);
+    ASSERT_EQ(backend->writes.size(), 2u);
+    EXPECT_EQ(backend->writes[1].path, "users/uid-B/totalScore");
+    EXPECT_EQ(backend->writes[1].value, "5");
+
+    backend->writes.clear();
+    SignIn("uid-A");
+    PlayerDataStore::SetInt("totalDeaths", 3);
+    PlayerDataStore::FlushPendingWrites(); // what sign-out does while A is still signed in
+    SignIn("");
+    ASSERT_EQ(backend->writes.size(), 1u);
+    EXPECT_EQ(backend->writes[0].path, "users/uid-A/totalDeaths");
+    RunFor(8.0f);
+    EXPECT_EQ(backend->writes.size(), 1u) << "a flushed write is not written again";
+}
+
+TEST_F(StoreFixture, RefusedWriteReportsFailedAndKeepsTheCachedValue) {
+    SignIn("uid-A");
+    backend->refuse = true;
+    std::string result;
+    PlayerDataStore::SetString("clan", "ABC", [&](const std::string& r) { result = r; });
+    RunFor(0.1f);
+    EXPECT_EQ(result, "Failed");
+    EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "ABC");
+}
+
+TEST_F(StoreFixture, SignedInReadsOfAbsentNullAndMalformedValues) {
+    SignIn("uid-A");
+    auto& cache = PlayerDataStore::localUserData();
+    cache["clanNull"] = "null";
+    cache["elo"] = "12.5";
+    cache["hat"] = "999";
+    cache["emote"] = "-4";
+    WeaponCarrier::Sizes() = {5, 3};
+    EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "");
+    EXPECT_EQ(PlayerDataStore::GetString("clanNull", ""), "");
+    EXPECT_FALSE(PlayerDataStore::HasKey("accountCreateDate"));
+    EXPECT_FALSE(PlayerDataStore::HasKey("clanNull"));
+    EXPECT_EQ(PlayerDataStore::GetInt("elo", 1000), 1000);
+    EXPECT_EQ(PlayerDataStore::GetInt("hat", 0), 4);
+    EXPECT_EQ(PlayerDataStore::GetInt("emote", 1), 0);
+
+    SignIn("");
+    world.prefs().SetInt("hat", 999);
+    EXPECT_EQ(PlayerDataStore::GetInt("hat", 0), 999) << "signed out reads are not clamped";
+}
+
+TEST_F(StoreFixture, SetIntsPassesOnlyFailuresAfterItsFirstSuccess) {
+    SignIn("uid-A");
+    backend->refuse = true;
+    std::vector<std::string> results;
+    PlayerDataStore::SetInts({"a", "b"}, {1, 2}, [&](const std::string& r) { results.push_back(r); });
+    EXPECT_EQ(results, std::vector<std::string>{"Success"});
+    RunFor(0.1f);
+    EXPECT_EQ(results, (std::vector<std::string>{"Success", "Failed", "Failed"}));
+    int total = 0;
+    PlayerDataStore::AddInt("a", 4, total);
+    EXPECT_EQ(total, 5);
+}
+
+TEST_F(StoreFixture, DeleteKeySignedOutOnlyLogs) {
+    DebugNew::debugOverrideEnable() = true;
+    world.prefs().SetInt("x", 1);
+    PlayerDataStore::DeleteKey("x");
+    EXPECT_TRUE(world.prefs().HasKey("x"));
+    ASSERT_EQ(world.log().Entries().size(), 1u);
+    EXPECT_EQ(world.log().Entries()[0].message, "[DebugNew:0]:Can't DeleteKey'x'! not logged in!");
+}
+
+TEST_F(StoreFixture, AsynchronousReadsSignedOutAnswerFromTheLocalStore) {
+    world.prefs().SetInt("kills", 9);
+    int got = -1;
+    std::string text = "unset";
+    PlayerDataStore::GetRealInt("kills", [&](int v) { got = v; });
+    PlayerDataStore::GetRealString("missing", [&](const std::string& v) { text = v; });
+    EXPECT_EQ(got, 9);
+    EXPECT_EQ(text, "");
+}
