@@ -7,17 +7,15 @@
 
 namespace zarn {
 
-namespace {
-int Truncated(float channel) {
-    float clamped = std::isnan(channel) ? 0.0f : engine::Mathf::Clamp01(channel);
-    return static_cast<int>(clamped * 255.0f);
-}
-} // namespace
-
 std::string ColorExtensions::ToHexString(engine::Color color) {
+    return HexText(color, [](float scaled) { return static_cast<int>(scaled); });
+}
+
+std::string ColorExtensions::HexText(engine::Color color, int (*toByte)(float scaled)) {
+    auto channel = [toByte](float c) { return toByte((std::isnan(c) ? 0.0f : engine::Mathf::Clamp01(c)) * 255.0f); };
     char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", Truncated(color.r), Truncated(color.g), Truncated(color.b),
-                  Truncated(color.a));
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b),
+                  channel(color.a));
     return text;
 }
 
