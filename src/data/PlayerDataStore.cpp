@@ -145,6 +145,17 @@ void PlayerDataStore::FlushPendingWrites() {
     }
 }
 
+void PlayerDataStore::Logout() {
+    FlushPendingWrites();
+    CallPage("LogoutUser", {});
+    S().currentUser = User{};
+    S().MYUID.clear();
+}
+
+void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback) {
+    DebugNew::LogWarning("SetPointsToLeaderboards is disabled for now!");
+}
+
 bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return S().debouncers.count(varname) != 0; }
 
 void PlayerDataStore::SetInt(const std::string& intName, int val, SetCallback setCallback, bool /*isPublic*/) {

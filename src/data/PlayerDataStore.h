@@ -59,6 +59,12 @@ public:
     static void GetInt(const std::string& intName, int defaultValue, IntCallback getCallback, bool isPublic);
     static void GetRealString(const std::string& stringName, StringCallback getCallback);
 
+    // Signs out: the pending writes go to the account first, then the store is
+    // signed out (its cache is kept).
+    static void Logout();
+    // Leaderboard submission is switched off; it only says so.
+    static void SetPointsToLeaderboards(const std::map<std::string, int>& leaderboards, SetCallback onSet);
+
     // Runs every debounced write now, for the account it was made for; the
     // sign-out calls it while that account is still signed in.
     static void FlushPendingWrites();
