@@ -6,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
+#include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/DateFormat.h"
 #include "shell/DebugNew.h"
@@ -273,12 +274,13 @@ void PlayerDataStore::GetRealString(const std::string& stringName, StringCallbac
 }
 
 void PlayerDataStore::GetData(const std::string& path, StringCallback /*call*/) {
-    // No hosting page answers in this build, so the callback is never called.
+    // The page's replies are not read yet; on phones no page answers anyway.
     CallPage("getData", {path});
 }
 
-void PlayerDataStore::CallPage(const std::string& /*function*/, const std::vector<std::string>& /*args*/) {
-    // Page calls do nothing on phones.
+void PlayerDataStore::CallPage(const std::string& function, const std::vector<std::string>& args) {
+    std::vector<services::host::HostArg> hostArgs(args.begin(), args.end());
+    services::host::HostPage::Current().Call(function, std::move(hostArgs));
 }
 
 std::string PlayerDataStore::RemoveTagsNew(const std::string& input) {

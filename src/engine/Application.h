@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,14 +14,21 @@ public:
     RuntimePlatform platform = RuntimePlatform::Android;
     bool isDebugBuild = false;
     std::string version = "1.0";
+    std::string unityVersion = "engine 1.0"; // version of the engine the client runs on
     std::string absoluteURL;       // the page address in a browser; empty elsewhere
     std::string persistentDataPath; // the user's data folder; empty in memory-only clients
+    std::string streamingAssetsPath; // where bundled content is read from; empty when there is none
     int targetFrameRate = -1;
     bool isFocused = true;
     bool runInBackground = false;
     bool quitRequested = false;
+    std::vector<std::string> openedURLs; // nothing is opened; the addresses are kept in order
 
     void Quit() { quitRequested = true; }
+    void OpenURL(const std::string& url) { openedURLs.push_back(url); }
+    bool isMobilePlatform() const {
+        return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
+    }
 
     static Application& Current();
 };

@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     Color color = Color::white();
     std::shared_ptr<Sprite> sprite;
     float fillAmount = 1;
+    bool preserveAspect = false;
+
+    // The shown sprite's name; "" when there is none.
+    std::string spriteName() const { return sprite ? sprite->name : std::string(); }
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Vector2.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +15,7 @@ class Sprite {
 public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot);
 
+    std::string name;
     std::shared_ptr<Texture2D> texture;
     Rect rect;
     Vector2 pivot;

@@ -7,11 +7,14 @@
 
 namespace engine {
 
-// A UI label. It only records what it would show.
+// A UI label. It only records what it would show; with richText on, markup is
+// kept in `text` exactly as written.
 class Text : public MonoBehaviour {
 public:
     std::string text;
     Color color = Color::white();
+    float fontSize = 14;
+    bool richText = true;
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "data/CloudClient.h"
 #include "data/NewEncryptor.h"
 #include "engine/World.h"
+#include "services/host/HostPage.h"
+#include "services/host/ScriptedPage.h"
 #include "shell/DebugNew.h"
 #include "support/Harness.h"
 
@@ -221,4 +223,19 @@ TEST_F(StoreFixture, AsynchronousReadsSignedOutAnswerFromTheLocalStore) {
     PlayerDataStore::GetRealString("missing", [&](const std::string& v) { text = v; });
     EXPECT_EQ(got, 9);
     EXPECT_EQ(text, "");
+}
+
+TEST_F(StoreFixture, SignedInDeleteAndSignOutGoThroughTheHostingPage) {
+    auto page = std::make_shared<services::host::ScriptedPage>();
+    services::host::HostPage::Current().Attach(page);
+    SignIn("uid-A");
+    PlayerDataStore::localUserData()["clan"] = "ABC";
+    PlayerDataStore::DeleteKey("clan");
+    EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "ABC") << "the cache keeps the key";
+    PlayerDataStore::Logout();
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+    ASSERT_EQ(page->Calls().size(), 2u);
+    EXPECT_EQ(page->Calls()[0].function, "deleteAtPath");
+    EXPECT_EQ(page->Calls()[0].args, std::vector<services::host::HostArg>{std::string("/users/uid-A/clan")});
+    EXPECT_EQ(page->Calls()[1].function, "LogoutUser");
 }

@@ -1,0 +1,13 @@
+#include "engine/Clipboard.h"
+
+#include "engine/World.h"
+
+namespace engine {
+
+Clipboard& Clipboard::Current() { return World::Require().Statics<Clipboard>(); }
+
+std::string Clipboard::Get() { return Current().contents; }
+
+void Clipboard::Set(std::string text) { Current().contents = std::move(text); }
+
+} // namespace engine
