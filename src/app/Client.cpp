@@ -1,17 +1,15 @@
 #include "app/Client.h"
 
-#include "data/PlayerDataStore.h"
+#include "app/LobbyScene.h"
+#include "engine/TemplateRegistry.h"
+#include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/OverlayTemplate.h"
+#include "shell/SdkManager.h"
+#include "shell/SettingsPanel.h"
+#include "shell/SettingsPanelTemplate.h"
 
 namespace zarn {
-
-namespace {
-
-void BuildLobby(engine::World& world) {
-    world.CreateGameObject("PlayerDataStore").AddComponent<PlayerDataStore>();
-}
-
-} // namespace
 
 Client::Client(const Options& options) {
     engine::WorldOptions worldOptions;
@@ -24,7 +22,16 @@ Client::Client(const Options& options) {
     engine::World& w = *clientWorld;
     w.MakeCurrent();
     w.scenes().SetBuildSettings({{"Lobby", BuildLobby}});
-    DebugNew::RegisterConsoleCommands(console());
+
+    auto& templates = engine::TemplateRegistry::Current();
+    RegisterOverlayTemplate(templates);
+    RegisterSettingsPanelTemplate(templates);
+
+    auto& commands = console();
+    DebugNew::RegisterConsoleCommands(commands);
+    AlltimeUIManager::RegisterConsoleCommands(commands);
+    SettingsPanel::RegisterConsoleCommands(commands);
+    SdkManager::RegisterConsoleCommands(commands);
     w.scenes().LoadScene(0);
 }
 

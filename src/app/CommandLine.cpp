@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "app/Client.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "shell/AlltimeUIManager.h"
+#include "shell/NotificationContainer.h"
+#include "shell/Popup.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,6 +42,24 @@ void PrintLog(const engine::LogBuffer& log, std::ostream& out) {
     for (auto& e : log.Entries()) out << "  " << LevelName(e.level) << ": " << e.message << "\n";
 }
 
+// What the overlay shows the player right now: open notifications and the dialog.
+void PrintOverlay(std::ostream& out) {
+    AlltimeUIManager* overlay = AlltimeUIManager::instance();
+    if (!overlay) return;
+    out << "overlay:\n";
+    bool any = false;
+    for (auto& slot : overlay->errorNotifications) {
+        if (!slot || !slot->gameObject().activeInHierarchy() || !slot->messageTxt) continue;
+        out << "  notification: " << slot->messageTxt->text << "\n";
+        any = true;
+    }
+    if (overlay->dialogPopup && overlay->dialogPopup->gameObject().activeInHierarchy() && overlay->dialogTxt) {
+        out << "  dialog: " << overlay->dialogTxt->text << "\n";
+        any = true;
+    }
+    if (!any) out << "  (nothing shown)\n";
+}
+
 int Play(Client& client, std::ostream& out) {
     engine::World& w = client.world();
     const int frames = 120;
@@ -44,6 +67,7 @@ int Play(Client& client, std::ostream& out) {
     const auto& scene = w.scenes().GetActiveScene();
     out << "scene " << scene.buildIndex << " \"" << scene.name << "\" loaded; ran " << w.time().frameCount
         << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
+    PrintOverlay(out);
     PrintLog(w.log(), out);
     w.Quit();
     return 0;

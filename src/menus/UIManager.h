@@ -1,18 +1,55 @@
 #pragma once
 
+#include "data/PlayerDataStore.h"
+#include "engine/Canvas.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
 
 #include <string>
+#include <vector>
 
 namespace zarn {
 
-// The main menu screen. Only the guest name that the player data asks for so far.
-class UIManager {
+// The main menu screen. Until the menus are built no scene carries one, so
+// callers that ask for it find none; what is here answers the overlay and the
+// player data. The first menu to wake is the instance while it lives.
+class UIManager : public engine::MonoBehaviour {
 public:
+    static UIManager* TryGetInstance() { return Statics().instance.get(); }
+
+    engine::Ref<engine::Canvas> canvas;            // the menu canvas, parent of the crate panel
+    engine::Ref<engine::Transform> lobbyPlayer;    // the menu's character
+    std::vector<engine::Ref<engine::Text>> coinTexts;
+
+    void Awake() override {
+        if (!Statics().instance) Statics().instance = this;
+    }
+
+    // -1 reads the stored balance.
+    void UpdateCoins(int knownCoins) {
+        int coins = knownCoins == -1 ? PlayerDataStore::GetInt("coins", 0) : knownCoins;
+        for (auto& t : coinTexts)
+            if (t) t->text = std::to_string(coins);
+    }
+    void ForceSetGameMode(const std::string& /*x*/) {}
+    // The page says the player's clan changed; the social panel will re-read it
+    // once it exists.
+    void OnClanDataChanged() {}
+
     // A fresh guest display name; nothing is stored.
     static std::string GetNiceGuestName() {
         return "Guest" + std::to_string(engine::Random::Current().Range(1, 1000));
     }
+
+private:
+    struct MenuStatics {
+        engine::Ref<UIManager> instance;
+    };
+    static MenuStatics& Statics() { return engine::World::Require().Statics<MenuStatics>(); }
 };
 
 } // namespace zarn
