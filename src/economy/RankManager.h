@@ -1,17 +1,31 @@
 #pragma once
 
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+#include <map>
+#include <memory>
 #include <string>
 
 namespace zarn {
 
-// Rating ranks. Until the rank ladder is built no rating has a rank.
+// Rating ranks. Until the rank ladder is built no rating has a rank; the badge
+// atlas is kept per client so scenes can author it.
 class RankManager {
 public:
     struct RankInfo {
         int currentRank = -1;
     };
+    using SpriteAtlas = std::map<std::string, std::shared_ptr<engine::Sprite>>;
+
     static RankInfo GetRank(int /*elo*/) { return {}; }
     static std::string RankIndexToName(int /*index*/) { return ""; }
+    static SpriteAtlas& rankAtlas() { return engine::World::Require().Statics<SpriteAtlas>(); }
+    // The badge of a rank by name; none for a name the atlas lacks.
+    static std::shared_ptr<engine::Sprite> GetSprite(const std::string& name) {
+        auto it = rankAtlas().find(name);
+        return it == rankAtlas().end() ? nullptr : it->second;
+    }
 };
 
 } // namespace zarn

@@ -21,6 +21,7 @@ class UIManager : public engine::MonoBehaviour {
 public:
     static UIManager* TryGetInstance() { return Statics().instance.get(); }
 
+    // The menu's music plays on the audio source of the menu object.
     engine::Ref<engine::Canvas> canvas;            // the menu canvas, parent of the crate panel
     engine::Ref<engine::Transform> lobbyPlayer;    // the menu's character
     std::vector<engine::Ref<engine::Text>> coinTexts;

@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataStore.h"
 #include "economy/RankManager.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "modes/BattleRoyaleManager.h"
@@ -85,8 +86,11 @@ void ScreenTransition::ShowReminder() {
     shown.SetActive(true);
     RankManager::RankInfo rank = RankManager::GetRank(PlayerDataStore::GetInt("elo", 3500));
     std::string rankName = RankManager::RankIndexToName(rank.currentRank);
-    if (engine::Transform* nameChild = shown.transform().GetChild(0))
+    if (engine::Transform* nameChild = shown.transform().GetChild(0)) {
         if (auto* text = nameChild->gameObject().GetComponent<engine::Text>()) text->text = rankName;
+        if (engine::Transform* badge = nameChild->GetChild(0))
+            if (auto* image = badge->gameObject().GetComponent<engine::Image>()) image->sprite = RankManager::GetSprite(rankName);
+    }
     engine::Ref<engine::RectTransform> rt = shown.GetComponent<engine::RectTransform>();
     if (!rt) return;
     // Down into view, held 2.8 s, back up and gone.

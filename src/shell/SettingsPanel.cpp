@@ -6,6 +6,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
 #include "engine/AudioListener.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Light.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/QualityManager.h"
+#include "menus/UIManager.h"
 #include "player/Setup.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -221,6 +223,8 @@ void SettingsPanel::SetRenderDistance(float v) {
 
 void SettingsPanel::SetMusicVolume(float v) {
     Prefs().SetFloat("musicvolume", v);
+    if (UIManager* menu = UIManager::TryGetInstance())
+        if (auto* music = menu->GetComponent<engine::AudioSource>()) music->volume = v;
     if (SettingsPanel* panel = instance()) {
         SetLabel(panel->musicVolSliderTxt, "{0:F2}", v);
         OnSettingsChanged();

@@ -552,10 +552,14 @@ TEST(ScreenTransitionTest, RankReminderShowsOncePerScene) {
     w.Step(kFrame);
 
     engine::Ref<engine::GameObject> reminder = ScreenTransition::instance()->reminder;
+    const std::string rankName = RankManager::RankIndexToName(RankManager::GetRank(3500).currentRank);
+    auto badgeSprite = std::make_shared<engine::Sprite>();
+    RankManager::rankAtlas()[rankName] = badgeSprite;
     ScreenTransition::OnPlayerSpawned();
     EXPECT_TRUE(reminder->activeSelf());
-    EXPECT_EQ(reminder->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()->text,
-              RankManager::RankIndexToName(RankManager::GetRank(3500).currentRank));
+    engine::Transform* nameChild = reminder->transform().GetChild(0);
+    EXPECT_EQ(nameChild->gameObject().GetComponent<engine::Text>()->text, rankName);
+    EXPECT_EQ(nameChild->GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite, badgeSprite);
     RunFor(w, 1.1f);
     EXPECT_FLOAT_EQ(reminder->GetComponent<engine::RectTransform>()->anchoredPosition.y, -162);
     RunFor(w, 5);

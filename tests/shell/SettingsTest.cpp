@@ -1,5 +1,8 @@
 #include "shell/SettingsPanel.h"
 
+#include "menus/UIManager.h"
+#include "engine/AudioSource.h"
+
 #include "combat/Shooter.h"
 #include "combat/WeaponSway.h"
 #include "data/PlayerDataStore.h"
@@ -395,6 +398,12 @@ TEST_F(SettingsFixture, ConsoleCommandsReachTheLocalPlayerAndTheScene) {
     EXPECT_FLOAT_EQ(myShooter.farClipPlane, 512.3f);
     EXPECT_FLOAT_EQ(other.hudScale, 1) << "only this client's player";
     EXPECT_EQ(other.sniperScopeLink, "");
+
+    auto& menu = world.CreateGameObject("Menu");
+    menu.AddComponent<UIManager>();
+    auto& music = menu.AddComponent<engine::AudioSource>();
+    Run("music-volume 0.35");
+    EXPECT_FLOAT_EQ(music.volume, 0.35f) << "the menu's music follows at once";
 
     Run("mouse-flick 3.5");
     Run("master-volume 0.25");
