@@ -1,0 +1,422 @@
+#include "services/realtime/RealtimeClient.h"
+
+#include "engine/World.h"
+#include "services/realtime/Backend.h"
+#include "services/realtime/RealtimeCallbacks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <utility>
+
+namespace services::realtime {
+
+namespace {
+
+constexpr double kTimeSlack = 1e-9;
+
+Request RequestOf(RequestKind kind) {
+    Request request;
+    request.kind = kind;
+    return request;
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+RealtimeClient::RealtimeClient() = default;
+
+RealtimeClient::~RealtimeClient() {
+    if (backend) backend->Detach(*this);
+    offlineServer.reset();
+    for (RealtimeCallbacks* target : targets)
+        if (target) std::erase(target->registeredWith, this);
+}
+
+RealtimeClient& RealtimeClient::Current() { return Of(engine::World::Require()); }
+
+RealtimeClient& RealtimeClient::Of(engine::World& world) {
+    auto& client = world.Statics<RealtimeClient>();
+    if (!client.world) {
+        client.world = &world;
+        world.AddHook(engine::World::Phase::Dispatch, [&client] { client.Dispatch(); });
+    }
+    return client;
+}
+
+void RealtimeClient::AddCallbackTarget(RealtimeCallbacks& target) {
+    if (std::find(targets.begin(), targets.end(), &target) != targets.end()) return;
+    targets.push_back(&target);
+    target.registeredWith.push_back(this);
+}
+
+void RealtimeClient::RemoveCallbackTarget(RealtimeCallbacks& target) {
+    std::erase(target.registeredWith, this);
+    ForgetTarget(target);
+}
+
+void RealtimeClient::ForgetTarget(RealtimeCallbacks& target) {
+    auto it = std::find(targets.begin(), targets.end(), &target);
+    if (it == targets.end()) return;
+    // The list is being walked; compact it once the walk is over.
+    if (notifying > 0) {
+        *it = nullptr;
+        targetsRemoved = true;
+    } else {
+        targets.erase(it);
+    }
+}
+
+template <class Call>
+void RealtimeClient::Notify(Call&& call) {
+    ++notifying;
+    for (std::size_t i = 0, n = targets.size(); i < n; ++i)
+        if (RealtimeCallbacks* target = targets[i]) call(*target);
+    if (--notifying == 0 && targetsRemoved) {
+        std::erase(targets, nullptr);
+        targetsRemoved = false;
+    }
+}
+
+Backend* RealtimeClient::Server() const { return offlineMode ? offlineServer.get() : backend; }
+
+bool RealtimeClient::Send(Request&& request) {
+    Backend* server = Server();
+    if (!server) return false;
+    request.session = session;
+    server->Receive(*this, std::move(request));
+    return true;
+}
+
+bool RealtimeClient::ConnectUsingSettings(const std::string& fixedRegion, const std::string& version) {
+    if (state != ClientState::Disconnected || offlineMode || !backend) return false;
+    ++session;
+    requestedRegion = Lowercase(fixedRegion);
+    appVersion = version;
+    state = ClientState::ConnectingToNameServer;
+    Request request = RequestOf(RequestKind::ConnectNameServer);
+    request.region = requestedRegion;
+    request.userId = userId;
+    return Send(std::move(request));
+}
+
+void RealtimeClient::ConnectToMaster(const std::string& masterRegion) {
+    state = ClientState::ConnectingToMasterServer;
+    Request request = RequestOf(RequestKind::ConnectMaster);
+    request.region = masterRegion;
+    request.appVersion = appVersion;
+    request.userId = userId;
+    Send(std::move(request));
+}
+
+bool RealtimeClient::ReconnectToMaster() {
+    if (state != ClientState::Disconnected || offlineMode || !backend || lastMasterRegion.empty()) return false;
+    ++session;
+    appVersion = lastMasterVersion;
+    ConnectToMaster(lastMasterRegion);
+    return true;
+}
+
+bool RealtimeClient::Disconnect() {
+    if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return false;
+    state = ClientState::Disconnecting;
+    Send(RequestOf(RequestKind::Disconnect));
+    // The client ends its side at once; the service hears of it after the latency.
+    Message done;
+    done.kind = MessageKind::Disconnected;
+    done.cause = DisconnectCause::DisconnectByClientLogic;
+    EnqueueLocal(std::move(done));
+    return true;
+}
+
+bool RealtimeClient::SetOfflineMode(bool offline) {
+    if (offline == offlineMode) return true;
+    if (!offline) return Disconnect();
+    if (state != ClientState::Disconnected) return false;
+    offlineMode = true;
+    offlineServer = std::make_unique<Backend>();
+    offlineServer->AddPeer(*this);
+    ++session;
+    requestedRegion.clear();
+    ConnectToMaster("");
+    return true;
+}
+
+int RealtimeClient::RoundTripTime() const {
+    Backend* server = Server();
+    return server ? server->RoundTripTime(*this) : 0;
+}
+
+double RealtimeClient::Time() {
+    Backend* server = Server();
+    return server ? server->TimeFor(*this) : 0;
+}
+
+void RealtimeClient::SetNickName(std::string name) {
+    nickName = std::move(name);
+    if (state == ClientState::Joined) SendPlayerProperties(localActor, {{PlayerKey::NickName, nickName}}, {});
+}
+
+bool RealtimeClient::SetUserId(std::string id) {
+    if (state != ClientState::Disconnected) return false;
+    userId = std::move(id);
+    return true;
+}
+
+bool RealtimeClient::JoinLobby(const TypedLobby& target) {
+    if (state != ClientState::ConnectedToMasterServer || offlineMode) return false;
+    Request request = RequestOf(RequestKind::JoinLobby);
+    request.lobby = target;
+    return Send(std::move(request));
+}
+
+bool RealtimeClient::LeaveLobby() {
+    if (state != ClientState::ConnectedToMasterServer || !inLobby) return false;
+    return Send(RequestOf(RequestKind::LeaveLobby));
+}
+
+bool RealtimeClient::SendJoin(Request&& request) {
+    if (state != ClientState::ConnectedToMasterServer) return false;
+    request.nickName = nickName;
+    if (!Send(std::move(request))) return false;
+    state = ClientState::Joining;
+    return true;
+}
+
+bool RealtimeClient::JoinRandomRoom(const Hashtable& expectedProperties, int expectedMaxPlayers,
+                                    MatchmakingMode mode, const TypedLobby& target, const std::string& sqlFilter) {
+    // Alone offline there is nothing to find, so a room is made.
+    if (offlineMode) {
+        RoomOptions options;
+        options.maxPlayers = expectedMaxPlayers;
+        return CreateRoom("", options, target);
+    }
+    Request request = RequestOf(RequestKind::JoinRandomRoom);
+    request.properties = expectedProperties;
+    request.maxPlayers = expectedMaxPlayers;
+    request.mode = mode;
+    request.lobby = target;
+    request.sqlFilter = sqlFilter;
+    return SendJoin(std::move(request));
+}
+
+bool RealtimeClient::JoinRoom(const std::string& name) {
+    if (offlineMode) return JoinOrCreateRoom(name);
+    Request request = RequestOf(RequestKind::JoinRoom);
+    request.roomName = name;
+    return SendJoin(std::move(request));
+}
+
+bool RealtimeClient::CreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& target) {
+    Request request = RequestOf(RequestKind::CreateRoom);
+    request.roomName = name;
+    request.options = options;
+    request.lobby = target;
+    return SendJoin(std::move(request));
+}
+
+bool RealtimeClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& target) {
+    if (name.empty()) return false;
+    Request request = RequestOf(RequestKind::JoinOrCreateRoom);
+    request.roomName = name;
+    request.options = options;
+    request.lobby = target;
+    return SendJoin(std::move(request));
+}
+
+bool RealtimeClient::LeaveRoom() {
+    if (state != ClientState::Joined) return false;
+    state = ClientState::Leaving;
+    return Send(RequestOf(RequestKind::LeaveRoom));
+}
+
+bool RealtimeClient::SetMasterClient(const Player& player) {
+    if (state != ClientState::Joined || !IsMasterClient() || !room->GetPlayer(player.ActorNumber())) return false;
+    Request request = RequestOf(RequestKind::SetMasterClient);
+    request.actor = player.ActorNumber();
+    return Send(std::move(request));
+}
+
+bool RealtimeClient::SendRoomProperties(const Hashtable& properties, const Hashtable& expected) {
+    if (state != ClientState::Joined || properties.empty()) return false;
+    if (!room->BroadcastPropsChangeToAll() && expected.empty()) room->Apply(properties);
+    Request request = RequestOf(RequestKind::SetRoomProperties);
+    request.properties = properties;
+    request.expected = expected;
+    return Send(std::move(request));
+}
+
+bool RealtimeClient::SendPlayerProperties(int actorNumber, const Hashtable& properties, const Hashtable& expected) {
+    if (state != ClientState::Joined || properties.empty()) return false;
+    Player* player = room->GetPlayer(actorNumber);
+    if (!player) return false;
+    if (!room->BroadcastPropsChangeToAll() && expected.empty()) player->Apply(properties);
+    Request request = RequestOf(RequestKind::SetPlayerProperties);
+    request.actor = actorNumber;
+    request.properties = properties;
+    request.expected = expected;
+    return Send(std::move(request));
+}
+
+void RealtimeClient::Enqueue(Message&& message) {
+    // A later message never overtakes an earlier one, whatever the latency did meanwhile.
+    message.due = std::max(message.due, queue.LastDue());
+    queue.Push(std::move(message));
+}
+
+void RealtimeClient::EnqueueLocal(Message&& message) {
+    Backend* server = Server();
+    message.session = session;
+    message.due = server ? server->TimeFor(*this) : 0;
+    Enqueue(std::move(message));
+}
+
+void RealtimeClient::Dispatch() {
+    Backend* server = Server();
+    if (server) server->Pump(*this);
+    // With no service left, whatever is queued is from an ended session and is dropped.
+    double now = server ? server->Time() : std::numeric_limits<double>::infinity();
+    // Only what was queued before this dispatch: an answer to a callback's request waits a frame.
+    std::size_t budget = queue.Size();
+    while (budget > 0 && queueRunning && !queue.Empty() && queue.Front().due <= now + kTimeSlack) {
+        --budget;
+        Message message = queue.PopFront();
+        if (message.session == session) Handle(message);
+    }
+}
+
+void RealtimeClient::Handle(const Message& message) {
+    switch (message.kind) {
+    case MessageKind::NameServerReady:
+        if (state != ClientState::ConnectingToNameServer) return;
+        userId = message.userId;
+        if (requestedRegion.empty()) state = ClientState::ConnectedToNameServer;
+        ConnectToMaster(message.text);
+        return;
+    case MessageKind::ConnectedToMaster:
+        if (state != ClientState::ConnectingToMasterServer) return;
+        region = message.text;
+        userId = message.userId;
+        if (!offlineMode) {
+            lastMasterRegion = region;
+            lastMasterVersion = appVersion;
+        }
+        state = ClientState::ConnectedToMasterServer;
+        Notify([](RealtimeCallbacks& t) { t.OnConnectedToMaster(); });
+        return;
+    case MessageKind::AppStats:
+        countOfPlayers = message.actor;
+        countOfRooms = message.code;
+        countOfPlayersInRooms = message.number;
+        return;
+    case MessageKind::Disconnected: HandleDisconnected(message.cause); return;
+    case MessageKind::JoinedLobby:
+        inLobby = true;
+        lobby = {message.text, static_cast<LobbyType>(message.number)};
+        Notify([](RealtimeCallbacks& t) { t.OnJoinedLobby(); });
+        return;
+    case MessageKind::LeftLobby:
+        inLobby = false;
+        Notify([](RealtimeCallbacks& t) { t.OnLeftLobby(); });
+        return;
+    case MessageKind::RoomList:
+        Notify([&message](RealtimeCallbacks& t) { t.OnRoomListUpdate(*message.roomList); });
+        return;
+    case MessageKind::Joined:
+        if (state != ClientState::Joining) return;
+        localActor = message.actor;
+        room.emplace(*this, *message.room, localActor, userId);
+        inLobby = false;
+        state = ClientState::Joined;
+        if (message.created) Notify([](RealtimeCallbacks& t) { t.OnCreatedRoom(); });
+        Notify([](RealtimeCallbacks& t) { t.OnJoinedRoom(); });
+        return;
+    case MessageKind::JoinFailed: HandleJoinFailed(message); return;
+    case MessageKind::LeftRoom:
+        if (state != ClientState::Leaving) return;
+        room.reset();
+        state = ClientState::ConnectedToMasterServer;
+        Notify([](RealtimeCallbacks& t) { t.OnLeftRoom(); });
+        Notify([](RealtimeCallbacks& t) { t.OnConnectedToMaster(); });
+        return;
+    default: break;
+    }
+
+    if (!room) return;
+    switch (message.kind) {
+    case MessageKind::PlayerEntered: {
+        Player& player = room->AddPlayer(*message.player, false);
+        Notify([&player](RealtimeCallbacks& t) { t.OnPlayerEnteredRoom(player); });
+        return;
+    }
+    case MessageKind::PlayerLeft: {
+        auto it = room->players.find(message.actor);
+        if (it == room->players.end()) return;
+        Player left = std::move(it->second);
+        room->players.erase(it);
+        Notify([&left](RealtimeCallbacks& t) { t.OnPlayerLeftRoom(left); });
+        return;
+    }
+    case MessageKind::MasterSwitched:
+        room->masterClientId = message.actor;
+        if (Player* master = room->GetPlayer(message.actor))
+            Notify([master](RealtimeCallbacks& t) { t.OnMasterClientSwitched(*master); });
+        return;
+    case MessageKind::RoomProperties:
+        room->Apply(*message.properties);
+        Notify([&message](RealtimeCallbacks& t) { t.OnRoomPropertiesUpdate(*message.properties); });
+        return;
+    case MessageKind::PlayerProperties:
+        if (Player* player = room->GetPlayer(message.actor)) {
+            player->Apply(*message.properties);
+            Notify([player, &message](RealtimeCallbacks& t) { t.OnPlayerPropertiesUpdate(*player, *message.properties); });
+        }
+        return;
+    case MessageKind::PropertiesFailed:
+        Notify([&message](RealtimeCallbacks& t) { t.OnPropertiesUpdateFailed(message.code, message.text); });
+        return;
+    default: return;
+    }
+}
+
+void RealtimeClient::HandleDisconnected(DisconnectCause cause) {
+    if (state == ClientState::Disconnected) return;
+    bool wasInRoom = room.has_value();
+    room.reset();
+    inLobby = false;
+    state = ClientState::Disconnected;
+    ++session; // whatever the ended connection still has on its way is dropped
+    if (offlineMode) {
+        offlineMode = false;
+        offlineServer.reset();
+    }
+    if (wasInRoom) Notify([](RealtimeCallbacks& t) { t.OnLeftRoom(); });
+    Notify([cause](RealtimeCallbacks& t) { t.OnDisconnected(cause); });
+}
+
+void RealtimeClient::HandleJoinFailed(const Message& message) {
+    if (state != ClientState::Joining) return;
+    state = ClientState::ConnectedToMasterServer;
+    Notify([&message](RealtimeCallbacks& t) {
+        switch (message.failedRequest) {
+        case JoinRequest::Create: t.OnCreateRoomFailed(message.code, message.text); break;
+        case JoinRequest::Join: t.OnJoinRoomFailed(message.code, message.text); break;
+        case JoinRequest::JoinRandom: t.OnJoinRandomFailed(message.code, message.text); break;
+        }
+    });
+}
+
+void RealtimeClient::LoseServer() {
+    backend = nullptr;
+    if (offlineMode) return;
+    room.reset();
+    inLobby = false;
+    state = ClientState::Disconnected;
+    ++session;
+}
+
+} // namespace services::realtime

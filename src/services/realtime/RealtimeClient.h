@@ -1,0 +1,173 @@
+#pragma once
+
+#include "services/realtime/MessageQueue.h"
+#include "services/realtime/Request.h"
+#include "services/realtime/Room.h"
+#include "services/realtime/Types.h"
+#include "services/realtime/Value.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace services::realtime {
+
+class Backend;
+class Player;
+class RealtimeCallbacks;
+
+/*
+  One world's connection to the rooms service, as the game calls it: connect to a
+  region's master server, matchmake, play in a room, leave. Reach it with
+  Current() or Of(world); a Backend must serve it (Backend::Attach) before it can
+  connect, except in offline mode, where it plays alone in a local room.
+  Rule: every request answers at once only whether it was sent (false when the
+  client's state does not allow it); what the service replies goes into the
+  message queue and reaches the callbacks at the world's Dispatch phase, once
+  per frame, in the order it came. While the queue is paused nothing is
+  dispatched and nothing is lost.
+*/
+class RealtimeClient {
+public:
+    RealtimeClient();
+    ~RealtimeClient();
+    RealtimeClient(const RealtimeClient&) = delete;
+    RealtimeClient& operator=(const RealtimeClient&) = delete;
+
+    static RealtimeClient& Current();
+    // The client of `world`, hooked into its frame on first use.
+    static RealtimeClient& Of(engine::World& world);
+
+    // A target added or removed during a dispatch takes part from the next callback on.
+    void AddCallbackTarget(RealtimeCallbacks& target);
+    void RemoveCallbackTarget(RealtimeCallbacks& target);
+
+    // Connection. An empty region lets the name server pick the best one; a fixed
+    // region ("eu", "asia", "us", "sa") goes straight on to that region's master.
+    bool ConnectUsingSettings(const std::string& region, const std::string& appVersion);
+    // Back to the master server of the last connection, past the name server.
+    bool ReconnectToMaster();
+    // Leaves the room first (OnLeftRoom), then OnDisconnected(DisconnectByClientLogic).
+    bool Disconnect();
+    // Only while disconnected; turning it off disconnects.
+    bool SetOfflineMode(bool offline);
+    bool OfflineMode() const { return offlineMode; }
+
+    ClientState State() const { return state; }
+    bool IsConnected() const { return state != ClientState::Disconnected; }
+    bool IsConnectedAndReady() const {
+        return state == ClientState::ConnectedToMasterServer || state == ClientState::Joined;
+    }
+    const std::string& CloudRegion() const { return region; }
+    const std::string& AppVersion() const { return appVersion; }
+    // Players and rooms of this region and app version, as the master last counted them.
+    int CountOfPlayers() const { return countOfPlayers; }
+    int CountOfRooms() const { return countOfRooms; }
+    int CountOfPlayersInRooms() const { return countOfPlayersInRooms; }
+    // Milliseconds to the service and back.
+    int RoundTripTime() const;
+    // Network time in seconds, the same for every client of the backend.
+    double Time();
+
+    const std::string& NickName() const { return nickName; }
+    // Sent with the next join; in a room, sent to it at once.
+    void SetNickName(std::string name);
+    // The service makes one up when none is set before connecting.
+    const std::string& UserId() const { return userId; }
+    bool SetUserId(std::string id);
+
+    // Lobbies.
+    bool JoinLobby(const TypedLobby& lobby = {});
+    bool LeaveLobby();
+    bool InLobby() const { return inLobby; }
+    const TypedLobby& CurrentLobby() const { return lobby; }
+
+    // Matchmaking; the lobby argument names where rooms are looked for or made.
+    // Join random never picks a full, closed or invisible room. In an SQL lobby a
+    // non-empty filter must match the room's listed properties as well.
+    bool JoinRandomRoom(const Hashtable& expectedProperties = {}, int expectedMaxPlayers = 0,
+                        MatchmakingMode mode = MatchmakingMode::FillRoom, const TypedLobby& lobby = {},
+                        const std::string& sqlFilter = {});
+    bool JoinRoom(const std::string& name);
+    // An empty name lets the service make one up.
+    bool CreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
+    bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
+    bool LeaveRoom();
+
+    bool InRoom() const { return room.has_value(); }
+    Room* CurrentRoom() { return room ? &*room : nullptr; }
+    const Room* CurrentRoom() const { return room ? &*room : nullptr; }
+    Player* LocalPlayer() { return room ? room->GetPlayer(localActor) : nullptr; }
+    Player* MasterClient() { return room ? room->GetPlayer(room->MasterClientId()) : nullptr; }
+    bool IsMasterClient() const { return room && room->MasterClientId() == localActor; }
+    // Only the master client hands the role on.
+    bool SetMasterClient(const Player& player);
+
+    void SetIsMessageQueueRunning(bool running) { queueRunning = running; }
+    bool IsMessageQueueRunning() const { return queueRunning; }
+
+    // Networked objects, remote calls, raised events, ownership, view streams and
+    // teams will be requests and message kinds on this same path.
+
+private:
+    friend class Backend;
+    friend class Player;
+    friend class Room;
+    friend class RealtimeCallbacks;
+
+    Backend* Server() const;
+    bool Send(Request&& request);
+    bool SendJoin(Request&& request);
+    bool SendRoomProperties(const Hashtable& properties, const Hashtable& expected);
+    bool SendPlayerProperties(int actorNumber, const Hashtable& properties, const Hashtable& expected);
+    void ConnectToMaster(const std::string& masterRegion);
+
+    void Enqueue(Message&& message);
+    void EnqueueLocal(Message&& message);
+    void Dispatch();
+    void Handle(const Message& message);
+    void HandleDisconnected(DisconnectCause cause);
+    void HandleJoinFailed(const Message& message);
+    template <class Call> void Notify(Call&& call);
+    void ForgetTarget(RealtimeCallbacks& target);
+    // The backend went away: disconnected without being told.
+    void LoseServer();
+
+    engine::World* world = nullptr;
+    Backend* backend = nullptr;
+    std::unique_ptr<Backend> offlineServer;
+    bool offlineMode = false;
+
+    ClientState state = ClientState::Disconnected;
+    int session = 0;
+    std::string requestedRegion;
+    std::string region;
+    std::string appVersion;
+    std::string lastMasterRegion; // empty until a master was reached
+    std::string lastMasterVersion;
+    std::string userId;
+    std::string nickName;
+    int countOfPlayers = 0;
+    int countOfRooms = 0;
+    int countOfPlayersInRooms = 0;
+
+    bool inLobby = false;
+    TypedLobby lobby;
+    std::optional<Room> room;
+    int localActor = 0;
+
+    MessageQueue queue;
+    bool queueRunning = true;
+
+    std::vector<RealtimeCallbacks*> targets; // null: removed while notifying
+    int notifying = 0;
+    bool targetsRemoved = false;
+};
+
+} // namespace services::realtime

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/realtime/Types.h"
+#include "services/realtime/Value.h"
+
+#include <string>
+
+namespace services::realtime {
+
+class RealtimeClient;
+
+enum class RequestKind {
+    ConnectNameServer, // region (empty: the best), userId
+    ConnectMaster,     // region, appVersion, userId
+    Disconnect,
+    JoinLobby,         // lobby
+    LeaveLobby,
+    CreateRoom,        // roomName, options, lobby, nickName
+    JoinRoom,          // roomName, nickName
+    JoinOrCreateRoom,  // roomName, options, lobby, nickName
+    JoinRandomRoom,    // properties (expected), maxPlayers, mode, lobby, sqlFilter, nickName
+    LeaveRoom,
+    SetRoomProperties,   // properties, expected
+    SetPlayerProperties, // actor, properties, expected
+    SetMasterClient,     // actor
+    // Raised events, remote calls and networked objects will be sent as further kinds.
+};
+
+// One request from a client, on its way to the service.
+struct Request {
+    RequestKind kind = RequestKind::Disconnect;
+    RealtimeClient* from = nullptr;
+    int session = 0;
+    double due = 0; // network time at which the service handles it
+    std::string region;
+    std::string appVersion;
+    std::string userId;
+    std::string nickName;
+    std::string roomName;
+    std::string sqlFilter;
+    TypedLobby lobby;
+    RoomOptions options;
+    Hashtable properties;
+    Hashtable expected;
+    int actor = 0;
+    int maxPlayers = 0;
+    MatchmakingMode mode = MatchmakingMode::FillRoom;
+};
+
+} // namespace services::realtime

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/realtime/Message.h"
+#include "services/realtime/Types.h"
+#include "services/realtime/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace services::realtime {
+
+class RealtimeClient;
+
+/*
+  A room as the service holds it: the one true copy of its properties and
+  players, from which every client's view is made.
+  Rule: what lobbies show and matchmaking filters on is only the listed custom
+  keys and the built-in values (open, visible, player limit).
+*/
+class ServerRoom {
+public:
+    struct Member {
+        int actorNumber = 0;
+        RealtimeClient* client = nullptr;
+        std::string nickName;
+        std::string userId;
+        Hashtable properties;
+    };
+
+    ServerRoom(std::string name, TypedLobby lobby, RoomOptions options, std::uint64_t order);
+
+    const std::string& Name() const { return name; }
+    const TypedLobby& Lobby() const { return lobby; }
+    // Creation order within the service, oldest first.
+    std::uint64_t Order() const { return order; }
+    bool IsOpen() const { return options.isOpen; }
+    bool IsVisible() const { return options.isVisible; }
+    int MaxPlayers() const { return options.maxPlayers; }
+    int PlayerCount() const { return static_cast<int>(members.size()); }
+    bool IsFull() const { return options.maxPlayers > 0 && PlayerCount() >= options.maxPlayers; }
+    bool Empty() const { return members.empty(); }
+    bool BroadcastPropsChangeToAll() const { return options.broadcastPropsChangeToAll; }
+    double EmptyRoomTtlSeconds() const { return options.emptyRoomTtl / 1000.0; }
+    int MasterClientId() const { return masterClientId; }
+    void SetMasterClientId(int actorNumber) { masterClientId = actorNumber; }
+
+    const std::vector<Member>& Members() const { return members; }
+    Member* FindMember(int actorNumber);
+    // The next actor number; the first member is the master client.
+    const Member& AddMember(RealtimeClient& client, std::string nickName, std::string userId);
+    // True when the master client left and the lowest remaining actor took over.
+    bool RemoveMember(int actorNumber);
+
+    Hashtable ListedProperties() const;
+    // Join random: every expected value equals what the lobby lists.
+    bool MatchesExpected(const Hashtable& expected) const;
+    RoomInfo Info() const;
+    RoomSnapshot Snapshot() const;
+    // The user id goes along only when the room publishes them.
+    PlayerSnapshot SnapshotOf(const Member& member) const;
+
+    // Empty when the changes may be applied; else why not, for the writer.
+    std::string CheckRoomChanges(const Hashtable& changes, const Hashtable& expected) const;
+    static std::string CheckPlayerChanges(const Member& member, const Hashtable& changes, const Hashtable& expected);
+    // Applies checked changes; true when what the lobby lists changed.
+    bool ApplyRoomChanges(const Hashtable& changes);
+    static void ApplyPlayerChanges(Member& member, const Hashtable& changes);
+
+private:
+    bool IsListed(const Key& key) const;
+    // What a key holds now, built-in or custom; null when absent.
+    Value Current(const Key& key) const;
+
+    std::string name;
+    TypedLobby lobby;
+    RoomOptions options; // the custom properties and built-in values as they are now
+    std::uint64_t order;
+    std::vector<Member> members; // by actor number
+    int lastActor = 0;
+    int masterClientId = 0;
+};
+
+} // namespace services::realtime
