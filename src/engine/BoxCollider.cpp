@@ -2,16 +2,17 @@
 
 #include "engine/Transform.h"
 
-#include <cmath>
-
 namespace engine {
 
 BoxCollider::Box BoxCollider::WorldBox() const {
-    Vector3 scale = transform().lossyScale();
-    Vector3 mid = transform().position() + Vector3::Scale(center, scale);
-    Vector3 extent = Vector3::Scale(size, scale) * 0.5f;
-    Vector3 half{std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}; // a mirrored scale is still a box
-    return {mid - half, mid + half};
+    Bounds b = bounds();
+    return {b.min(), b.max()};
+}
+
+ColliderShape BoxCollider::WorldShape() const {
+    // A mirrored scale is still a box, so the shape takes the extents' sizes.
+    Vector3 half = Vector3::Scale(size, transform().lossyScale()) * 0.5f;
+    return ColliderShape::Box(transform().TransformPoint(center), transform().rotation(), half);
 }
 
 } // namespace engine

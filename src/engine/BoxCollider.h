@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/Collider.h"
 #include "engine/Vector3.h"
 
 namespace engine {
 
-// A box for physics queries, given in its transform's local space. Its world box
-// is axis-aligned: position and lossy scale count, rotation does not yet.
-class BoxCollider final : public Component {
+// A box given in its transform's local space: it turns with the transform's
+// rotation and is scaled by its lossy scale.
+class BoxCollider final : public Collider {
 public:
     struct Box {
         Vector3 min, max;
@@ -16,13 +16,9 @@ public:
     Vector3 center;
     Vector3 size = Vector3::one();
 
-    bool enabled() const { return isEnabled; }
-    void SetEnabled(bool value) { isEnabled = value; }
-
+    // The axis-aligned world box around the collider.
     Box WorldBox() const;
-
-private:
-    bool isEnabled = true;
+    ColliderShape WorldShape() const override;
 };
 
 } // namespace engine

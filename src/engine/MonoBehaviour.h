@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class Collider;
+struct Collision;
+
 // A scripted component: the engine calls its lifecycle handlers, and it can run
 // routines (stopped when its object is deactivated or it is destroyed) and named
 // timers on game time (cancelled when it is destroyed).
@@ -38,6 +41,15 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+
+    // Contact messages, sent after the fixed step that found them; as in the
+    // engine they reach disabled behaviours too.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
 protected:
     MonoBehaviour() = default;

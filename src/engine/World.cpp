@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/PhysicsScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -235,6 +236,7 @@ void World::Step(float dt) {
         ForEachActiveBehaviour([](MonoBehaviour& b) {
             if (b.started) b.FixedUpdate();
         });
+        Statics<PhysicsScene>().Simulate(clock.fixedDeltaTime);
         RunHooks(Phase::FixedStep);
     }
     clock.deltaTime = frameDelta;

@@ -47,8 +47,9 @@ public:
     static World& Require();
     void MakeCurrent();
 
-    // One frame: pending scene load, input, fixed steps, Update, timers and
-    // routines, LateUpdate, end of frame, deferred destruction, message dispatch.
+    // One frame: pending scene load, input, fixed steps (FixedUpdate, then the
+    // physics step and its contact messages), Update, timers and routines,
+    // LateUpdate, end of frame, deferred destruction, message dispatch.
     void Step(float dt);
     // Raises OnApplicationQuit and saves the preference store.
     void Quit();

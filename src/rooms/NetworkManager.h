@@ -13,6 +13,15 @@ namespace zarn {
 // disconnect is only counted.
 class NetworkManager {
 public:
+    // Room property keys; "C0" and "C1" are listed in the lobby, "C3" in published-map rooms.
+    static constexpr const char* GAME_MODE_KEY = "C0";
+    static constexpr const char* MAP_KEY = "C1";
+    static constexpr const char* MATCH_TIME_KEY = "C2";
+    static constexpr const char* CUSTOM_MAP_ID_KEY = "C3";
+    static constexpr const char* CUSTOM_MAP_ID_KEY_FOR_INROOM = "C4";
+
+    static constexpr const char* GUEST_NAME = "Guest";
+
     struct State {
         bool isReconnecting = false;
         bool connected = false;

@@ -8,6 +8,9 @@
 #include "economy/MissionManager.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
+#include "engine/EventSystem.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/PostProcessLayer.h"
 #include "engine/PostProcessVolume.h"
@@ -138,6 +141,24 @@ void AlltimeUIManager::RegisterConsoleCommands(services::console::Console& conso
 
 void AlltimeUIManager::Awake() {
     if (!S().instance) S().instance = this;
+}
+
+void AlltimeUIManager::Update() { PasteShortcut(); }
+
+void AlltimeUIManager::PasteShortcut() {
+    auto& input = engine::Input::Current();
+    bool modifier = input.GetKey(engine::KeyCode::LeftControl) || input.GetKey(engine::KeyCode::LeftCommand);
+    if (!modifier || !input.GetKeyDown(engine::KeyCode::V)) return;
+    engine::GameObject* selected = engine::EventSystem::Current().currentSelectedGameObject();
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    if (!field) return;
+    engine::Ref<engine::InputField> target(field);
+    CopyPasteButton::GetClipboard([target](const std::string& clipboard) {
+        if (!target || std::all_of(clipboard.begin(), clipboard.end(), [](unsigned char c) { return std::isspace(c); }))
+            return;
+        int limit = target->characterLimit < 6 ? 30 : target->characterLimit;
+        target->SetText(LimitStringCharacters(clipboard, limit));
+    });
 }
 
 void AlltimeUIManager::Start() {

@@ -154,10 +154,12 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void SuperSlowUpdate();
+    void PasteShortcut();
     void SlowUpdate();
     void RefreshPPV();
     void ShowCanvas();

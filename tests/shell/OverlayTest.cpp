@@ -8,6 +8,9 @@
 #include "engine/Image.h"
 #include "engine/PostProcessVolume.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/Clipboard.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "player/CursorController.h"
@@ -575,4 +578,38 @@ TEST(ScreenTransitionTest, RankReminderShowsOncePerScene) {
     w.Step(kFrame);
     ScreenTransition::OnPlayerSpawned();
     EXPECT_TRUE(ScreenTransition::instance()->reminder->activeSelf()) << "a new scene reminds again";
+}
+
+TEST_F(AlltimeOverlay, ControlVPastesTheClipboardShortenedToTheFieldsLimit) {
+    const std::string forty(40, 'x');
+    engine::Clipboard::Set(forty);
+    struct Row {
+        int limit;
+        std::string expected;
+    };
+    for (const Row& row : {Row{0, std::string(30, 'x') + "..."}, Row{50, forty}}) {
+        auto& go = world.CreateGameObject("Field");
+        auto& field = go.AddComponent<engine::InputField>();
+        field.characterLimit = row.limit;
+        engine::EventSystem::Current().SetSelectedGameObject(&go);
+        auto& input = engine::Input::Current();
+        input.PressKey(engine::KeyCode::LeftControl);
+        input.TapKey(engine::KeyCode::V);
+        Run(kFrame);
+        input.ReleaseKey(engine::KeyCode::LeftControl);
+        Run(kFrame);
+        EXPECT_EQ(field.text(), row.expected) << "limit " << row.limit;
+    }
+
+    // Without the modifier, or with a blank clipboard, nothing is pasted.
+    auto& go = world.CreateGameObject("Other");
+    auto& field = go.AddComponent<engine::InputField>();
+    engine::EventSystem::Current().SetSelectedGameObject(&go);
+    engine::Input::Current().TapKey(engine::KeyCode::V);
+    Run(kFrame);
+    engine::Clipboard::Set("   ");
+    engine::Input::Current().PressKey(engine::KeyCode::LeftCommand);
+    engine::Input::Current().TapKey(engine::KeyCode::V);
+    Run(kFrame);
+    EXPECT_EQ(field.text(), "");
 }

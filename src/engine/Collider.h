@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Bounds.h"
+#include "engine/ColliderShape.h"
+#include "engine/Component.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class PhysicsScene;
+class Rigidbody;
+
+// Base of every shape physics queries and contacts see. A collider counts while
+// it is enabled and its object is active; it is listed in its world's physics
+// scene from construction to destruction, so queries never walk the objects.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger = false;
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value) { isEnabled = value; }
+    bool isActiveAndEnabled() const;
+
+    // The rigidbody on this object or the nearest parent; nullptr for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    Bounds bounds() const { return WorldShape().bounds(); }
+    // The point of the collider nearest to `position`; `position` itself when inside.
+    Vector3 ClosestPoint(Vector3 position) const { return WorldShape().ClosestPoint(position); }
+
+    virtual ColliderShape WorldShape() const = 0;
+
+protected:
+    Collider();
+
+private:
+    PhysicsScene* scene;
+    bool isEnabled = true;
+};
+
+} // namespace engine
