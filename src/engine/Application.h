@@ -14,7 +14,7 @@ public:
     RuntimePlatform platform = RuntimePlatform::Android;
     bool isDebugBuild = false;
     std::string version = "1.0";
-    std::string unityVersion = "engine 1.0"; // version of the engine the client runs on
+    std::string engineVersion = "1.0.0f1"; // version of the engine the client runs on
     std::string absoluteURL;       // the page address in a browser; empty elsewhere
     std::string persistentDataPath; // the user's data folder; empty in memory-only clients
     std::string streamingAssetsPath; // where bundled content is read from; empty when there is none

@@ -515,7 +515,7 @@ void SettingsPanel::ResetKeybinds() {
 
 void SettingsPanel::UpdateSettingsUI() {
     const engine::Application& app = engine::Application::Current();
-    std::string engineVersion = app.unityVersion;
+    std::string engineVersion = app.engineVersion;
     std::transform(engineVersion.begin(), engineVersion.end(), engineVersion.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (versionTxt) versionTxt->text = "v" + app.version;
