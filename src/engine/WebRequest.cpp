@@ -1,0 +1,99 @@
+#include "engine/WebRequest.h"
+
+#include "engine/WebRequestRouter.h"
+
+namespace engine {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+WebRequest::WebRequest(std::string method, std::string url) : exchange(std::make_shared<WebExchange>()) {
+    exchange->message.method = std::move(method);
+    exchange->message.url = std::move(url);
+}
+
+WebRequest WebRequest::Get(std::string url) { return WebRequest("GET", std::move(url)); }
+
+WebRequest WebRequest::Post(std::string url, WebFields fields) {
+    WebRequest request("POST", std::move(url));
+    WebRequestMessage& m = request.exchange->message;
+    for (auto& [name, value] : fields) {
+        if (!m.body.empty()) m.body += '&';
+        m.body += EscapeURL(name) + "=" + EscapeURL(value);
+    }
+    m.form = std::move(fields);
+    m.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+    return request;
+}
+
+WebRequest WebRequest::PostJson(std::string url, std::string json) {
+    WebRequest request("POST", std::move(url));
+    request.exchange->message.body = std::move(json);
+    request.exchange->message.SetHeader("Content-Type", "application/json");
+    return request;
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    if (!sent) exchange->message.SetHeader(std::move(name), std::move(value));
+}
+
+void WebRequest::SetTimeout(int seconds) {
+    if (!sent) exchange->timeoutSeconds = seconds < 0 ? 0 : seconds;
+}
+
+WebRequest::Awaiter WebRequest::Send() {
+    if (!sent) {
+        sent = true;
+        WebRequestRouter::Current().Submit(exchange);
+    }
+    Awaiter awaiter;
+    awaiter.exchange = exchange;
+    return awaiter;
+}
+
+std::string WebRequest::GetResponseHeader(std::string_view name) const {
+    return WebRequestMessage::HeaderIn(exchange->responseHeaders, name);
+}
+
+std::string WebRequest::EscapeURL(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> WebRequest::UnEscapeURL(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+} // namespace engine
