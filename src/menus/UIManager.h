@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataStore.h"
 #include "engine/Canvas.h"
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -25,6 +26,12 @@ public:
     engine::Ref<engine::Canvas> canvas;            // the menu canvas, parent of the crate panel
     engine::Ref<engine::Transform> lobbyPlayer;    // the menu's character
     std::vector<engine::Ref<engine::Text>> coinTexts;
+    // Shown and hidden by the connection and matchmaking steps.
+    engine::Ref<engine::GameObject> connectingLoadingPanel;
+    engine::Ref<engine::GameObject> findingMatchPanel;
+
+    // Set when the menu is to play as soon as the connection is ready.
+    static bool& playOnConnect() { return Statics().playOnConnect; }
 
     void Awake() override {
         if (!Statics().instance) Statics().instance = this;
@@ -40,6 +47,11 @@ public:
     // The page says the player's clan changed; the social panel will re-read it
     // once it exists.
     void OnClanDataChanged() {}
+    // The party cards are refreshed here once the menu has them.
+    void OnDisconnected() { HideFindingMatchPanel(); }
+    void OnPartyUpdate() { HideFindingMatchPanel(); }
+    // A room named in the page address; joined by the menu once it is built.
+    void OnCustomRoomRequested(const std::string& /*roomName*/) {}
 
     // A fresh guest display name; nothing is stored.
     static std::string GetNiceGuestName() {
@@ -49,7 +61,11 @@ public:
 private:
     struct MenuStatics {
         engine::Ref<UIManager> instance;
+        bool playOnConnect = false;
     };
+    void HideFindingMatchPanel() {
+        if (findingMatchPanel) findingMatchPanel->SetActive(false);
+    }
     static MenuStatics& Statics() { return engine::World::Require().Statics<MenuStatics>(); }
 };
 

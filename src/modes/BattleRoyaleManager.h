@@ -1,12 +1,25 @@
 #pragma once
 
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
 namespace zarn {
 
-// The battle-royale mode manager; it exists only in a battle-royale match, and no
-// match scene carries one yet.
-class BattleRoyaleManager {
+// The battle-royale mode manager; it exists only in a battle-royale match. Only
+// its presence and round state are here yet.
+class BattleRoyaleManager : public engine::MonoBehaviour {
 public:
-    static BattleRoyaleManager* Instance() { return nullptr; }
+    enum class GameState { WaitingForPlayers = 0, GameRunning = 1, GameOver = 2 };
+
+    GameState currentGameState = GameState::WaitingForPlayers;
+
+    struct Statics {
+        engine::Ref<BattleRoyaleManager> instance;
+    };
+    static BattleRoyaleManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+
+    void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
 };
 
 } // namespace zarn

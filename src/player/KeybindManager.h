@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
@@ -12,39 +14,57 @@
 
 namespace zarn {
 
-// The rebindable keys, one per action (index = action), stored on the device
-// as "Keybinding" + index. Only what the settings screen calls is here yet: the
-// labels, the start of a capture and the reset. Key codes are the engine's.
+/*
+  The rebindable keys, one per action (index = action), which every input query
+  reads, stored on the device as "Keybinding" + index with the engine's key
+  number. It also captures a new key for the settings screen and runs the idle
+  kick: 120 seconds without any input in a match room take the player out.
+  Rule: the bindings are per client and outlive scenes; each scene's copy
+  reloads them from the store when it wakes.
+*/
 class KeybindManager : public engine::MonoBehaviour {
 public:
-    static constexpr std::array<int, 13> defaultKeys{323, 324, 32, 114, 49, 50, 51, 102, 304, 9, 98, 96, 52};
+    static constexpr int kKeyCount = 13;
+    static constexpr float kIdleKickSeconds = 120;
+
+    using Keys = std::array<engine::KeyCode, kKeyCount>;
+    // Fire, aim, jump, reload, slots 1-3, inspect, crouch, scoreboard, dance, console, slot 4.
+    static constexpr Keys defaultKeys{
+        engine::KeyCode::Mouse0,    engine::KeyCode::Mouse1, engine::KeyCode::Space,  engine::KeyCode::R,
+        engine::KeyCode::Alpha1,    engine::KeyCode::Alpha2, engine::KeyCode::Alpha3, engine::KeyCode::F,
+        engine::KeyCode::LeftShift, engine::KeyCode::Tab,    engine::KeyCode::B,      engine::KeyCode::BackQuote,
+        engine::KeyCode::Alpha4};
 
     // Handed over by the settings panel.
     engine::Ref<engine::GameObject> waitingForKeyPanel;
     std::vector<engine::Ref<engine::Text>> keyTexts;
     bool waitingForKey = false;
     int waitingForKeyIndex = 0;
+    // Game time of the last input.
+    float lastInputTime = 0;
 
     struct Statics {
         engine::Ref<KeybindManager> instance;
-        std::vector<int> currentKeys;
+        Keys currentKeys = defaultKeys;
     };
     static Statics& S() { return engine::World::Require().Statics<Statics>(); }
     static KeybindManager* instance() { return S().instance.get(); }
-    static std::vector<int>& currentKeys() { return S().currentKeys; }
+    static Keys& currentKeys() { return S().currentKeys; }
+    static std::string PrefsKey(int actionIndex) { return "Keybinding" + std::to_string(actionIndex); }
 
     void Awake() override { LoadBindings(); }
+    void Update() override;
 
     // Reads every binding from the store (the default when absent) and shows it.
+    // A stored code is taken as it is, whatever its value.
     void LoadBindings() {
         if (!S().instance) S().instance = this;
-        auto& keys = currentKeys();
-        keys.assign(defaultKeys.size(), 0);
         auto& prefs = engine::PlayerPrefs::Current();
-        for (size_t i = 0; i < keys.size(); ++i) {
-            std::string key = "Keybinding" + std::to_string(i);
-            keys[i] = prefs.HasKey(key) ? prefs.GetInt(key) : defaultKeys[i];
-            UpdateKeyText(static_cast<int>(i), keys[i]);
+        Keys& keys = currentKeys();
+        for (int i = 0; i < kKeyCount; ++i) {
+            std::string key = PrefsKey(i);
+            keys[i] = prefs.HasKey(key) ? static_cast<engine::KeyCode>(prefs.GetInt(key)) : defaultKeys[i];
+            UpdateKeyText(i, keys[i]);
         }
     }
 
@@ -54,46 +74,31 @@ public:
         if (waitingForKeyPanel) waitingForKeyPanel->SetActive(true);
     }
 
+    void SetKeyBinding(int actionIndex, engine::KeyCode keyCode);
+    // The laptop layout rebinds without a manager in the scene.
+    static void SetKeyBindingStatic(int actionIndex, engine::KeyCode keyCode);
+
     void ResetToDefaults() {
-        auto& keys = currentKeys();
-        keys.assign(defaultKeys.begin(), defaultKeys.end());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            UpdateKeyText(static_cast<int>(i), keys[i]);
-            engine::PlayerPrefs::Current().SetInt("Keybinding" + std::to_string(i), keys[i]);
+        for (int i = 0; i < kKeyCount; ++i) {
+            currentKeys()[i] = defaultKeys[i];
+            UpdateKeyText(i, defaultKeys[i]);
+            StoreKey(i, defaultKeys[i]);
         }
     }
 
-    void UpdateKeyText(int index, int keyCode) {
+    void UpdateKeyText(int index, engine::KeyCode keyCode) {
         if (index < 0 || index >= static_cast<int>(keyTexts.size()) || !keyTexts[index]) return;
-        keyTexts[index]->text = KeyName(keyCode);
+        keyTexts[index]->text = engine::KeyCodeName(keyCode);
     }
 
-    // The engine's name of a key code; the number itself for codes without one.
-    static std::string KeyName(int keyCode) {
-        if (keyCode >= 48 && keyCode <= 57) return "Alpha" + std::to_string(keyCode - 48);
-        if (keyCode >= 97 && keyCode <= 122) return std::string(1, static_cast<char>(keyCode - 32));
-        if (keyCode >= 323 && keyCode <= 329) return "Mouse" + std::to_string(keyCode - 323);
-        if (keyCode >= 282 && keyCode <= 293) return "F" + std::to_string(keyCode - 281);
-        switch (keyCode) {
-        case 8: return "Backspace";
-        case 9: return "Tab";
-        case 13: return "Return";
-        case 27: return "Escape";
-        case 32: return "Space";
-        case 96: return "BackQuote";
-        case 273: return "UpArrow";
-        case 274: return "DownArrow";
-        case 275: return "RightArrow";
-        case 276: return "LeftArrow";
-        case 303: return "RightShift";
-        case 304: return "LeftShift";
-        case 305: return "RightControl";
-        case 306: return "LeftControl";
-        case 307: return "RightAlt";
-        case 308: return "LeftAlt";
-        default: return std::to_string(keyCode);
-        }
+private:
+    static void StoreKey(int actionIndex, engine::KeyCode keyCode) {
+        engine::PlayerPrefs::Current().SetInt(PrefsKey(actionIndex), static_cast<int>(keyCode));
     }
+
+    void TrackIdleTime();
+    void KickForIdling();
+    void CaptureKey();
 };
 
 } // namespace zarn

@@ -234,11 +234,13 @@ TEST_F(SdkFixture, RewardedAdEndingWithinFiveSecondsIsNotWatched) {
     world.prefs().SetFloat("volume", 0.7f);
     SdkManager& sdk = AddSdkWithAds();
     Answers answers;
+    int pauses = 0;
+    CursorController::OnLostLock().Add([&] { ++pauses; });
 
     sdk.ShowAd("DailyRewardClaim", AdType::Rewarded, answers.Callback());
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0);
     EXPECT_FALSE(CursorController::state().locked);
-    EXPECT_EQ(CursorController::state().escapes, 1);
+    EXPECT_EQ(pauses, 1);
     harness.StepFrames(1, 3.0f); // the service answers 3 s later
     EXPECT_EQ(answers.got, (std::vector<bool>{false}));
     EXPECT_EQ(LogCount("OnDaReveresedFinishedJS:FailedTooSoonIntervals"), 1);

@@ -29,6 +29,8 @@
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
+#include "services/realtime/Backend.h"
+#include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/SettingsPanelTemplate.h"
@@ -52,6 +54,7 @@ constexpr float kFrame = 1.0f / 60;
 // A client in its match scene (build index 1) with a canvas; the settings panel
 // is made from its template when a test opens it.
 struct SettingsFixture : ::testing::Test {
+    services::realtime::Backend backend;
     engine::World world;
     engine::GameObject* canvas = nullptr;
     SettingsPanel* panel = nullptr;
@@ -70,6 +73,12 @@ struct SettingsFixture : ::testing::Test {
     }
 
     services::console::Console& console() { return world.Statics<services::console::Console>(); }
+
+    void ConnectTo(const std::string& region) {
+        backend.Attach(world).ConnectUsingSettings(region, "1.0");
+        Frames(5);
+        ASSERT_TRUE(NetworkManager::IsConnected());
+    }
     engine::PlayerPrefs& prefs() { return world.prefs(); }
 
     void Frames(int n) {
@@ -239,9 +248,7 @@ TEST_F(SettingsFixture, KeyRowsStartACaptureAndResetRestoresTheDefaults) {
 // ---- Region ----
 
 TEST_F(SettingsFixture, AutomaticCaptionNamesTheConnectedRegionAndSurvivesARefresh) {
-    auto& net = NetworkManager::state();
-    net.connected = true;
-    net.cloudRegion = "us";
+    ConnectTo("us");
     SettingsPanel& p = OpenPanel();
     EXPECT_EQ(p.regionDropdown->captionText->text, "Automatic (United States)");
 
@@ -256,19 +263,19 @@ TEST_F(SettingsFixture, AutomaticCaptionNamesTheConnectedRegionAndSurvivesARefre
 
 TEST_F(SettingsFixture, AChosenRegionKeepsItsOwnCaption) {
     prefs().SetInt("region", 2);
-    NetworkManager::state().connected = true;
-    NetworkManager::state().cloudRegion = "asia";
+    ConnectTo("asia");
     SettingsPanel& p = OpenPanel();
     EXPECT_EQ(p.regionDropdown->value(), 2);
     EXPECT_EQ(p.regionDropdown->captionText->text, "Asia");
 }
 
 TEST_F(SettingsFixture, ChangingRegionWithoutOverlayDisconnectsAtOnce) {
+    ConnectTo("us");
     SettingsPanel& p = OpenPanel();
     p.regionDropdown->SetValue(4);
     EXPECT_EQ(prefs().GetInt("region", 0), 4);
     EXPECT_TRUE(NetworkManager::isReconnecting());
-    EXPECT_EQ(NetworkManager::state().disconnects, 1);
+    EXPECT_FALSE(NetworkManager::IsConnected());
 }
 
 // ---- Weapon rendering ----
@@ -735,13 +742,14 @@ TEST_F(OverlayFixture, VeryLowGraphicsConfiguresThenReloads) {
 }
 
 TEST_F(OverlayFixture, RegionChangeDisconnectsOnceTheTransitionIsIn) {
+    ConnectTo("us");
     SettingsPanel& p = OpenPanel();
     p.regionDropdown->SetValue(1);
     EXPECT_EQ(loadingTask->text, "Changing region to Europe...");
     EXPECT_TRUE(NetworkManager::isReconnecting());
-    EXPECT_EQ(NetworkManager::state().disconnects, 0);
+    EXPECT_TRUE(NetworkManager::IsConnected());
     Frames(15);
-    EXPECT_EQ(NetworkManager::state().disconnects, 1);
+    EXPECT_FALSE(NetworkManager::IsConnected());
     EXPECT_EQ(prefs().GetInt("region", -1), 1);
 }
 

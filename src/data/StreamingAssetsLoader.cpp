@@ -1,0 +1,363 @@
+#include "data/StreamingAssetsLoader.h"
+
+#include "engine/Application.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Format.h"
+#include "engine/SceneManager.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/WebRequest.h"
+#include "engine/World.h"
+#include "menus/UIManager.h"
+#include "player/PlatformDetector.h"
+#include "rooms/MapInfo.h"
+#include "services/console/Console.h"
+#include "services/content/SceneDescription.h"
+#include "services/realtime/RealtimeClient.h"
+#include "shell/AlltimeUIManager.h"
+#include "shell/DebugNew.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace zarn {
+
+using services::content::BundleDescription;
+using services::content::ParseResult;
+using services::content::SceneDescription;
+
+struct StreamingAssetsLoader::LoaderStatics {
+    engine::Ref<StreamingAssetsLoader> instance;
+    bool isSubscribedOnGameSceneLoad = false;
+    bool watchingSceneLoads = false;
+    std::vector<Bundle> loadedBundles;
+    // Built into the scene of its name when that scene starts.
+    std::optional<SceneDescription> sceneToBuild;
+    std::function<void(const std::string&)> networkedLevelLoad;
+};
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+AlltimeUIManager* Overlay() { return AlltimeUIManager::instance(); }
+
+void LoadingText(const std::string& text, bool isLoading) {
+    if (auto* overlay = Overlay()) overlay->SetLoadingTransition(text, isLoading);
+}
+
+void ProgressText(const std::string& format, const std::string& name, float percent) {
+    if (auto* overlay = Overlay()) overlay->UpdateLoadingTransitionTxt(engine::Format(format, {name, percent}), percent);
+}
+
+float EasedProgress(const engine::WebRequest& request) {
+    return StreamingAssetsLoader::AdjustProgressEaseOutQuad(request.downloadProgress() * 100);
+}
+
+void SendBundleRequest(engine::WebRequest& request, bool cached) {
+    if (cached) request.SetRequestHeader("Cache-Control", StreamingAssetsLoader::MapCacheControl);
+    request.Send();
+}
+
+// The bundle the request brought, or why there is none.
+ParseResult<BundleDescription> ReadBundle(const engine::WebRequest& request) {
+    if (request.result() != engine::WebRequestResult::Success) return ParseResult<BundleDescription>::Refused(request.error());
+    return BundleDescription::Parse(request.text());
+}
+
+// A map bundle holds the map's scene first.
+ParseResult<BundleDescription> ReadMapBundle(const engine::WebRequest& request) {
+    auto bundle = ReadBundle(request);
+    if (bundle && bundle.value->scenes.empty()) return ParseResult<BundleDescription>::Refused("The bundle holds no scene");
+    return bundle;
+}
+
+void ReportFailure(const std::string& displayName, const std::string& error) {
+    DebugNew::LogError(error);
+    LoadingText("Download FAILED", false);
+    if (auto* overlay = Overlay())
+        overlay->ShowErrorNotification("ERROR: " + displayName + " COULD NOT BE LOADED! " + error);
+}
+
+} // namespace
+
+StreamingAssetsLoader::LoaderStatics& StreamingAssetsLoader::Statics() {
+    return engine::World::Require().Statics<LoaderStatics>();
+}
+
+StreamingAssetsLoader* StreamingAssetsLoader::TryGetInstance() { return Statics().instance.get(); }
+
+std::function<void(const std::string&)>& StreamingAssetsLoader::networkedLevelLoad() {
+    return Statics().networkedLevelLoad;
+}
+
+void StreamingAssetsLoader::Awake() {
+    if (!Statics().instance) Statics().instance = this;
+}
+
+void StreamingAssetsLoader::Start() { Statics().instance = this; }
+
+void StreamingAssetsLoader::RegisterConsoleCommands(services::console::Console& console) {
+    console.AddCommand("streamingAssetsPath", "Prints where asset bundles are read from", [] { return StreamingAssetsPath(); });
+}
+
+// ---- Addresses and names ----
+
+std::string StreamingAssetsLoader::StreamingAssetsPath() {
+    std::string path = engine::Application::Current().streamingAssetsPath;
+    if (path.empty()) path = DefaultStreamingAssetsPath;
+    ReplaceAll(path, "/mobile/", "/");
+    return path;
+}
+
+std::string StreamingAssetsLoader::RemoveQueryParams(const std::string& url) {
+    if (url.find("://") == std::string::npos) return url;
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+std::string StreamingAssetsLoader::MapNameToURL(const std::string& name) {
+    return RemoveQueryParams(StreamingAssetsPath()) + "/" + Lower(name) + "?v=" + engine::Application::Current().version;
+}
+
+std::string StreamingAssetsLoader::MapBundleName(int buildIndex) {
+    if (buildIndex == -1) return CustomMapBundle;
+    bool packagedForMobileWeb = PlatformDetector::isMobileWeb() && buildIndex >= 1 && buildIndex <= 6;
+    return "map" + std::to_string(buildIndex - 1) + (packagedForMobileWeb ? "mobile" : "");
+}
+
+std::string StreamingAssetsLoader::DisplayName(const std::string& bundleName) {
+    std::string digits = Lower(bundleName);
+    ReplaceAll(digits, "map", "");
+    ReplaceAll(digits, " ", "");
+    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) return bundleName;
+    return AlltimeUIManager::SceneNameFromBuildIndex(std::stoi(digits) + 1);
+}
+
+float StreamingAssetsLoader::AdjustProgressEaseOutQuad(float percent) {
+    float rest = 1 - percent / 100;
+    return (1 - rest * rest) * 100;
+}
+
+// ---- Scenes ----
+
+void StreamingAssetsLoader::WatchSceneLoads() {
+    LoaderStatics& statics = Statics();
+    if (statics.watchingSceneLoads) return;
+    statics.watchingSceneLoads = true;
+    engine::World& world = engine::World::Require();
+    world.scenes().sceneLoaded.Add([&world](const engine::Scene& scene) {
+        auto& pending = world.Statics<LoaderStatics>().sceneToBuild;
+        if (!pending || pending->name != scene.name) return;
+        SceneDescription description = std::move(*pending);
+        pending.reset();
+        description.Build(world);
+    });
+}
+
+bool StreamingAssetsLoader::NowLoadLevel(const std::string& mapName, bool networked) {
+    engine::SceneManager& scenes = engine::SceneManager::Current();
+    if (networked && networkedLevelLoad() && scenes.BuildIndexOf(mapName) >= 0) {
+        networkedLevelLoad()(mapName);
+        return true;
+    }
+    return scenes.LoadScene(mapName);
+}
+
+void StreamingAssetsLoader::EnterScene(const Bundle& bundle, const std::string& displayName, bool networked) {
+    const SceneDescription& scene = bundle->scenes.front();
+    WatchSceneLoads();
+    Statics().sceneToBuild = scene;
+    if (NowLoadLevel(scene.name, networked)) return;
+    Statics().sceneToBuild.reset();
+    ReportFailure(displayName, "Scene '" + scene.name + "' is not in the build settings");
+}
+
+void StreamingAssetsLoader::SubscribeOnGameSceneLoad() {
+    if (Statics().isSubscribedOnGameSceneLoad) return;
+    Statics().isSubscribedOnGameSceneLoad = true;
+    MapInfo::OnGameSceneLoad().Add([](bool started) {
+        if (auto* loader = TryGetInstance()) loader->OnGameSceneLoad(started);
+    });
+}
+
+void StreamingAssetsLoader::OnGameSceneLoad(bool) {
+    if (!lastMapAssetBundle) {
+        DebugNew::LogWarning("WARNING: no assetBundle. (NowLoadLevel())");
+        return;
+    }
+    // The scene built from it stays; only the bundle goes.
+    std::erase(Statics().loadedBundles, lastMapAssetBundle);
+    lastMapAssetBundle.reset();
+}
+
+void StreamingAssetsLoader::UnloadAll() {
+    Statics().loadedBundles.clear();
+    Statics().sceneToBuild.reset();
+}
+
+// ---- Maps ----
+
+void StreamingAssetsLoader::PrepareMap(int mapExpectedBuildIndex, OnMapReady onMapReady) {
+    PrepareMapString(MapBundleName(mapExpectedBuildIndex), std::move(onMapReady));
+}
+
+void StreamingAssetsLoader::PrepareMapString(const std::string& sceneName, OnMapReady onMapReady) {
+    SubscribeOnGameSceneLoad();
+    if (PlatformDetector::isMobileWeb() && Lower(sceneName) == mobileWebPreloadMap) {
+        DebugNew::Log("The map map2mobile is PRELOADED! OK, CONTINUE");
+        if (onMapReady) onMapReady(sceneName);
+        return;
+    }
+    DebugNew::Log("IenuLoadMap: " + sceneName);
+    StartCoroutine(IenuLoadMap(sceneName, std::move(onMapReady)));
+}
+
+void StreamingAssetsLoader::LoadLevel(int mapExpectedBuildIndex, bool networked) {
+    SubscribeOnGameSceneLoad();
+    std::string name = MapBundleName(mapExpectedBuildIndex);
+    if (PlatformDetector::isMobileWeb() && Lower(name) == mobileWebPreloadMap) {
+        NowLoadLevel(name, true);
+        return;
+    }
+    LoadMapAndJoin(name, networked);
+}
+
+void StreamingAssetsLoader::LoadMapAndJoin(const std::string& mapName, bool networked) {
+    StartCoroutine(IenuLoadMapAndJoin(mapName, networked));
+}
+
+void StreamingAssetsLoader::LoadMapByName(const std::string& mapName) {
+    if (auto* loader = TryGetInstance()) {
+        loader->StartCoroutine(loader->IenuLoadMapByName(mapName));
+        return;
+    }
+    engine::SceneManager::Current().LoadScene(mapName);
+}
+
+engine::Routine StreamingAssetsLoader::IenuLoadMap(std::string name, OnMapReady onLoaded) {
+    UnloadAll();
+    std::string url = MapNameToURL(name);
+    DebugNew::Log(url);
+    std::string displayName = DisplayName(name);
+    LoadingText("Downloading " + displayName + "...", true);
+    engine::Ref<engine::GameObject> findingMatchPanel;
+    UIManager* menu = UIManager::TryGetInstance();
+    if (menu && menu->findingMatchPanel) {
+        findingMatchPanel = menu->findingMatchPanel;
+        findingMatchPanel->SetActive(false);
+    }
+    auto request = engine::WebRequest::Get(url);
+    SendBundleRequest(request, true);
+    while (!request.isDone()) {
+        co_await engine::NextFrame{};
+        float eased = EasedProgress(request);
+        auto* overlay = Overlay();
+        if (!overlay) continue;
+        if (overlay->loadingPanel && overlay->loadingPanel->gameObject().activeSelf())
+            ProgressText("Downloading {0}... {1:F0}% Complete", displayName, eased);
+        else
+            overlay->SetLoadingTransition(engine::Format("Downloading {0}...{1:F0}% Complete", {displayName, eased}), true);
+    }
+    if (findingMatchPanel) findingMatchPanel->SetActive(true);
+    auto bundle = ReadMapBundle(request);
+    if (!bundle) {
+        ReportFailure(displayName, bundle.error);
+        co_return;
+    }
+    LoadingText("Download Result Success!", false);
+    lastMapAssetBundle = std::make_shared<const BundleDescription>(std::move(*bundle.value));
+    Statics().loadedBundles.push_back(lastMapAssetBundle);
+    if (onLoaded) onLoaded(lastMapAssetBundle->scenes.front().name);
+}
+
+engine::Routine StreamingAssetsLoader::IenuLoadMapAndJoin(std::string name, bool networked) {
+    UnloadAll();
+    auto& rooms = services::realtime::RealtimeClient::Current();
+    if (networked) rooms.SetIsMessageQueueRunning(false);
+    std::string displayName = DisplayName(name);
+    LoadingText("Downloading " + displayName + "...", true);
+    auto request = engine::WebRequest::Get(MapNameToURL(name));
+    SendBundleRequest(request, true);
+    while (!request.isDone()) {
+        co_await engine::NextFrame{};
+        ProgressText("Downloading {0}... {1:F0}% Complete", displayName, EasedProgress(request));
+    }
+    auto bundle = ReadMapBundle(request);
+    if (!bundle) {
+        // The match scene that would resume the room's messages never comes.
+        if (networked) rooms.SetIsMessageQueueRunning(true);
+        ReportFailure(displayName, bundle.error);
+        co_return;
+    }
+    if (auto* overlay = Overlay()) overlay->UpdateLoadingTransitionTxt("Download Result Success! Entering Room...", -1);
+    lastMapAssetBundle = std::make_shared<const BundleDescription>(std::move(*bundle.value));
+    Statics().loadedBundles.push_back(lastMapAssetBundle);
+    EnterScene(lastMapAssetBundle, displayName, networked);
+}
+
+engine::Routine StreamingAssetsLoader::IenuLoadMapByName(std::string name) {
+    UnloadAll();
+    LoadingText("Downloading " + name + "...", true);
+    auto request = engine::WebRequest::Get(MapNameToURL(name));
+    SendBundleRequest(request, true);
+    while (!request.isDone()) {
+        co_await engine::NextFrame{};
+        ProgressText("Downloading {0}... {1:F0}% Complete", name, EasedProgress(request));
+    }
+    auto bundle = ReadMapBundle(request);
+    if (!bundle) {
+        ReportFailure(name, bundle.error);
+        co_return;
+    }
+    if (auto* overlay = Overlay()) overlay->UpdateLoadingTransitionTxt("Download Result Success! Entering Map...", -1);
+    lastMapAssetBundle = std::make_shared<const BundleDescription>(std::move(*bundle.value));
+    Statics().loadedBundles.push_back(lastMapAssetBundle);
+    EnterScene(lastMapAssetBundle, name, false);
+}
+
+// ---- Panels ----
+
+void StreamingAssetsLoader::DownloadPrefab(const std::string& assetName,
+                                           const std::function<void(const std::string&)>& onDownloaded) {
+    if (auto* loader = TryGetInstance()) {
+        loader->StartCoroutine(loader->DownloadAndLoadPrefab(assetName, onDownloaded));
+        return;
+    }
+    if (engine::TemplateRegistry::Current().Has(assetName) && onDownloaded) onDownloaded(assetName);
+}
+
+engine::Routine StreamingAssetsLoader::DownloadAndLoadPrefab(std::string name,
+                                                             std::function<void(const std::string&)> onDownloaded) {
+    std::string url = MapNameToURL(name);
+    DebugNew::Log(url);
+    LoadingText("Downloading " + name + "... ", true);
+    auto request = engine::WebRequest::Get(url);
+    SendBundleRequest(request, false);
+    while (!request.isDone()) {
+        co_await engine::NextFrame{};
+        ProgressText("Downloading {0}: {1:F0}% complete", name, EasedProgress(request));
+    }
+    LoadingText("Done!", false);
+    auto bundle = ReadBundle(request);
+    if (!bundle) {
+        ReportFailure(name, bundle.error);
+        co_return;
+    }
+    const auto& templates = bundle.value->templates;
+    bool listed = std::find(templates.begin(), templates.end(), name) != templates.end();
+    if (!listed || !engine::TemplateRegistry::Current().Has(name)) {
+        DebugNew::LogError("The bundle " + name + " has no template " + name);
+        co_return;
+    }
+    if (onDownloaded) onDownloaded(name);
+}
+
+} // namespace zarn

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zarn {
+
+// The match scoreboard's statistics; no match scene carries one yet.
+class LeaderboardManager {
+public:
+    static LeaderboardManager* Instance() { return nullptr; }
+
+    void ResetStats(bool /*publish*/) {}
+};
+
+} // namespace zarn

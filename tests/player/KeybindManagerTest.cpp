@@ -1,0 +1,257 @@
+#include "player/KeybindManager.h"
+
+#include "editor/MapBuilder.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "modes/BattleRoyaleManager.h"
+#include "modes/ChickenController.h"
+#include "modes/SearchAndDestroyManager.h"
+#include "rooms/CurrentRoom.h"
+#include "rooms/HostPanel.h"
+#include "shell/AlltimeUIManager.h"
+#include "shell/OverlayTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace zarn;
+using engine::KeyCode;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct KeybindFixture : ::testing::Test {
+    engine::World world;
+    KeybindManager* keys = nullptr;
+    engine::GameObject* panel = nullptr;
+    std::vector<engine::Text*> labels;
+
+    void SetUp() override {
+        world.MakeCurrent();
+        keys = &world.CreateGameObject("Keys").AddComponent<KeybindManager>();
+    }
+    engine::PlayerPrefs& prefs() { return world.prefs(); }
+    engine::Input& input() { return world.input(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+
+    // What the settings panel does when it refreshes.
+    void HandOverLabels() {
+        panel = &world.CreateGameObject("WaitingForKeyPanel");
+        panel->SetActive(false);
+        keys->waitingForKeyPanel = panel;
+        for (int i = 0; i < KeybindManager::kKeyCount; ++i)
+            labels.push_back(&world.CreateGameObject("Key" + std::to_string(i)).AddComponent<engine::Text>());
+        keys->keyTexts.assign(labels.begin(), labels.end());
+        keys->LoadBindings();
+    }
+};
+
+} // namespace
+
+TEST_F(KeybindFixture, FreshDeviceUsesTheDefaultTableAndShowsTheEngineNames) {
+    struct Row {
+        int code;
+        const char* name;
+    };
+    const Row rows[KeybindManager::kKeyCount] = {
+        {323, "Mouse0"}, {324, "Mouse1"}, {32, "Space"},     {114, "R"},  {49, "Alpha1"},
+        {50, "Alpha2"},  {51, "Alpha3"},  {102, "F"},        {304, "LeftShift"}, {9, "Tab"},
+        {98, "B"},       {96, "BackQuote"}, {52, "Alpha4"}};
+    HandOverLabels();
+    for (int i = 0; i < KeybindManager::kKeyCount; ++i) {
+        EXPECT_EQ(static_cast<int>(KeybindManager::currentKeys()[i]), rows[i].code) << i;
+        EXPECT_EQ(labels[i]->text, rows[i].name) << i;
+        EXPECT_FALSE(prefs().HasKey("Keybinding" + std::to_string(i))) << "loading stores nothing";
+    }
+}
+
+TEST_F(KeybindFixture, StoredCodesWinAndAreUsedUnchanged) {
+    prefs().SetInt("Keybinding8", 99);  // C
+    prefs().SetInt("Keybinding3", 1234); // no such key: kept as it is
+    HandOverLabels();
+    EXPECT_EQ(KeybindManager::currentKeys()[8], KeyCode::C);
+    EXPECT_EQ(labels[8]->text, "C");
+    EXPECT_EQ(static_cast<int>(KeybindManager::currentKeys()[3]), 1234);
+    EXPECT_EQ(labels[3]->text, "1234");
+
+    // A new scene's manager reads the store again.
+    KeybindManager::SetKeyBindingStatic(1, KeyCode::LeftShift);
+    EXPECT_EQ(prefs().GetInt("Keybinding1", 0), 304);
+    world.DestroyImmediate(keys->gameObject());
+    KeybindManager::currentKeys() = KeybindManager::defaultKeys;
+    world.CreateGameObject("Keys").AddComponent<KeybindManager>();
+    EXPECT_EQ(KeybindManager::currentKeys()[1], KeyCode::LeftShift);
+    EXPECT_EQ(KeybindManager::currentKeys()[8], KeyCode::C);
+
+    KeybindManager::instance()->ResetToDefaults();
+    for (int i = 0; i < KeybindManager::kKeyCount; ++i)
+        EXPECT_EQ(prefs().GetInt("Keybinding" + std::to_string(i), 0), static_cast<int>(KeybindManager::defaultKeys[i]))
+            << i;
+}
+
+TEST_F(KeybindFixture, CaptureBindsTheLowestKeyDownAndEscapeCancels) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> pressed;
+        KeyCode bound; // None: the capture is cancelled
+    };
+    const Case cases[] = {
+        {"one key", {KeyCode::G}, KeyCode::G},
+        {"two keys: the lower code", {KeyCode::T, KeyCode::G}, KeyCode::G},
+        {"a key below the mouse buttons", {KeyCode::Mouse1, KeyCode::Alpha9}, KeyCode::Alpha9},
+        {"a mouse button", {KeyCode::Mouse2}, KeyCode::Mouse2},
+        {"escape alone", {KeyCode::Escape}, KeyCode::None},
+        {"escape with a lower key", {KeyCode::Escape, KeyCode::Tab}, KeyCode::None},
+    };
+    HandOverLabels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys->ResetToDefaults();
+        prefs().DeleteKey("Keybinding7");
+        keys->ChangeKeyBinding(7);
+        ASSERT_TRUE(panel->activeSelf());
+        Frames(1);
+        EXPECT_TRUE(keys->waitingForKey) << "nothing pressed, still waiting";
+
+        for (KeyCode key : c.pressed) input().TapKey(key);
+        Frames(1);
+        EXPECT_FALSE(keys->waitingForKey);
+        EXPECT_FALSE(panel->activeSelf());
+        if (c.bound == KeyCode::None) {
+            EXPECT_EQ(KeybindManager::currentKeys()[7], KeyCode::F);
+            EXPECT_FALSE(prefs().HasKey("Keybinding7"));
+        } else {
+            EXPECT_EQ(KeybindManager::currentKeys()[7], c.bound);
+            EXPECT_EQ(labels[7]->text, engine::KeyCodeName(c.bound));
+            EXPECT_EQ(prefs().GetInt("Keybinding7", 0), static_cast<int>(c.bound));
+        }
+    }
+
+    input().TapKey(KeyCode::H);
+    Frames(1);
+    EXPECT_EQ(KeybindManager::currentKeys()[7], KeyCode::F) << "a key after the capture binds nothing";
+}
+
+// ---- Idle kick ----
+
+namespace {
+
+// A client in a match room (scene 1) whose menu scene (0) carries its own overlay.
+struct IdleFixture : ::testing::Test {
+    engine::World world;
+    KeybindManager* keys = nullptr;
+
+    void SetUp() override {
+        world.MakeCurrent();
+        RegisterOverlayTemplate(engine::TemplateRegistry::Current());
+        auto withOverlay = [](engine::World&) { engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager"); };
+        world.scenes().SetBuildSettings({{"Lobby", withOverlay}, {"Match", withOverlay}});
+        world.scenes().LoadScene(1);
+        world.Step(kFrame);
+        keys = &world.CreateGameObject("Keys").AddComponent<KeybindManager>();
+        CurrentRoom::state() = {true, "room-7", false};
+    }
+    void RunFor(float seconds) {
+        for (float t = 0; t < seconds; t += 0.25f) world.Step(0.25f);
+    }
+    bool Kicked() const { return !CurrentRoom::InRoom(); }
+    AlltimeUIManager& Overlay() { return *AlltimeUIManager::instance(); }
+};
+
+} // namespace
+
+TEST_F(IdleFixture, TwoMinutesIdleLeaveTheRoomAndOfferTheSameRoomBack) {
+    auto& chicken = world.CreateGameObject("Chicken").AddComponent<ChickenController>();
+    engine::Ref<engine::GameObject> chickenObject(&chicken.gameObject());
+    RunFor(119);
+    EXPECT_FALSE(Kicked());
+
+    world.time().timeScale = 0.5f;
+    while (!Kicked() && world.time().time < 122) world.Step(0.25f);
+    EXPECT_TRUE(Kicked());
+    EXPECT_LT(world.time().time, 121);
+    EXPECT_FLOAT_EQ(world.time().timeScale, 1);
+    EXPECT_FALSE(chickenObject) << "the side game's chickens go with the room";
+    EXPECT_EQ(Overlay().loadingTransitionTxt->text, "AFK. Disconnecting...");
+
+    RunFor(1);
+    EXPECT_EQ(world.scenes().GetActiveScene().buildIndex, 0);
+    EXPECT_EQ(Overlay().dialogTitleTxt->text, "AFK Timeout");
+    EXPECT_EQ(Overlay().dialogTxt->text, "Kicked: AFK Timeout. Join Back?");
+    RunFor(0.5f);
+    engine::EventSystem::Current().Click(*world.Find("PositiveButton"));
+    EXPECT_EQ(HostPanel::S().requestedRoomName, "room-7");
+}
+
+TEST_F(IdleFixture, AnyInputRestartsTheIdleTime) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Input&)> act;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a key", [](engine::Input& in) { in.TapKey(KeyCode::W); }, true},
+        {"a mouse button", [](engine::Input& in) { in.TapKey(KeyCode::Mouse0); }, true},
+        {"a touch", [](engine::Input& in) { in.BeginTouch(0, {10, 10}); }, true},
+        {"the scroll wheel", [](engine::Input& in) { in.mouseScrollDelta = {0, -1}; }, true},
+        {"the mouse along x", [](engine::Input& in) { in.SetAxis("Mouse X", -0.2f); }, true},
+        {"the mouse along y", [](engine::Input& in) { in.SetAxis("Mouse Y", 0.2f); }, true},
+        {"a mouse tremble", [](engine::Input& in) { in.SetAxis("Mouse X", 0.05f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentRoom::state() = {true, "room-7", false};
+        keys->lastInputTime = world.time().time;
+        RunFor(100);
+        c.act(world.input());
+        world.Step(kFrame);
+        world.input().EndTouch(0);
+        world.Step(kFrame);
+        RunFor(30);
+        EXPECT_EQ(Kicked(), !c.counts);
+        if (Kicked()) return; // the menu scene has no manager left to test with
+    }
+}
+
+TEST(IdleKick, PartiesPlaytestsAndWaitingModesNeverKick) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&)> arrange;
+    };
+    const Case cases[] = {
+        {"a party room", [](engine::World&) { CurrentRoom::state().isParty = true; }},
+        {"a map-editor playtest", [](engine::World&) { MapBuilder::isPlaytestingRn() = true; }},
+        {"bomb defuse waiting for players",
+         [](engine::World& w) { w.CreateGameObject("Bomb").AddComponent<SearchAndDestroyManager>(); }},
+        {"battle royale waiting for players",
+         [](engine::World& w) { w.CreateGameObject("Royale").AddComponent<BattleRoyaleManager>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World client;
+        client.MakeCurrent();
+        client.CreateGameObject("Keys").AddComponent<KeybindManager>();
+        CurrentRoom::state() = {true, "room-7", false};
+        c.arrange(client);
+        for (int i = 0; i < 300; ++i) client.Step(1);
+        EXPECT_TRUE(CurrentRoom::InRoom());
+    }
+}
+
+TEST_F(IdleFixture, BombDefuseUnderWayKicks) {
+    world.CreateGameObject("Bomb").AddComponent<SearchAndDestroyManager>().currentGameState =
+        SearchAndDestroyManager::GameState::BuyPhase;
+    RunFor(121);
+    EXPECT_TRUE(Kicked());
+}
