@@ -1,6 +1,9 @@
 #include "app/Client.h"
 
 #include "app/LobbyScene.h"
+#include "data/StreamingAssetsLoader.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/Backend.h"
 #include "engine/TemplateRegistry.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
@@ -21,6 +24,7 @@ Client::Client(const Options& options) {
 
     engine::World& w = *clientWorld;
     w.MakeCurrent();
+    if (options.rooms) options.rooms->Attach(w);
     w.scenes().SetBuildSettings({{"Lobby", BuildLobby}});
 
     auto& templates = engine::TemplateRegistry::Current();
@@ -32,6 +36,8 @@ Client::Client(const Options& options) {
     AlltimeUIManager::RegisterConsoleCommands(commands);
     SettingsPanel::RegisterConsoleCommands(commands);
     SdkManager::RegisterConsoleCommands(commands);
+    NetworkManager::RegisterConsoleCommands(commands);
+    StreamingAssetsLoader::RegisterConsoleCommands(commands);
     w.scenes().LoadScene(0);
 }
 

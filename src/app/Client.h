@@ -3,6 +3,10 @@
 #include "engine/World.h"
 #include "services/console/Console.h"
 
+namespace services::realtime {
+class Backend;
+}
+
 #include <memory>
 #include <string>
 
@@ -17,6 +21,7 @@ public:
         std::string dataFolder; // empty: preferences in memory
         bool isDebugBuild = false;
         uint32_t seed = 1;
+        services::realtime::Backend* rooms = nullptr; // the rooms service this client connects to
     };
 
     explicit Client(const Options& options);

@@ -3,6 +3,8 @@
 #include "app/Client.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/Backend.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/Popup.h"
@@ -67,6 +69,7 @@ int Play(Client& client, std::ostream& out) {
     const auto& scene = w.scenes().GetActiveScene();
     out << "scene " << scene.buildIndex << " \"" << scene.name << "\" loaded; ran " << w.time().frameCount
         << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
+    out << "rooms service: " << NetworkManager::getRegion() << "\n";
     PrintOverlay(out);
     PrintLog(w.log(), out);
     w.Quit();
@@ -126,8 +129,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         return 2;
     }
 
+    services::realtime::Backend rooms; // the embedded rooms service
     Client::Options options;
     options.name = "zarn";
+    options.rooms = &rooms;
     options.dataFolder = dataDir;
     options.isDebugBuild = !release;
     Client client(options);

@@ -1,9 +1,11 @@
 #include "app/LobbyScene.h"
 
 #include "data/PlayerDataStore.h"
+#include "data/StreamingAssetsLoader.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "rooms/NetworkManager.h"
 #include "shell/AudioManager.h"
 #include "shell/MobileAds.h"
 #include "shell/SdkManager.h"
@@ -52,6 +54,8 @@ void BuildLobby(engine::World& world) {
     engine::GameObject& sdk = world.CreateGameObject("SdkManager");
     sdk.AddComponent<SdkManager>().gameType = GameType::Zarn;
     sdk.AddComponent<MobileAds>();
+    world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
+    world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>();
 }
 
 } // namespace zarn

@@ -6,6 +6,7 @@
 #include "shell/AudioManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/SdkManager.h"
+#include "services/realtime/Backend.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,21 @@ TEST(Client, SettingsCommandsStoreTheirKeysInTheClientsOwnPreferences) {
     EXPECT_TRUE(result.success) << result.output;
     EXPECT_FLOAT_EQ(a.world().prefs().GetFloat("volume", -1), 0.5f);
     EXPECT_FALSE(b.world().prefs().HasKey("volume"));
-    EXPECT_EQ(a.RunConsoleLine("getbannerstate", 1.0f / 60).output,
+}
+
+TEST(Client, ConnectsToTheEmbeddedRoomsServiceAndShowsTheBannersAgain) {
+    services::realtime::Backend rooms;
+    Client::Options options = Named("a");
+    options.rooms = &rooms;
+    Client client(options);
+    EXPECT_EQ(client.RunConsoleLine("getbannerstate", 1.0f / 60).output,
+              "728x90: Hidden, 300x250: Hidden, 300x600: Hidden")
+        << "banners are hidden while connecting";
+    test::Harness h;
+    h.Add(client.world());
+    h.RunFor(0.5f);
+    EXPECT_EQ(client.RunConsoleLine("getRegion", 1.0f / 60).output, "us");
+    EXPECT_EQ(client.RunConsoleLine("getbannerstate", 1.0f / 60).output,
               "728x90: Bottom, 300x250: Right, 300x600: Hidden");
 }
 

@@ -31,6 +31,7 @@ TEST(CommandLine, PlayStartsIntoTheMenuSceneAndPrintsTheLog) {
     Outcome r = Zarn({});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("scene 0 \"Lobby\" loaded"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("rooms service: us"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("notification: <color=white>DEBUG MODE, Android"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("developer log:"), std::string::npos);
 }
