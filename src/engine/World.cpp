@@ -206,9 +206,11 @@ void World::ForEachActiveBehaviour(F&& f) {
         std::erase_if(behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
         behavioursDirty = false;
     }
-    auto snapshot = behaviours;
-    for (auto& ref : snapshot) {
-        MonoBehaviour* b = ref.get();
+    // Behaviours added meanwhile wait for the next phase; the list only grows
+    // here (dead entries go at the start of a phase), so indexes stay valid.
+    const size_t count = behaviours.size();
+    for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
+        MonoBehaviour* b = behaviours[i].get();
         if (!b || b->gameObject().destroyed || !b->enableCalled) continue;
         f(*b);
     }

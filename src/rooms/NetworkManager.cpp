@@ -1,5 +1,6 @@
 #include "rooms/NetworkManager.h"
 
+#include "shell/TextHelpers.h"
 #include "engine/Application.h"
 #include "menus/UIManager.h"
 #include "player/CursorController.h"
@@ -25,9 +26,6 @@ using services::realtime::ClientState;
 using services::realtime::DisconnectCause;
 using services::realtime::RealtimeClient;
 
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -121,7 +119,7 @@ void NetworkManager::Start() {
 // ---- Connection ----
 
 void NetworkManager::OnConnectedToMaster() {
-    if (!IsBlank(joinRoomNameOnConnect)) {
+    if (!TextHelpers::IsBlank(joinRoomNameOnConnect)) {
         UpdateLoadingText("Joining \"" + joinRoomNameOnConnect + "\"...", 85);
         // Kept until the join answers: a disconnect meanwhile joins again.
         if (!Client().JoinRoom(joinRoomNameOnConnect)) {
@@ -137,7 +135,7 @@ void NetworkManager::OnConnectedToMaster() {
     if (SettingsPanel::instance()) SettingsPanel::OnConnected(CloudRegion());
     SetLoadingTransition("", false, [] {
         const std::string& request = urlRoomNameRequest();
-        if (IsBlank(request)) return;
+        if (TextHelpers::IsBlank(request)) return;
         if (UIManager* m = UIManager::TryGetInstance()) m->OnCustomRoomRequested(request);
     }, 0);
 
@@ -185,7 +183,7 @@ void NetworkManager::OnJoinRoomFailed(int code, const std::string& message) {
 void NetworkManager::OnDisconnected(DisconnectCause cause) {
     DebugNew::Log(std::string("Disconnected. Cause=") + services::realtime::ToString(cause));
     bool refusedForGood = cause == DisconnectCause::MaxCcuReached || cause == DisconnectCause::AuthenticationTicketExpired;
-    if (!IsBlank(joinRoomNameOnConnect)) {
+    if (!TextHelpers::IsBlank(joinRoomNameOnConnect)) {
         // Reconnecting at once would only be refused again, without end.
         if (refusedForGood) {
             joinRoomNameOnConnect.clear();
@@ -203,7 +201,7 @@ void NetworkManager::OnDisconnected(DisconnectCause cause) {
 
     State& s = state();
     if (s.isReconnecting) {
-        s.fixedRegion = IsBlank(s.tempRegion) ? SettingsPanel::RegionIndexToToken(StoredRegion()) : s.tempRegion;
+        s.fixedRegion = TextHelpers::IsBlank(s.tempRegion) ? SettingsPanel::RegionIndexToToken(StoredRegion()) : s.tempRegion;
         s.tempRegion.clear();
         NewConnectUsingSettings();
         s.isReconnecting = false;
@@ -232,7 +230,7 @@ void NetworkManager::ShowDisconnectedDialog(DisconnectCause cause) {
         return;
     }
     default:
-        if (IsBlank(urlRoomNameRequest())) Dialog("You've been disconnected.\nReconnect?", reconnect, reconnect);
+        if (TextHelpers::IsBlank(urlRoomNameRequest())) Dialog("You've been disconnected.\nReconnect?", reconnect, reconnect);
         return;
     }
 }

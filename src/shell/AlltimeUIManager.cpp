@@ -1,5 +1,6 @@
 #include "shell/AlltimeUIManager.h"
 
+#include "shell/TextHelpers.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "economy/CasePanel.h"
@@ -56,15 +57,8 @@ constexpr std::array<const char*, 15> kSceneNames = {
     "Zarn2",      "OldStorm",  "Zarn Royale", "Zarn3",    "Skyline",    "Blockyard",  "ZarnCraft",
 };
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 std::string Without(std::string s, char removed) {
     std::erase(s, removed);
-    return s;
-}
-
-std::string WithoutBlanks(std::string s) {
-    std::erase_if(s, IsBlank);
     return s;
 }
 
@@ -75,7 +69,7 @@ bool Contains(const std::string& s, const std::string& part) { return s.find(par
 std::optional<std::vector<long long>> VersionParts(std::string version) {
     std::transform(version.begin(), version.end(), version.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    version = WithoutBlanks(Without(version, 'v'));
+    version = TextHelpers::WithoutBlanks(Without(version, 'v'));
     std::vector<long long> parts;
     size_t start = 0;
     while (true) {
@@ -154,8 +148,7 @@ void AlltimeUIManager::PasteShortcut() {
     if (!field) return;
     engine::Ref<engine::InputField> target(field);
     CopyPasteButton::GetClipboard([target](const std::string& clipboard) {
-        if (!target || std::all_of(clipboard.begin(), clipboard.end(), [](unsigned char c) { return std::isspace(c); }))
-            return;
+        if (!target || TextHelpers::IsBlank(clipboard)) return;
         int limit = target->characterLimit < 6 ? 30 : target->characterLimit;
         target->SetText(LimitStringCharacters(clipboard, limit));
     });
@@ -522,7 +515,7 @@ std::string AlltimeUIManager::GetAuthToken() {
     const std::string& url = engine::Application::Current().absoluteURL;
     size_t at = url.find(kKey);
     if (at == std::string::npos) return "";
-    return WithoutBlanks(url.substr(at + kKey.size()));
+    return TextHelpers::WithoutBlanks(url.substr(at + kKey.size()));
 }
 
 std::string AlltimeUIManager::LimitStringCharacters(const std::string& inputString, int characterLimit) {
@@ -539,7 +532,7 @@ void AlltimeUIManager::DownloadAndSetImage(const std::string& url,
 
 void AlltimeUIManager::InstanceDownloadAndSetImage(const std::string& url,
                                                    const std::vector<engine::Ref<engine::RawImage>>& rawImgs) {
-    std::string address = WithoutBlanks(url).empty() ? DEFAULT_AVATAR_URL : url;
+    std::string address = TextHelpers::WithoutBlanks(url).empty() ? DEFAULT_AVATAR_URL : url;
     auto served = servedPictures().find(address);
     if (served == servedPictures().end()) {
         DebugNew::LogError("Image download failed: " + address);

@@ -1,5 +1,6 @@
 #include "shell/BottomImageFxOpacityBasedOffColor.h"
 
+#include "shell/TextHelpers.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
@@ -11,15 +12,12 @@ namespace {
 
 constexpr float shownAlpha = 0.45f;
 
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 
 } // namespace
 
 void BottomImageFxOpacityBasedOffColor::Update() {
     if (!sp) return;
-    bool labelShows = refText && refText->gameObject().activeInHierarchy() && !IsBlank(refText->text);
+    bool labelShows = refText && refText->gameObject().activeInHierarchy() && !TextHelpers::IsBlank(refText->text);
     sp->color.a = labelShows ? shownAlpha : 0.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/SdkManager.h"
 
+#include "shell/TextHelpers.h"
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Application.h"
@@ -68,8 +69,7 @@ bool Contains(const std::string& text, std::string_view part) { return text.find
 // port, path, query or fragment, so a portal named in a link's path or query
 // does not count.
 std::string HostOf(const std::string& address) {
-    std::string text = ToLower(address);
-    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+    std::string text = TextHelpers::WithoutBlanks(ToLower(address));
     if (auto scheme = text.find("://"); scheme != std::string::npos) text.erase(0, scheme + 3);
     text.erase(std::min(text.find_first_of("/?#"), text.size()));
     if (auto user = text.rfind('@'); user != std::string::npos) text.erase(0, user + 1);

@@ -1,5 +1,6 @@
 #include "shell/SettingsPanel.h"
 
+#include "shell/TextHelpers.h"
 #include "combat/Shooter.h"
 #include "combat/WeaponSway.h"
 #include "data/PlayerDataStore.h"
@@ -66,9 +67,6 @@ engine::PlayerPrefs& Prefs() { return engine::PlayerPrefs::Current(); }
 void StoreBool(const char* key, bool on) { Prefs().SetInt(key, on ? 1 : 0); }
 bool StoredBool(const char* key, int defaultValue) { return Prefs().GetInt(key, defaultValue) == 1; }
 
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 // A dialog needs the overlay; without one nothing can be confirmed, so nothing happens.
 void Ask(const std::string& title, const std::string& message, std::function<void()> onPositive,
@@ -164,7 +162,7 @@ void SettingsPanel::OnConnected(const std::string& currentRegionToken) {
     SettingsPanel* panel = instance();
     if (!panel || !panel->regionDropdown || !panel->regionDropdown->captionText) return;
     std::string readable = RegionTokenToReadable(currentRegionToken);
-    std::string caption = "Automatic " + (IsBlank(readable) ? std::string() : "(" + readable + ")");
+    std::string caption = "Automatic " + (TextHelpers::IsBlank(readable) ? std::string() : "(" + readable + ")");
     engine::Ref<engine::Text> label = panel->regionDropdown->captionText;
     label->text = caption;
     // The drop-down may show its own choice once more in the meantime.
@@ -585,7 +583,7 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::OnEnable() {
     const std::string& uid = PlayerDataStore::MYUID();
-    if (uidTxt && !IsBlank(uid)) uidTxt->text = uid;
+    if (uidTxt && !TextHelpers::IsBlank(uid)) uidTxt->text = uid;
 }
 
 void SettingsPanel::Show() {
