@@ -1,10 +1,13 @@
 #include "app/Client.h"
 
 #include "app/LobbyScene.h"
+#include "app/MatchScene.h"
 #include "data/StreamingAssetsLoader.h"
 #include "rooms/NetworkManager.h"
+#include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/WebRequestRouter.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/OverlayTemplate.h"
@@ -25,7 +28,11 @@ Client::Client(const Options& options) {
     engine::World& w = *clientWorld;
     w.MakeCurrent();
     if (options.rooms) options.rooms->Attach(w);
-    w.scenes().SetBuildSettings({{"Lobby", BuildLobby}});
+    std::vector<engine::SceneDefinition> scenes{{"Lobby", BuildLobby}};
+    for (int i = 1; i < AlltimeUIManager::SCENE_COUNT; ++i)
+        scenes.push_back({AlltimeUIManager::SceneNameFromBuildIndex(i), BuildMatchScene});
+    w.scenes().SetBuildSettings(std::move(scenes));
+    services::content::ContentHost().Attach(engine::WebRequestRouter::Current());
 
     auto& templates = engine::TemplateRegistry::Current();
     RegisterOverlayTemplate(templates);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/MonoBehaviour.h"
+#include "engine/World.h"
+
+#include <array>
 
 namespace zarn {
 
@@ -16,6 +19,16 @@ public:
     float farClipPlane = 270;
 
     void SetRenderDistance(float distance) { farClipPlane = distance; }
+
+    // The local player's loadout and gun-game place, per client; the loadout
+    // work fills them in. -1 is an empty slot.
+    struct LoadoutStatics {
+        std::array<int, 5> selectedWeaponIndexes{-1, -1, -1, -1, -1};
+        int currentGunGameWeaponIndex = 0;
+    };
+    static LoadoutStatics& Loadout() { return engine::World::Require().Statics<LoadoutStatics>(); }
+    static std::array<int, 5>& selectedWeaponIndexes() { return Loadout().selectedWeaponIndexes; }
+    static int& currentGunGameWeaponIndex() { return Loadout().currentGunGameWeaponIndex; }
 };
 
 } // namespace zarn

@@ -163,21 +163,28 @@ void StreamingAssetsLoader::WatchSceneLoads() {
 }
 
 bool StreamingAssetsLoader::NowLoadLevel(const std::string& mapName, bool networked) {
+    // A scene of a loaded bundle (the newest first) brings its contents along.
+    LoaderStatics& statics = Statics();
+    for (auto bundle = statics.loadedBundles.rbegin(); bundle != statics.loadedBundles.rend(); ++bundle) {
+        if (const SceneDescription* scene = (*bundle)->FindScene(mapName)) {
+            WatchSceneLoads();
+            statics.sceneToBuild = *scene;
+            break;
+        }
+    }
     engine::SceneManager& scenes = engine::SceneManager::Current();
     if (networked && networkedLevelLoad() && scenes.BuildIndexOf(mapName) >= 0) {
         networkedLevelLoad()(mapName);
         return true;
     }
-    return scenes.LoadScene(mapName);
+    if (scenes.LoadScene(mapName)) return true;
+    statics.sceneToBuild.reset();
+    return false;
 }
 
 void StreamingAssetsLoader::EnterScene(const Bundle& bundle, const std::string& displayName, bool networked) {
-    const SceneDescription& scene = bundle->scenes.front();
-    WatchSceneLoads();
-    Statics().sceneToBuild = scene;
-    if (NowLoadLevel(scene.name, networked)) return;
-    Statics().sceneToBuild.reset();
-    ReportFailure(displayName, "Scene '" + scene.name + "' is not in the build settings");
+    const std::string& scene = bundle->scenes.front().name;
+    if (!NowLoadLevel(scene, networked)) ReportFailure(displayName, "Scene '" + scene + "' is not in the build settings");
 }
 
 void StreamingAssetsLoader::SubscribeOnGameSceneLoad() {

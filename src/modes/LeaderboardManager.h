@@ -8,6 +8,8 @@ public:
     static LeaderboardManager* Instance() { return nullptr; }
 
     void ResetStats(bool /*publish*/) {}
+    // The room's players changed.
+    void UpdateLeaderboard() {}
 };
 
 } // namespace zarn

@@ -16,6 +16,9 @@ public:
     static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     static void JoinCustomRoom(const std::string& roomName) { S().requestedRoomName = roomName; }
+    // No hosting panel opens yet, so a failed creation has none to tell.
+    static bool IsOpen() { return false; }
+    static void ShowHostFailure(const std::string& /*message*/) {}
 };
 
 } // namespace zarn

@@ -1,8 +1,22 @@
 #include "rooms/NetworkManager.h"
 
-#include "shell/TextHelpers.h"
+#include "combat/Shooter.h"
+#include "data/PlayerDataStore.h"
+#include "data/StreamingAssetsLoader.h"
+#include "economy/LevelManager.h"
+#include "economy/RankManager.h"
+#include "editor/CustomGameSlot.h"
 #include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/Random.h"
+#include "menus/ChatManager.h"
 #include "menus/UIManager.h"
+#include "modes/ChickenController.h"
+#include "modes/GameEndedPanel.h"
+#include "modes/LeaderboardManager.h"
+#include "rooms/HostPanel.h"
+#include "rooms/MapInfo.h"
+#include "rooms/RoomProperties.h"
 #include "player/CursorController.h"
 #include "player/PlatformDetector.h"
 #include "services/console/Console.h"
@@ -12,6 +26,7 @@
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
 #include "shell/SettingsPanel.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +39,11 @@ namespace {
 
 using services::realtime::ClientState;
 using services::realtime::DisconnectCause;
+using services::realtime::Hashtable;
 using services::realtime::RealtimeClient;
+using services::realtime::RoomInfo;
+using services::realtime::RoomOptions;
+using services::realtime::Value;
 
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -51,6 +70,60 @@ void Dialog(const std::string& message, std::function<void()> onPositive, std::f
 void ShowConnectingPanel(UIManager& menu, bool shown) {
     if (menu.connectingLoadingPanel) menu.connectingLoadingPanel->SetActive(shown);
 }
+
+void ShowFindingMatchPanel(bool shown) {
+    if (UIManager* menu = UIManager::TryGetInstance(); menu && menu->findingMatchPanel)
+        menu->findingMatchPanel->SetActive(shown);
+}
+
+void ErrorNotification(const std::string& message) {
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsLeaving() { return RealtimeClient::Current().State() == ClientState::Leaving; }
+
+// "{0} = {1}" and "{0} != {1}" over a key and a value as the service writes them.
+std::string Term(const char* format, const char* key, const Value& value) {
+    const int* number = value.If<int>();
+    return engine::Format(format, {key, number ? std::to_string(*number) : value.ToString()});
+}
+
+void AppendTerm(std::string& filter, const std::string& term) {
+    if (!filter.empty()) filter += " AND ";
+    filter += term;
+}
+
+template <class T> const T& RandomEntry(const std::vector<T>& list) {
+    return list[static_cast<std::size_t>(engine::Random::Current().Range(0, static_cast<int>(list.size())))];
+}
+
+// The first scene of a map's bundle, made ready; without a loader the packaged scene is used.
+void PrepareMap(int buildIndex, StreamingAssetsLoader::OnMapReady ready) {
+    if (StreamingAssetsLoader* loader = StreamingAssetsLoader::TryGetInstance())
+        loader->PrepareMap(buildIndex, std::move(ready));
+    else
+        ready(AlltimeUIManager::SceneNameFromBuildIndex(buildIndex));
+}
+
+void PrepareMapString(const std::string& bundle, StreamingAssetsLoader::OnMapReady ready) {
+    if (StreamingAssetsLoader* loader = StreamingAssetsLoader::TryGetInstance())
+        loader->PrepareMapString(bundle, std::move(ready));
+    else
+        ready(bundle);
+}
+
+// The primary weapon of the current class's loadout.
+int PrimaryWeaponOfCurrentClass() { return 0; }
 
 } // namespace
 
@@ -149,10 +222,10 @@ void NetworkManager::AutoPlay(bool pokiFirstVisit) {
     engine::PlayerPrefs::Current().SetInt("autoPlay", 1);
     SetLoadingTransition("Welcome to <color=yellow>The Zarn world</color>! Loading Map...", true);
 
-    services::realtime::Hashtable expected = GetMatchmakingFilter();
+    Hashtable expected = GetMatchmakingFilter();
     std::string sqlFilter;
     if (PlatformDetector::isMobileWeb()) {
-        propertiesOnFailedJoinRandom.reset();
+        propertiesOnFailedJoinRandom().reset();
         sqlFilter = GetSqlLobbyFilter(expected);
     } else if (pokiFirstVisit) {
         bool canPlay = false;
@@ -160,7 +233,7 @@ void NetworkManager::AutoPlay(bool pokiFirstVisit) {
         return;
     } else {
         preloadedMap().clear();
-        propertiesOnFailedJoinRandom.reset();
+        propertiesOnFailedJoinRandom().reset();
     }
     bool sent = Client().JoinRandomRoom(expected, 0, services::realtime::MatchmakingMode::FillRoom, staticSqlLobby(),
                                         sqlFilter);
@@ -173,12 +246,6 @@ void NetworkManager::AutoPlay(bool pokiFirstVisit) {
     CursorController::LockCursor(false);
 }
 
-void NetworkManager::OnJoinedRoom() { joinRoomNameOnConnect.clear(); }
-
-void NetworkManager::OnJoinRoomFailed(int code, const std::string& message) {
-    DebugNew::Log("OnJoinRoomFailed " + std::to_string(code) + ": " + message);
-    joinRoomNameOnConnect.clear();
-}
 
 void NetworkManager::OnDisconnected(DisconnectCause cause) {
     DebugNew::Log(std::string("Disconnected. Cause=") + services::realtime::ToString(cause));
@@ -295,6 +362,464 @@ void NetworkManager::OnDisconnectedSimulate(bool forceShowReconnectDialog, Serve
         if (self) self->Reconnect();
     };
     Dialog("You've been disconnected.\nReconnect?", reconnect, reconnect);
+}
+
+// ---- Maps and modes ----
+
+std::vector<int> NetworkManager::AUTOPLAY_MAPS() {
+    SdkManager* sdk = SdkManager::Instance();
+    if (sdk && sdk->gameType == GameType::VozaDaruzi) return {8};
+    return {1, 2, 3, 5, 6};
+}
+
+int NetworkManager::MOBILE_MAP() {
+    SdkManager* sdk = SdkManager::Instance();
+    if (!sdk) return 3;
+    switch (sdk->gameType) {
+    case GameType::VozaDaruzi: return 8;
+    case GameType::ZarnZone: return 10;
+    case GameType::Zarn: break;
+    }
+    return 3;
+}
+
+GameModePtr NetworkManager::GetGameMode(int id) const {
+    auto it = std::find_if(gameModes.begin(), gameModes.end(), [id](const GameModePtr& m) { return m->id == id; });
+    return it == gameModes.end() ? nullptr : *it;
+}
+
+GameModePtr NetworkManager::GetGameModeFromIndex(int i) const {
+    if (i < 0 || i >= static_cast<int>(gameModes.size())) return nullptr;
+    return gameModes[static_cast<std::size_t>(i)];
+}
+
+GameModePtr NetworkManager::SetCurrentGameMode(int id) { return currentGameMode() = GetGameMode(id); }
+
+GameModePtr NetworkManager::SetCurrentGameMode(const std::string& gameModeName) {
+    auto it = std::find_if(gameModes.begin(), gameModes.end(),
+                           [&](const GameModePtr& m) { return m->name == gameModeName; });
+    return currentGameMode() = it == gameModes.end() ? nullptr : *it;
+}
+
+GameModePtr NetworkManager::SetCurrentGameMode(GameModePtr mode) { return currentGameMode() = std::move(mode); }
+
+GameModePtr NetworkManager::GetRandomGameMode() const {
+    if (gameModes.empty()) return nullptr;
+    float sum = 0;
+    for (const GameModePtr& mode : gameModes) sum += mode->ChanceWeight();
+    float r = engine::Random::Current().value();
+    float total = 0;
+    for (const GameModePtr& mode : gameModes) {
+        total += mode->ChanceWeight();
+        if (sum * r <= total) return mode;
+    }
+    return gameModes.front();
+}
+
+int NetworkManager::GetMaxTimer() const {
+    int longest = 600;
+    for (const GameModePtr& mode : gameModes)
+        if (mode->id != GameMode::GUN_GAME_ID) longest = std::max(longest, mode->matchTimeInSeconds);
+    return longest;
+}
+
+GameModePtr NetworkManager::GetRoomGameMode() const {
+    const services::realtime::Room* room = Client().CurrentRoom();
+    std::optional<int> id = room ? RoomProperties::GetInt(room->CustomProperties(), GAME_MODE_KEY) : std::nullopt;
+    if (!id) return GetGameMode(GameMode::DEFAULT_ID);
+    if (GameModePtr mode = GetGameMode(*id)) return mode;
+    // A room of a mode this client does not know still needs rules to play by.
+    DebugNew::LogWarning("Unknown game mode " + std::to_string(*id) + " in the room; playing the first mode");
+    return gameModes.empty() ? nullptr : gameModes.front();
+}
+
+int NetworkManager::GetRoomMapBuildIndex() const {
+    const services::realtime::Room* room = Client().CurrentRoom();
+    const Value* map = room ? room->CustomProperties().Find(std::string(MAP_KEY)) : nullptr;
+    if (!map) {
+        DebugNew::Log("Joined a room with an unknown map! returning default map index 1");
+        return DEFAULT_MAP;
+    }
+    if (const int* index = map->If<int>()) return *index;
+    DebugNew::Log(engine::Format("Joined a room with a known map: {0}! this vaulue is not a int or int! returning default int",
+                                 {map->ToString()}));
+    return DEFAULT_MAP;
+}
+
+// ---- Room names and player properties ----
+
+std::string NetworkManager::GenerateRoomName(int length, bool numbersOnly) {
+    static constexpr std::string_view digits = "0123456789";
+    static constexpr std::string_view vowels = "aeiu";
+    static constexpr std::string_view consonants = "bcdfghjklmnpqrstvwxyz";
+    engine::Random& random = engine::Random::Current();
+    auto pick = [&random](std::string_view set) {
+        return set[static_cast<std::size_t>(random.Range(0, static_cast<int>(set.size())))];
+    };
+    std::string name;
+    if (numbersOnly) {
+        for (int i = 0; i < length; ++i) name += pick(digits);
+    } else {
+        bool vowel = random.value() > 0.5f;
+        for (int i = 0; i < length; ++i, vowel = !vowel) name += pick(vowel ? vowels : consonants);
+    }
+    return name + std::to_string(SettingsPanel::RegionTokenToIndex(CloudRegion()));
+}
+
+void NetworkManager::SetMyPlayerPropertiesForParty() {
+    services::realtime::Player* me = RealtimeClient::Current().LocalPlayer();
+    if (!me || IsLeaving()) return;
+    int elo = PlayerDataStore::GetInt("elo", 3500);
+    me->SetCustomProperties({
+        {RoomProperties::WEAPON_INDEX_KEY, PrimaryWeaponOfCurrentClass()},
+        {RoomProperties::CHARACTER_SKIN_INDEX_KEY, PlayerDataStore::GetInt("skin", 0)},
+        {RoomProperties::HAT_INDEX_KEY, PlayerDataStore::GetInt("hat", RoomProperties::NO_HAT)},
+        {RoomProperties::LEVEL_KEY, LevelManager::GetLevel()},
+        {RoomProperties::UID_KEY, PlayerDataStore::MYUID()},
+        {RoomProperties::RANK_KEY, RankManager::RankIndexToName(RankManager::GetRank(elo).currentRank)},
+    });
+}
+
+bool NetworkManager::CurrentRoomIsParty() {
+    const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
+    return room && RoomProperties::GetBool(room->CustomProperties(), RoomProperties::LOBBY_KEY) == true;
+}
+
+std::string NetworkManager::CurrentPartyLeaderId() {
+    const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
+    if (!room) return {};
+    return RoomProperties::GetString(room->CustomProperties(), RoomProperties::LEADER_KEY).value_or("");
+}
+
+void NetworkManager::SetURL(const std::string& add) { services::host::HostPage::Current().Call("SetURL", {add}); }
+
+// ---- Matchmaking ----
+
+Hashtable NetworkManager::GetMatchmakingFilter() const {
+    Hashtable expected;
+    if (currentGameMode()) expected.Set(GAME_MODE_KEY, currentGameMode()->id);
+    if (PlatformDetector::isMobileWeb()) expected.Set(MAP_KEY, MOBILE_MAP());
+    return expected;
+}
+
+std::string NetworkManager::GetSqlLobbyFilter(const Hashtable& expectedProperties) const {
+    std::string filter;
+    if (!expectedProperties.empty()) {
+        if (currentGameMode()) {
+            filter = Term("{0} = {1}", GAME_MODE_KEY, currentGameMode()->id);
+        } else if (!PlatformDetector::isMobileWeb()) {
+            const Value* map = expectedProperties.Find(std::string(MAP_KEY));
+            filter = Term("{0} = {1}", MAP_KEY, map ? *map : Value());
+        }
+    } else {
+        for (const GameModePtr& mode : gameModes)
+            if (mode->ExcludedFromPubs()) AppendTerm(filter, Term("{0} != {1}", GAME_MODE_KEY, mode->id));
+    }
+    SdkManager* sdk = SdkManager::Instance();
+    bool mainEdition = !sdk || sdk->gameType == GameType::Zarn;
+    if (mainEdition && PlatformDetector::isMobileWeb()) AppendTerm(filter, Term("{0} = {1}", MAP_KEY, MOBILE_WEB_MAIN_MAP));
+    return filter;
+}
+
+RoomOptions NetworkManager::GetRoomOptions(bool isPrivate, const Hashtable* hashtable, int overrideMaxPlayers) {
+    if (!currentGameMode()) SetCurrentGameMode(GetRandomGameMode());
+    Hashtable properties = hashtable ? *hashtable : Hashtable{};
+    if (hashtable) {
+        if (std::optional<int> id = RoomProperties::GetInt(properties, GAME_MODE_KEY)) {
+            DebugNew::Log("creating room with gameModeId: " + std::to_string(*id));
+            if (!SetCurrentGameMode(*id)) {
+                // A room needs rules to play by: the first mode, written into the room.
+                DebugNew::LogWarning("No game mode " + std::to_string(*id) + "; creating the room with the first mode");
+                SetCurrentGameMode(GetGameModeFromIndex(0));
+                if (currentGameMode()) properties.Set(GAME_MODE_KEY, currentGameMode()->id);
+            }
+        } else {
+            DebugNew::LogWarning("You are passing a hashtable, but there is no GAME_MODE_KEY value in it!!");
+            SetCurrentGameMode(GetRandomGameMode());
+            if (currentGameMode()) properties.Set(GAME_MODE_KEY, currentGameMode()->id);
+        }
+    }
+    const GameModePtr mode = currentGameMode();
+    const std::vector<int> forced = mode ? mode->forcesMap : std::vector<int>{};
+
+    if (hashtable) {
+        if (const Value* given = hashtable->Find(std::string(MAP_KEY))) {
+            if (const int* map = given->If<int>()) {
+                bool allowed = std::find(forced.begin(), forced.end(), *map) != forced.end();
+                if (!forced.empty() && !allowed) properties.Set(MAP_KEY, RandomEntry(forced));
+            } else {
+                DebugNew::LogWarning("You are passing a hashtable, but the MAP_KEY is not a int!!!");
+            }
+        } else {
+            DebugNew::LogWarning("You are passing a hashtable, but there is no MAP_KEY value  in it!!");
+            properties.Set(MAP_KEY, DEFAULT_MAP);
+        }
+        if (const Value* time = hashtable->Find(std::string(MATCH_TIME_KEY))) {
+            if (!time->Is<int>()) DebugNew::LogWarning("You are passing a hashtable, but the MATCH_TIME_KEY is not an int!!!");
+        } else {
+            DebugNew::LogWarning("You are passing a hashtable, but there is no MATCH_TIME_KEY value  in it!!");
+            properties.Set(MATCH_TIME_KEY, mode ? mode->matchTimeInSeconds : GameMode{}.matchTimeInSeconds);
+        }
+    } else if (mode) {
+        int map = !forced.empty() ? RandomEntry(forced)
+                  : PlatformDetector::isMobileWeb() ? MOBILE_MAP()
+                                                    : RandomEntry(ALL_MAPS);
+        properties = {{GAME_MODE_KEY, mode->id}, {MAP_KEY, map}, {MATCH_TIME_KEY, mode->matchTimeInSeconds}};
+    }
+
+    RoomOptions options;
+    options.broadcastPropsChangeToAll = true;
+    options.isOpen = true;
+    options.maxPlayers = overrideMaxPlayers > 0 ? overrideMaxPlayers : mode ? mode->_maxPlayers : 0;
+    options.isVisible = !isPrivate;
+    options.customRoomPropertiesForLobby = RoomProperties::MatchLobbyListing();
+    options.customRoomProperties = std::move(properties);
+    return options;
+}
+
+bool NetworkManager::CreateCustom(const std::string& rName, int maxPlayers, bool isPrivate, const Hashtable* hash) {
+    return Client().CreateRoom(Lower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
+}
+
+void NetworkManager::PlayCustomJoin(const std::string& roomName, bool& canPlay) {
+    LeaveCurrentTeam();
+    SetMyPlayerPropertiesForParty();
+    joinRoomNameOnConnect = Lower(roomName);
+    canPlay = Client().JoinRoom(joinRoomNameOnConnect);
+}
+
+void NetworkManager::PlayPressed(bool& canPlay) {
+    LeaveCurrentTeam();
+    Hashtable expected = GetMatchmakingFilter();
+    propertiesOnFailedJoinRandom().reset();
+    std::string filter = GetSqlLobbyFilter(expected);
+    if (!CurrentRoomIsParty()) {
+        std::string error;
+        canPlay = isJoinRandomRoom() = Client().GetCustomRoomList(staticSqlLobby(), filter, &error);
+        if (!error.empty()) DebugNew::Log("PlayPressed: " + error);
+        return;
+    }
+    if (CurrentPartyLeaderId() != Client().UserId()) {
+        ErrorNotification("You are not the party leader!");
+        canPlay = false;
+        return;
+    }
+    canPlay = StartPartyMatch(GetRoomOptions(false, nullptr, 0));
+}
+
+const RoomInfo* NetworkManager::FullestOpenRoom(const std::vector<RoomInfo>& rooms) {
+    const RoomInfo* fullest = nullptr;
+    for (const RoomInfo& room : rooms) {
+        // A full or closed room would only refuse the join.
+        bool full = room.maxPlayers > 0 && room.playerCount >= room.maxPlayers;
+        if (room.removedFromList || !room.isOpen || full) continue;
+        if (!fullest || room.playerCount > fullest->playerCount) fullest = &room;
+    }
+    return fullest;
+}
+
+void NetworkManager::OnRoomListUpdate(const std::vector<RoomInfo>& roomList) {
+    DebugNew::Log(engine::Format("Received {0} rooms", {std::to_string(roomList.size())}));
+    if (isJoinRandomRoom()) {
+        isJoinRandomRoom() = false;
+        const RoomInfo* room = FullestOpenRoom(roomList);
+        if (!room) {
+            OnJoinRandomFailed(services::realtime::ErrorCode::NoRandomMatchFound,
+                               engine::Format("roomList.Count is {0}", {"0"}));
+            return;
+        }
+        const Value* map = room->customProperties.Find(std::string(MAP_KEY));
+        if (!map) return OnJoinRandomFailed(services::realtime::ErrorCode::NoRandomMatchFound, "Found room with an unknown map");
+        if (!map->Is<int>())
+            return OnJoinRandomFailed(services::realtime::ErrorCode::NoRandomMatchFound, "Found room with a map that isn't a int");
+        JoinListedRoom(*room);
+    } else if (isJoinCustomGame()) {
+        isJoinCustomGame() = false;
+        const RoomInfo* room = FullestOpenRoom(roomList);
+        if (!room) return OnJoinRandomFailed(services::realtime::ErrorCode::NoRandomMatchFound, "No rooms found");
+        engine::Ref<NetworkManager> self(this);
+        PrepareMapString(StreamingAssetsLoader::CustomMapBundle, [self, name = room->name](const std::string& scene) {
+            if (!self) return;
+            preloadedMap() = scene;
+            self->JoinByName(name);
+        });
+    }
+}
+
+void NetworkManager::JoinListedRoom(const RoomInfo& room) {
+    int map = *RoomProperties::GetInt(room.customProperties, MAP_KEY);
+    engine::Ref<NetworkManager> self(this);
+    PrepareMap(map, [self, map, name = room.name](const std::string& scene) {
+        if (!self) return;
+        preloadedMap() = scene;
+        Hashtable expected = self->GetMatchmakingFilter();
+        expected.Set(MAP_KEY, map);
+        propertiesOnFailedJoinRandom() = std::move(expected);
+        self->JoinByName(name);
+    });
+}
+
+void NetworkManager::JoinByName(const std::string& roomName) {
+    if (!Client().JoinRoom(roomName)) OnDisconnectedSimulate(false, ServerConnection::MasterServer);
+}
+
+void NetworkManager::OnJoinRandomFailed(int code, const std::string& message) {
+    DebugNew::Log("OnJoinRandomFailed " + std::to_string(code) + ": " + message);
+    const std::optional<Hashtable>& pending = propertiesOnFailedJoinRandom();
+    if (pending) {
+        if (std::optional<std::string> mapId = RoomProperties::GetString(*pending, CUSTOM_MAP_ID_KEY_FOR_INROOM)) {
+            CreateMatchRoom(CustomGameSlot::GetRoomOptions(*mapId), StreamingAssetsLoader::CustomMapBundle);
+            return;
+        }
+    }
+    RoomOptions options = GetRoomOptions(false, pending ? &*pending : nullptr, 0);
+    int map = RoomProperties::GetInt(options.customRoomProperties, MAP_KEY).value_or(DEFAULT_MAP);
+    CreateMatchRoom(options, StreamingAssetsLoader::MapBundleName(map));
+}
+
+void NetworkManager::CreateMatchRoom(const RoomOptions& options, const std::string& bundle) {
+    engine::Ref<NetworkManager> self(this);
+    auto create = [self, options](const std::string& scene) {
+        if (!self) return;
+        preloadedMap() = scene;
+        // Left unsent, the player would wait on the finding-match panel for ever.
+        if (!self->Client().CreateRoom(GenerateRoomName(5, false), options, staticSqlLobby()))
+            self->OnDisconnectedSimulate(false, ServerConnection::MasterServer);
+    };
+    int map = RoomProperties::GetInt(options.customRoomProperties, MAP_KEY).value_or(DEFAULT_MAP);
+    if (bundle == StreamingAssetsLoader::CustomMapBundle) PrepareMapString(bundle, create);
+    else PrepareMap(map, create);
+}
+
+void NetworkManager::OnCreateRoomFailed(int code, const std::string& message) {
+    DebugNew::Log("OnCreateRoomFailed " + std::to_string(code) + ": " + message);
+    SetURL("");
+    if (Contains(message, "Client is on GameServer")) OnDisconnectedSimulate(true, ServerConnection::MasterServer);
+    SetLoadingTransition("", false, [message] {
+        if (HostPanel::IsOpen()) HostPanel::ShowHostFailure(message);
+    });
+}
+
+void NetworkManager::OnJoinRoomFailed(int code, const std::string& message) {
+    DebugNew::Log("OnJoinRoomFailed " + std::to_string(code) + ": " + message);
+    joinRoomNameOnConnect.clear();
+    ShowFindingMatchPanel(false);
+    CursorController::LockCursor(false);
+    SetLoadingTransition("", false);
+    ErrorNotification(message);
+    if (!TextHelpers::IsBlank(urlRoomNameRequest())) {
+        DebugNew::Log("JOIN CUSTOM FAILED! " + message);
+        SetURL("");
+        urlRoomNameRequest().clear();
+        urlRegionRequest().clear();
+    }
+}
+
+void NetworkManager::OnJoinedRoom() {
+    joinRoomNameOnConnect.clear();
+    SetMyPlayerPropertiesForParty();
+    const std::string roomName = Client().CurrentRoom()->Name();
+    if (SdkManager::CurrentSdkType() == SdkType::CrazyGames)
+        services::host::HostPage::Current().Call("onJoinedRoom", {roomName});
+    DebugNew::Log("OnJoinedRoom: " + roomName);
+    Shooter::currentGunGameWeaponIndex() = 0;
+
+    if (CurrentRoomIsParty()) {
+        SetLoadingTransition("Joined Party!", false);
+        if (UIManager* menu = UIManager::TryGetInstance()) menu->OnPartyUpdate();
+        SendPendingPartyInvite();
+        return;
+    }
+
+    currentGameMode() = GetRoomGameMode();
+    if (currentGameMode() && currentGameMode()->id == GameMode::BOMB_DEFUSE_ID)
+        Shooter::selectedWeaponIndexes() = {-1, 11, 3, -1, -1};
+    SetURL("#" + Upper(roomName));
+    ShowFindingMatchPanel(false);
+    LoadRoomMap();
+    if (!IsLeaving())
+        Client().LocalPlayer()->SetCustomProperties({{RoomProperties::PFP_KEY, PlayerDataStore::GetInt("pfp", 0)}});
+}
+
+void NetworkManager::LoadRoomMap() {
+    int map = GetRoomMapBuildIndex();
+    SetLoadingTransition("Loading " + AlltimeUIManager::SceneNameFromBuildIndex(map) + "...", true);
+    StreamingAssetsLoader* loader = StreamingAssetsLoader::TryGetInstance();
+    std::string preloaded = std::exchange(preloadedMap(), std::string());
+    if (preloaded.empty()) {
+        if (loader) loader->LoadLevel(map, true);
+        else world().scenes().LoadScene(map);
+        return;
+    }
+    DebugNew::Log("preloaded map! is: " + preloaded);
+    if (loader) loader->NowLoadLevel(preloaded, true);
+    else world().scenes().LoadScene(preloaded);
+}
+
+void NetworkManager::OnLeftRoom() {
+    if (SdkManager::CurrentSdkType() == SdkType::CrazyGames) services::host::HostPage::Current().Call("onLeftRoom");
+    SetURL("");
+    UIManager* menu = UIManager::TryGetInstance();
+    if (!menu) return;
+    if (!TextHelpers::IsBlank(urlRoomNameRequest())) menu->OnCustomRoomRequested(urlRoomNameRequest());
+    menu->OnPartyUpdate();
+}
+
+void NetworkManager::OnRoomPropertiesUpdate(const Hashtable& changed) {
+    if (MapInfo* match = MapInfo::instance()) match->OnRoomPropertiesUpdate(changed);
+    if (GameEndedPanel* panel = GameEndedPanel::Instance()) panel->UpdateMapVotes();
+
+    if (std::optional<int> map = RoomProperties::GetInt(changed, MAP_KEY)) {
+        bool newRoom = changed.Contains(std::string(RoomProperties::START_TIME_KEY)) &&
+                       changed.Contains(std::string(GAME_MODE_KEY)) &&
+                       changed.Contains(std::string(RoomProperties::NEXT_MAPS_KEY));
+        if (newRoom) DebugNew::Log("map was changed. This is probably on room created");
+        else OnMapChanged(changed, *map);
+    }
+    if (std::optional<std::string> redirect = RoomProperties::GetString(changed, RoomProperties::REDIRECT_KEY))
+        HostPanel::JoinCustomRoom(*redirect);
+}
+
+void NetworkManager::OnMapChanged(const Hashtable& changed, int map) {
+    engine::World& w = world();
+    lastMapChangeTime() = w.time().time;
+    if (PlatformDetector::isMobileWeb()) {
+        if (MapInfo* match = MapInfo::instance()) match->leaveButtonWasPressed = true;
+        w.time().timeScale = 1;
+        for (auto* chicken : w.FindObjectsOfType<ChickenController>()) w.Destroy(chicken->gameObject());
+        LeaveCurrentTeam();
+        if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->ResetStats(true);
+        Client().LeaveRoom();
+        w.scenes().LoadScene(LOBBY_BUILD_INDEX);
+        return;
+    }
+    if (StreamingAssetsLoader* loader = StreamingAssetsLoader::TryGetInstance()) loader->LoadLevel(map, true);
+    else w.scenes().LoadScene(map);
+    if (std::optional<int> id = RoomProperties::GetInt(changed, GAME_MODE_KEY)) {
+        if (!SetCurrentGameMode(*id)) SetCurrentGameMode(GetGameModeFromIndex(0));
+        if (currentGameMode()) DebugNew::Log("SUCCESS, set game mode: " + currentGameMode()->name);
+        if (SdkManager* sdk = SdkManager::Instance()) sdk->ShowAd("NewGameStarting", AdType::Midroll, [](bool) {});
+    }
+}
+
+void NetworkManager::OnPlayerEnteredRoom(services::realtime::Player& player) {
+    if (CurrentRoomIsParty()) return; // the party cards follow the party's own rules
+    if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->UpdateLeaderboard();
+    std::string name = TextHelpers::IsBlank(player.NickName())
+                           ? engine::Format("{0}_{1}", {GUEST_NAME, std::to_string(player.ActorNumber())})
+                           : player.NickName();
+    if (ChatManager* chat = ChatManager::Instance()) chat->AddMessage("<color=#83DE72>" + name + "</color> joined", -1, false);
+}
+
+void NetworkManager::OnPlayerLeftRoom(services::realtime::Player&) {
+    if (CurrentRoomIsParty()) return;
+    if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->UpdateLeaderboard();
+    if (GameEndedPanel* panel = GameEndedPanel::Instance()) panel->UpdateMapVotes();
+}
+
+void NetworkManager::OnGameSceneLoad(bool /*canSpawnPlayer*/) {
+    Client().SetIsMessageQueueRunning(true);
+    SetLoadingTransition("", false);
 }
 
 } // namespace zarn

@@ -5,12 +5,14 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "rooms/GameMode.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace services::console {
 class Console;
@@ -30,6 +32,9 @@ namespace zarn {
   stored region), set isReconnecting, then Disconnect(); the disconnected
   callback connects again without a dialog and OnConnectedToMasterServer is
   raised on arrival. Every other disconnect asks the player.
+  Matchmaking: quick play asks the SQL lobby for its rooms and joins the
+  fullest open one with space, or creates a room when none is left; every
+  match room is made and looked for in staticSqlLobby.
 */
 class NetworkManager : public engine::MonoBehaviour, public services::realtime::RealtimeCallbacks {
 public:
@@ -48,6 +53,15 @@ public:
     // The server a refused operation expected the client to be on.
     enum class ServerConnection { MasterServer, GameServer, NameServer };
 
+    // Build indices of the scene table.
+    static constexpr int LOBBY_BUILD_INDEX = 0;
+    static constexpr int DEFAULT_MAP = 1;
+    static constexpr int MOBILE_WEB_MAIN_MAP = 3;
+    static constexpr int BOMB_DEFUSE_FALLBACK_MAP = 3;
+    inline static const std::vector<int> ALL_MAPS{1, 2, 3, 4, 5, 6};
+    static std::vector<int> AUTOPLAY_MAPS();
+    static int MOBILE_MAP();
+
     // Per-client statics.
     struct State {
         engine::Ref<NetworkManager> instance;
@@ -59,6 +73,11 @@ public:
         std::string urlRegionRequest;
         std::string preloadedMap;
         engine::Ref<engine::GameObject> myPlayer;
+        GameModePtr currentGameMode;
+        bool isJoinRandomRoom = false;
+        bool isJoinCustomGame = false;
+        std::optional<services::realtime::Hashtable> propertiesOnFailedJoinRandom;
+        float lastMapChangeTime = 0;
     };
     static State& state() { return engine::World::Require().Statics<State>(); }
 
@@ -70,6 +89,17 @@ public:
     static std::string& urlRoomNameRequest() { return state().urlRoomNameRequest; }
     static std::string& urlRegionRequest() { return state().urlRegionRequest; }
     static std::string& preloadedMap() { return state().preloadedMap; }
+    static GameModePtr& currentGameMode() { return state().currentGameMode; }
+    // A quick play's room list is on its way; the next list is acted on.
+    static bool& isJoinRandomRoom() { return state().isJoinRandomRoom; }
+    // Likewise for the room list of a published map.
+    static bool& isJoinCustomGame() { return state().isJoinCustomGame; }
+    // What to create with when no room is found; none: a room of the current or a random mode.
+    static std::optional<services::realtime::Hashtable>& propertiesOnFailedJoinRandom() {
+        return state().propertiesOnFailedJoinRandom;
+    }
+    // Engine time of the last in-room map change.
+    static float& lastMapChangeTime() { return state().lastMapChangeTime; }
     static services::realtime::TypedLobby staticSqlLobby() {
         return {STATIC_SQL_LOBBY_NAME, services::realtime::LobbyType::SqlLobby};
     }
@@ -92,10 +122,48 @@ public:
     static std::string getRegion();
     static void RegisterConsoleCommands(services::console::Console& console);
 
+    // Five letters (or, for a party, four digits) and the region digit, lower case.
+    static std::string GenerateRoomName(int length, bool numbersOnly);
+    // Publishes the local player's look to the room; nothing while leaving one.
+    static void SetMyPlayerPropertiesForParty();
+    // In a room whose "Lobby" is true.
+    static bool CurrentRoomIsParty();
+    // The page address's fragment; the native channel has no page to tell.
+    static void SetURL(const std::string& add);
+
     // A room to join as soon as the master server is reached; kept until that
     // join succeeds or fails, so a disconnect in between joins again.
     std::string joinRoomNameOnConnect;
-    std::optional<services::realtime::Hashtable> propertiesOnFailedJoinRandom;
+    // Authored, in menu order.
+    std::vector<GameModePtr> gameModes;
+
+    // Mode lookup.
+    GameModePtr GetGameMode(int id) const;
+    GameModePtr GetGameModeFromIndex(int i) const;
+    GameModePtr SetCurrentGameMode(int id);
+    GameModePtr SetCurrentGameMode(const std::string& gameModeName);
+    GameModePtr SetCurrentGameMode(GameModePtr mode);
+    GameModePtr GetRandomGameMode() const;
+    int GetMaxTimer() const;
+    // The room's "C0" mode; a room without one plays mode 0, one naming no mode the first mode.
+    GameModePtr GetRoomGameMode() const;
+    // The room's "C1" when it is an int, else the first map.
+    int GetRoomMapBuildIndex() const;
+
+    // Matchmaking.
+    void PlayPressed(bool& canPlay);
+    void ResetIsJoinRandomRoom() { isJoinRandomRoom() = false; }
+    services::realtime::Hashtable GetMatchmakingFilter() const;
+    std::string GetSqlLobbyFilter(const services::realtime::Hashtable& expectedProperties) const;
+    services::realtime::RoomOptions GetRoomOptions(bool isPrivate, const services::realtime::Hashtable* hashtable,
+                                                   int overrideMaxPlayers);
+    bool CreateCustom(const std::string& rName, int maxPlayers, bool isPrivate,
+                      const services::realtime::Hashtable* hash);
+    void PlayCustomJoin(const std::string& roomName, bool& canPlay);
+
+    // The match scene has started. Until spawning is built this only lets the
+    // room's messages flow again and closes the loading screen.
+    void OnGameSceneLoad(bool canSpawnPlayer);
 
     // Behind every "Reconnect" button and every retry.
     void Reconnect();
@@ -110,6 +178,13 @@ public:
     void OnDisconnected(services::realtime::DisconnectCause cause) override;
     void OnJoinedRoom() override;
     void OnJoinRoomFailed(int code, const std::string& message) override;
+    void OnRoomListUpdate(const std::vector<services::realtime::RoomInfo>& roomList) override;
+    void OnJoinRandomFailed(int code, const std::string& message) override;
+    void OnCreateRoomFailed(int code, const std::string& message) override;
+    void OnLeftRoom() override;
+    void OnRoomPropertiesUpdate(const services::realtime::Hashtable& changed) override;
+    void OnPlayerEnteredRoom(services::realtime::Player& player) override;
+    void OnPlayerLeftRoom(services::realtime::Player& player) override;
 
 private:
     services::realtime::RealtimeClient& Client() const;
@@ -117,13 +192,19 @@ private:
     void StartUp();
     void ShowDisconnectedDialog(services::realtime::DisconnectCause cause);
     void AutoPlay(bool pokiFirstVisit);
+    // The fullest room of a list that still takes a player; the first of equals.
+    static const services::realtime::RoomInfo* FullestOpenRoom(const std::vector<services::realtime::RoomInfo>& rooms);
+    void JoinListedRoom(const services::realtime::RoomInfo& room);
+    void JoinByName(const std::string& roomName);
+    void CreateMatchRoom(const services::realtime::RoomOptions& options, const std::string& bundle);
+    void LoadRoomMap();
+    void OnMapChanged(const services::realtime::Hashtable& changed, int map);
 
     // Seams of later work.
-    // Matchmaking: the expected room properties and SQL filter of a quick play.
-    services::realtime::Hashtable GetMatchmakingFilter() const { return {}; }
-    std::string GetSqlLobbyFilter(const services::realtime::Hashtable&) const { return {}; }
-    // Matchmaking: the quick play of the web portal's first visit.
-    void PlayPressed(bool& canPlay) { canPlay = false; }
+    // Parties: the party room made into a match, and the invite waiting for the party to be joined.
+    bool StartPartyMatch(const services::realtime::RoomOptions&) { return false; }
+    void SendPendingPartyInvite() {}
+    static std::string CurrentPartyLeaderId();
     // Parties and invite links: the room named in the page address.
     void ReadInviteFromAddress() {}
     // Teams and the match scene's default camera.

@@ -53,7 +53,9 @@ std::optional<Hashtable> RoomProperties::GetTable(const Hashtable& properties, s
 }
 
 std::optional<int> RoomProperties::GetRoomBrowserMap(const Hashtable& properties) {
-    return GetInt(properties, NetworkManager::MAP_KEY);
+    if (auto map = GetInt(properties, NetworkManager::MAP_KEY)) return map;
+    if (auto map = Read<std::uint8_t>(properties, NetworkManager::MAP_KEY)) return *map;
+    return std::nullopt;
 }
 
 std::optional<RoomProperties::NextMaps> RoomProperties::GetNextMaps(const Hashtable& properties) {

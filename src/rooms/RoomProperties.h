@@ -82,8 +82,7 @@ public:
     static std::optional<Hashtable> GetTable(const Hashtable& properties, std::string_view key);
 
     // "C1" as the room browser reads it: it also accepts a byte, which every
-    // other reader counts as no valid map. The service's values carry no byte
-    // type yet, so today this reads an int only.
+    // other reader counts as no valid map.
     static std::optional<int> GetRoomBrowserMap(const Hashtable& properties);
 
     // "nextMaps": two int arrays of three; any other shape reads as missing.

@@ -52,7 +52,7 @@ struct OverlayStatics {
 };
 OverlayStatics& S() { return engine::World::Require().Statics<OverlayStatics>(); }
 
-constexpr std::array<const char*, 15> kSceneNames = {
+constexpr std::array<const char*, AlltimeUIManager::SCENE_COUNT> kSceneNames = {
     "Lobby",      "Havana",    "Snowstorm",   "New Town", "Zarn House", "Ghost Town", "Hollin HQ", "Surf",
     "Zarn2",      "OldStorm",  "Zarn Royale", "Zarn3",    "Skyline",    "Blockyard",  "ZarnCraft",
 };

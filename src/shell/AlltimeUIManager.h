@@ -113,6 +113,8 @@ public:
     void ShowAttractedCoins(int howMany, engine::Transform& coinAttractor, std::function<void()> itemCall);
 
     // Scene table and pictures.
+    // Scenes of the scene table, build indices 0 to SCENE_COUNT - 1.
+    static constexpr int SCENE_COUNT = 15;
     static std::string SceneNameFromBuildIndex(int index);
     static int BuildIndexFromSceneName(const std::string& selectedMapName);
     // nullptr outside mapSprites.

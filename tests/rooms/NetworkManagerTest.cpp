@@ -419,10 +419,12 @@ TEST_F(NetworkFixture, PlayOnConnectJoinsARandomMatchRoomOnceConnected) {
     UIManager::playOnConnect() = true;
     Frames(1);
     EXPECT_TRUE(a.menu->connectingLoadingPanel->activeSelf());
+    ASSERT_TRUE(FramesUntil([&] { return a.client.State() == ClientState::Joining; }));
+    EXPECT_FALSE(a.menu->connectingLoadingPanel->activeSelf());
+    EXPECT_TRUE(a.menu->findingMatchPanel->activeSelf()) << "while the room is being found";
     ASSERT_TRUE(FramesUntil([&] { return a.client.InRoom(); }));
     EXPECT_EQ(a.client.CurrentRoom()->Name(), "match");
-    EXPECT_FALSE(a.menu->connectingLoadingPanel->activeSelf());
-    EXPECT_TRUE(a.menu->findingMatchPanel->activeSelf());
+    EXPECT_FALSE(a.menu->findingMatchPanel->activeSelf()) << "the room's map loads instead";
     a.world.MakeCurrent();
     EXPECT_FALSE(UIManager::playOnConnect());
     EXPECT_EQ(a.world.prefs().GetInt("autoPlay", 0), 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,10 @@ TEST(RoomPropertiesTest, EveryKeyReadsOnlyAsItsOwnType) {
     }
 }
 
-TEST(RoomPropertiesTest, RoomBrowserReadsTheMapKey) {
+TEST(RoomPropertiesTest, OnlyTheRoomBrowserReadsAByteMap) {
+    Hashtable byteMap{{"C1", std::uint8_t{4}}};
+    EXPECT_EQ(P::GetRoomBrowserMap(byteMap), 4);
+    EXPECT_EQ(P::GetInt(byteMap, "C1"), std::nullopt) << "everywhere else a byte map is no valid map";
     EXPECT_EQ(P::GetRoomBrowserMap(Hashtable{{"C1", 4}}), 4);
     EXPECT_EQ(P::GetRoomBrowserMap(Hashtable{{"C1", 4.0}}), std::nullopt);
     EXPECT_EQ(P::GetRoomBrowserMap(Hashtable{{"C0", 4}}), std::nullopt);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -739,6 +740,39 @@ TEST_F(RealtimeTest, AnSqlLobbyFiltersRoomsAndRefusesABadFilterWithAReason) {
         EXPECT_EQ(cat.CurrentRoom()->Lobby(), ranked);
         Leave(cat);
     }
+}
+
+TEST_F(RealtimeTest, ARoomListByFilterListsMatchingRoomsInTheOrderTheyWereMade) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    RealtimeClient& cat = Add("Cat");
+    for (RealtimeClient* client : {&ann, &ben, &cat}) Connect(*client);
+    const TypedLobby ranked{"ranked", LobbyType::SqlLobby};
+    RoomOptions options;
+    options.customRoomPropertiesForLobby = {"C0", "C1"};
+    options.maxPlayers = 1;
+    options.customRoomProperties = {{"C0", 5}, {"C1", std::uint8_t{2}}};
+    Create(ann, "zeta", options, ranked); // full, and listed all the same
+    options.customRoomProperties = {{"C0", 5}, {"C1", 3}};
+    Create(ben, "alpha", options, ranked);
+
+    auto listed = [&](const std::string& filter) {
+        Events(cat).roomLists.clear();
+        EXPECT_TRUE(cat.GetCustomRoomList(ranked, filter));
+        EXPECT_TRUE(RunUntil([&] { return !Events(cat).roomLists.empty(); }));
+        std::vector<std::string> names;
+        for (const RoomInfo& room : Events(cat).roomLists.front()) names.push_back(room.name);
+        return names;
+    };
+    EXPECT_EQ(listed("C0 = 5"), (std::vector<std::string>{"zeta", "alpha"}));
+    EXPECT_EQ(listed("C1 = 2"), std::vector<std::string>{"zeta"}) << "a byte compares as a number";
+    EXPECT_EQ(listed("C0 != 5"), std::vector<std::string>{});
+    EXPECT_EQ(listed(""), (std::vector<std::string>{"zeta", "alpha"}));
+
+    std::string error;
+    EXPECT_FALSE(cat.GetCustomRoomList(ranked, "C0 = ", &error));
+    EXPECT_NE(error.find("Invalid SQL filter"), std::string::npos) << error;
+    EXPECT_FALSE(cat.GetCustomRoomList({}, "C0 = 5")) << "the default lobby has no filters";
 }
 
 } // namespace

@@ -196,6 +196,9 @@ void Backend::Handle(Request& request) {
     case RequestKind::JoinRandomRoom:
         if (onMaster) JoinRandomRoom(peer, request);
         break;
+    case RequestKind::GetRoomList:
+        if (onMaster) SendRoomList(peer, request);
+        break;
     case RequestKind::LeaveRoom:
         if (!inRoom) break;
         LeaveRoom(peer);
@@ -312,6 +315,25 @@ void Backend::JoinRandomRoom(Peer& peer, const Request& request) {
     if (candidates.empty())
         return Fail(peer, JoinRequest::JoinRandom, ErrorCode::NoRandomMatchFound, "No match found");
     EnterRoom(peer, *PickRoom(master, candidates, request.mode), false, request.nickName);
+}
+
+void Backend::SendRoomList(Peer& peer, const Request& request) {
+    // The client checked the filter before sending it.
+    SqlFilter filter = SqlFilter::Parse(request.sqlFilter);
+    std::vector<const ServerRoom*> matching;
+    for (const auto& [name, room] : peer.master->rooms) {
+        if (room->Lobby() != request.lobby || !room->IsVisible()) continue;
+        if (!request.sqlFilter.empty() && (!filter.IsValid() || !filter.Matches(room->ListedProperties()))) continue;
+        matching.push_back(room.get());
+    }
+    std::sort(matching.begin(), matching.end(),
+              [](const ServerRoom* a, const ServerRoom* b) { return a->Order() < b->Order(); });
+    auto list = std::make_shared<std::vector<RoomInfo>>();
+    list->reserve(matching.size());
+    for (const ServerRoom* room : matching) list->push_back(room->Info());
+    Message answer = MessageOf(MessageKind::RoomList);
+    answer.roomList = std::move(list);
+    Send(peer, std::move(answer));
 }
 
 ServerRoom* Backend::PickRoom(Master& master, std::vector<ServerRoom*>& candidates, MatchmakingMode mode) {

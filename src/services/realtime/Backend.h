@@ -120,6 +120,7 @@ private:
     void CreateRoom(Peer& peer, Request& request, JoinRequest answerAs);
     void JoinRoom(Peer& peer, const Request& request);
     void JoinRandomRoom(Peer& peer, const Request& request);
+    void SendRoomList(Peer& peer, const Request& request);
     void SetRoomProperties(Peer& peer, Request& request);
     void SetPlayerProperties(Peer& peer, Request& request);
     void SetMasterClient(Peer& peer, const Request& request);

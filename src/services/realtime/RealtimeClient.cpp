@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeCallbacks.h"
+#include "services/realtime/SqlFilter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -177,6 +178,23 @@ bool RealtimeClient::JoinLobby(const TypedLobby& target) {
 bool RealtimeClient::LeaveLobby() {
     if (state != ClientState::ConnectedToMasterServer || !inLobby) return false;
     return Send(RequestOf(RequestKind::LeaveLobby));
+}
+
+bool RealtimeClient::GetCustomRoomList(const TypedLobby& sqlLobby, const std::string& sqlFilter, std::string* error) {
+    auto refuse = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (state != ClientState::ConnectedToMasterServer || offlineMode) return refuse("not on a master server");
+    if (sqlLobby.type != LobbyType::SqlLobby) return refuse("room lists by filter need an SQL lobby");
+    if (!sqlFilter.empty()) {
+        SqlFilter filter = SqlFilter::Parse(sqlFilter);
+        if (!filter.IsValid()) return refuse("Invalid SQL filter: " + filter.Error());
+    }
+    Request request = RequestOf(RequestKind::GetRoomList);
+    request.lobby = sqlLobby;
+    request.sqlFilter = sqlFilter;
+    return Send(std::move(request));
 }
 
 bool RealtimeClient::SendJoin(Request&& request) {

@@ -86,6 +86,11 @@ public:
     bool JoinLobby(const TypedLobby& lobby = {});
     bool LeaveLobby();
     bool InLobby() const { return inLobby; }
+    // Asks an SQL lobby for its visible rooms (full and closed ones too) whose listed
+    // properties match the filter; the answer is one OnRoomListUpdate, in the order
+    // the rooms were made. Needs no lobby joined. A filter that does not parse is
+    // not sent: false, with the reason in `error` when given.
+    bool GetCustomRoomList(const TypedLobby& sqlLobby, const std::string& sqlFilter, std::string* error = nullptr);
     const TypedLobby& CurrentLobby() const { return lobby; }
 
     // Matchmaking; the lobby argument names where rooms are looked for or made.

@@ -19,6 +19,7 @@ enum class RequestKind {
     JoinRoom,          // roomName, nickName
     JoinOrCreateRoom,  // roomName, options, lobby, nickName
     JoinRandomRoom,    // properties (expected), maxPlayers, mode, lobby, sqlFilter, nickName
+    GetRoomList,       // lobby, sqlFilter
     LeaveRoom,
     SetRoomProperties,   // properties, expected
     SetPlayerProperties, // actor, properties, expected

@@ -362,6 +362,7 @@ struct Side {
 Side FromValue(const Value* value) {
     if (!value) return {};
     if (auto i = value->If<int>()) return Side::Integer(*i);
+    if (auto b = value->If<std::uint8_t>()) return Side::Integer(*b);
     if (auto f = value->If<float>()) return Side::Real(*f);
     if (auto d = value->If<double>()) return Side::Real(*d);
     if (auto s = value->If<std::string>()) return Side::Text(*s);

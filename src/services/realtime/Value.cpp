@@ -104,6 +104,7 @@ std::string Value::ToString() const {
     struct Render {
         std::string operator()(std::monostate) const { return "null"; }
         std::string operator()(bool v) const { return v ? "true" : "false"; }
+        std::string operator()(std::uint8_t v) const { return std::to_string(v); }
         std::string operator()(int v) const { return std::to_string(v); }
         std::string operator()(float v) const { return std::to_string(v); }
         std::string operator()(double v) const { return std::to_string(v); }

@@ -66,8 +66,8 @@ private:
 };
 
 /*
-  One property value: null, bool, int, float, double, text, an int array, an array
-  of values or a nested table. Values of different types never compare equal
+  One property value: null, bool, byte, int, float, double, text, an int array, an
+  array of values or a nested table. Values of different types never compare equal
   (an int 1 is not a double 1.0), the way the service compares expected values.
 */
 class Value {
@@ -78,6 +78,7 @@ public:
     Value() = default;
     Value(std::nullptr_t) {}
     Value(bool v) : data(v) {}
+    Value(std::uint8_t v) : data(v) {}
     Value(int v) : data(v) {}
     Value(float v) : data(v) {}
     Value(double v) : data(v) {}
@@ -103,7 +104,7 @@ public:
     bool operator==(const Value& other) const { return data == other.data; }
 
 private:
-    std::variant<std::monostate, bool, int, float, double, std::string, IntArray, Array, Hashtable> data;
+    std::variant<std::monostate, bool, std::uint8_t, int, float, double, std::string, IntArray, Array, Hashtable> data;
 };
 
 } // namespace services::realtime

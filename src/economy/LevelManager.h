@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zarn {
+
+// The player level. Until the level curve is built every player is level 1.
+class LevelManager {
+public:
+    static int GetLevel() { return 1; }
+};
+
+} // namespace zarn

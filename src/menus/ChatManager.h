@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+#include <string>
+#include <vector>
+
+namespace zarn {
+
+// The match chat. Until the chat panel is built every client has one that
+// only keeps the lines it is given, so arrivals and departures can be read back.
+class ChatManager {
+public:
+    std::vector<std::string> lines;
+
+    static ChatManager* Instance() { return &engine::World::Require().Statics<ChatManager>(); }
+
+    // The chat's input field; typing in it stops the player's keys.
+    engine::Ref<engine::GameObject> chatInputField;
+
+    // The UI's selection is the chat's input field; false without one.
+    static bool IsChatInputFieldFocused() {
+        const auto& field = Instance()->chatInputField;
+        return field && engine::EventSystem::Current().currentSelectedGameObject() == field.get();
+    }
+
+    void AddMessage(const std::string& message, int /*weaponIndex*/, bool /*flipColors*/) { lines.push_back(message); }
+};
+
+} // namespace zarn
