@@ -3,6 +3,7 @@
 #include "app/LobbyScene.h"
 #include "app/MatchScene.h"
 #include "data/StreamingAssetsLoader.h"
+#include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
@@ -44,6 +45,7 @@ Client::Client(const Options& options) {
     SettingsPanel::RegisterConsoleCommands(commands);
     SdkManager::RegisterConsoleCommands(commands);
     NetworkManager::RegisterConsoleCommands(commands);
+    PlayerInput::RegisterConsoleCommands(commands);
     StreamingAssetsLoader::RegisterConsoleCommands(commands);
     w.scenes().LoadScene(0);
 }

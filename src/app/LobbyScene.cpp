@@ -1,10 +1,13 @@
 #include "app/LobbyScene.h"
 
+#include "app/AuthoredContent.h"
+#include "combat/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "player/PlatformDetector.h"
 #include "rooms/NetworkManager.h"
 #include "shell/AudioManager.h"
 #include "shell/MobileAds.h"
@@ -49,13 +52,15 @@ void AddAudioManager(engine::World& world) {
 
 void BuildLobby(engine::World& world) {
     world.CreateGameObject("PlayerDataStore").AddComponent<PlayerDataStore>();
+    world.CreateGameObject("PlatformDetector").AddComponent<PlatformDetector>();
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     AddAudioManager(world);
     engine::GameObject& sdk = world.CreateGameObject("SdkManager");
     sdk.AddComponent<SdkManager>().gameType = GameType::Zarn;
     sdk.AddComponent<MobileAds>();
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
-    world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>();
+    world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
+    world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }
 
 } // namespace zarn

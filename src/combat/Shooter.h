@@ -1,14 +1,19 @@
 #pragma once
 
+#include "combat/Weapon.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
 #include "engine/World.h"
+#include "player/ATV.h"
+#include "player/PlayerController.h"
+#include "rooms/TeamMember.h"
 
 #include <array>
 
 namespace zarn {
 
 // The combat controller of a player object. Only what the device settings apply
-// is here yet.
+// and what the movement model reads and tells is here yet.
 class Shooter : public engine::MonoBehaviour {
 public:
     // Owned by this client. Stands in for the network view's ownership until
@@ -19,6 +24,29 @@ public:
     float farClipPlane = 270;
 
     void SetRenderDistance(float distance) { farClipPlane = distance; }
+
+    // What the movement model reads and tells. The weapon and team work fill in
+    // the handles; the relays to the other clients do not exist yet, so the
+    // calls below only keep the state.
+    engine::Ref<Weapon> currentLocalWeapon;
+    engine::Ref<TeamMember> teamMember;
+    engine::Ref<ATV> currentATV; // the driven vehicle; empty on foot
+    bool isCrouching = false;
+    int neckNetworkXRotation = 0; // camera pitch, streamed to the other clients later
+
+    struct MovementStatics {
+        bool everMoved = false; // the player moved at least once on this device
+    };
+    static bool& everMoved() { return engine::World::Require().Statics<MovementStatics>().everMoved; }
+
+    void SetCrouch(bool crouch, bool /*aiming*/, bool /*pushToOthers*/) { isCrouching = crouch; }
+    void OnMove(bool /*isFirstTime*/) {}
+    void SetAirState(bool /*isGrounded*/) {}
+    void PlayJumpPad(int /*jumpPadId*/) {}
+
+    // Aim assist looks for every live combat controller.
+    void OnEnable() override { PlayerController::RegisterShooter(*this); }
+    void OnDisable() override { PlayerController::UnregisterShooter(*this); }
 
     // The local player's loadout and gun-game place, per client; the loadout
     // work fills them in. -1 is an empty slot.

@@ -10,6 +10,7 @@
 #include "menus/UIManager.h"
 #include "player/PlatformDetector.h"
 #include "rooms/MapInfo.h"
+#include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "services/content/SceneDescription.h"
 #include "services/realtime/RealtimeClient.h"
@@ -328,6 +329,27 @@ engine::Routine StreamingAssetsLoader::IenuLoadMapByName(std::string name) {
     lastMapAssetBundle = std::make_shared<const BundleDescription>(std::move(*bundle.value));
     Statics().loadedBundles.push_back(lastMapAssetBundle);
     EnterScene(lastMapAssetBundle, name, false);
+}
+
+// ---- Room browser ----
+
+void StreamingAssetsLoader::UseServerFinder() {
+    services::realtime::RealtimeClient::Current().SetIsMessageQueueRunning(true);
+    NetworkManager* network = NetworkManager::instance();
+    if (!NetworkManager::IsConnected() && network) network->Reconnect();
+    // The reconnect reloads the menu and this loader with it; the connection outlives both.
+    if (network) network->StartCoroutine(IenuUseServerFinder());
+    else StartCoroutine(IenuUseServerFinder());
+}
+
+engine::Routine StreamingAssetsLoader::IenuUseServerFinder() {
+    if (!NetworkManager::IsConnected()) {
+        LoadingText("Connecting To the Server Finder...", true);
+        NetworkManager::NewConnectUsingSettings();
+    }
+    co_await engine::WaitUntil{[] { return NetworkManager::IsConnected(); }};
+    co_await engine::WaitForSecondsRealtime{0.2f};
+    if (UIManager* menu = UIManager::TryGetInstance()) menu->ShowServerFinderPanel();
 }
 
 // ---- Panels ----

@@ -49,6 +49,8 @@ public:
     // False, with the engine's error, for a scene the client cannot load.
     bool NowLoadLevel(const std::string& mapName, bool networked);
     void OnGameSceneLoad(bool);
+    // Opens the room browser once the client is connected, reconnecting first when needed.
+    void UseServerFinder();
     static void UnloadAll();
 
     // The room's synchronized level load, set by the network manager; while
@@ -80,6 +82,7 @@ private:
     engine::Routine IenuLoadMap(std::string name, OnMapReady onLoaded);
     engine::Routine IenuLoadMapAndJoin(std::string name, bool networked);
     engine::Routine IenuLoadMapByName(std::string name);
+    static engine::Routine IenuUseServerFinder();
     engine::Routine DownloadAndLoadPrefab(std::string name, std::function<void(const std::string&)> onDownloaded);
     // Loads the bundle's first scene; its failure is reported like a failed download.
     void EnterScene(const Bundle& bundle, const std::string& displayName, bool networked);

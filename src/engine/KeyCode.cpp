@@ -163,6 +163,12 @@ std::string KeyCodeName(KeyCode code) {
     return std::to_string(static_cast<int>(code));
 }
 
+bool IsKnownKeyCode(int code) {
+    for (const KeyName& k : keyNames)
+        if (static_cast<int>(k.code) == code) return true;
+    return false;
+}
+
 KeyCode KeyCodeFromName(std::string_view name) {
     for (const KeyName& k : keyNames)
         if (k.name == name) return k.code;

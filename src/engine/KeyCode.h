@@ -156,6 +156,8 @@ enum class KeyCode : int {
 // text for a value the engine has no name for. Of two names for one value
 // (LeftCommand, LeftApple) the first is given.
 std::string KeyCodeName(KeyCode code);
+// Whether `code` is one of the engine's key codes above.
+bool IsKnownKeyCode(int code);
 // The key of an engine name (either name of a shared value); KeyCode::None when unknown.
 KeyCode KeyCodeFromName(std::string_view name);
 

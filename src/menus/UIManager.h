@@ -50,6 +50,9 @@ public:
     // The party cards are refreshed here once the menu has them.
     void OnDisconnected() { HideFindingMatchPanel(); }
     void OnPartyUpdate() { HideFindingMatchPanel(); }
+    // Opens the room browser; counted until the browser is built.
+    void ShowServerFinderPanel() { ++serverFinderOpenings; }
+    int serverFinderOpenings = 0;
     // A room named in the page address; joined by the menu once it is built.
     void OnCustomRoomRequested(const std::string& /*roomName*/) {}
 

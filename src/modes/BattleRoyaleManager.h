@@ -2,6 +2,7 @@
 
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 namespace zarn {
@@ -19,7 +20,16 @@ public:
     };
     static BattleRoyaleManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
 
+    // The minimap camera follows the local player; there is no minimap yet.
+    void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
+
     void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+
+    // A battle-royale manager exists and its game is running.
+    static bool GameIsRunning() {
+        BattleRoyaleManager* manager = Instance();
+        return manager && manager->currentGameState == GameState::GameRunning;
+    }
 };
 
 } // namespace zarn

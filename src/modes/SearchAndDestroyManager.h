@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 namespace zarn {
@@ -26,7 +28,19 @@ public:
     };
     static SearchAndDestroyManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
 
+    // The minimap camera follows the local player; there is no minimap yet.
+    void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
+
     void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+
+    // The buy menu's canvas; the buy menu work opens it when a request is set.
+    engine::Ref<engine::GameObject> buyMenuCanvas;
+    bool requestToOpenBuyMenu = false;
+    bool IsBuyMenuOpen() const { return buyMenuCanvas && buyMenuCanvas->activeSelf(); }
+    // Asks the manager to open the buy menu at its next update.
+    static void RequestToOpenBuyMenu() {
+        if (SearchAndDestroyManager* manager = Instance()) manager->requestToOpenBuyMenu = true;
+    }
 };
 
 } // namespace zarn

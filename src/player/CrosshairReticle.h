@@ -6,10 +6,13 @@
 
 namespace zarn {
 
-// The crosshair of the HUD. Only the custom picture's address is kept yet.
+// The crosshair of the HUD. Only the custom picture's address and what the
+// movement model sets (the side of the reticle, the centre dot) are kept yet.
 class CrosshairReticle : public engine::MonoBehaviour {
 public:
     std::string crosshairLink;
+    float size = 45;
+    bool centerPoint = true;
 
     void OnCrosshairLink(const std::string& link) { crosshairLink = link; }
 };

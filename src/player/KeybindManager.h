@@ -55,15 +55,18 @@ public:
     void Awake() override { LoadBindings(); }
     void Update() override;
 
-    // Reads every binding from the store (the default when absent) and shows it.
-    // A stored code is taken as it is, whatever its value.
+    // Reads every binding from the store and shows it. An absent binding, or a
+    // stored number that is no key, takes the action's default: a damaged store
+    // must not leave an action without a key.
     void LoadBindings() {
         if (!S().instance) S().instance = this;
         auto& prefs = engine::PlayerPrefs::Current();
         Keys& keys = currentKeys();
         for (int i = 0; i < kKeyCount; ++i) {
             std::string key = PrefsKey(i);
-            keys[i] = prefs.HasKey(key) ? static_cast<engine::KeyCode>(prefs.GetInt(key)) : defaultKeys[i];
+            int stored = prefs.GetInt(key, static_cast<int>(defaultKeys[i]));
+            keys[i] = prefs.HasKey(key) && engine::IsKnownKeyCode(stored) ? static_cast<engine::KeyCode>(stored)
+                                                                           : defaultKeys[i];
             UpdateKeyText(i, keys[i]);
         }
     }

@@ -1,22 +1,182 @@
 #pragma once
 
+#include "engine/LayerMask.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+#include "engine/World.h"
 
 #include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class CavityEffect;
+class Collider;
+class Rigidbody;
+class Transform;
+} // namespace engine
 
 namespace zarn {
 
-// The player's movement controller. Only the seams the shell calls are here yet.
+class ATV;
+class CrosshairReticle;
+class JumpPad;
+class PlayerInput;
+class Recoil;
+class Shooter;
+class TeamMember;
+
+/*
+  Moves the local player's object: the wish direction is added to the velocity
+  up to a speed cap, strongly on the ground and weakly in the air, with friction
+  on the ground only and gravity in the air only. It also turns the body and the
+  camera from the look input, relays crouch and aim to the combat controller,
+  handles ladders, jump pads, the dash and knock-back, and works out the
+  crosshair spread each frame.
+  Rule: every physics step reads the rigidbody's velocity into `vel`, changes it
+  and writes it back; `onGround` holds only from the contact reports of one step
+  to the next step, which clears it. Only the owner's copy runs it.
+*/
 class PlayerController : public engine::MonoBehaviour {
 public:
-    // A molotov's fire burnt out. Nothing to do yet: the fire zone's end is
-    // handled by the movement model.
+    static constexpr float ladderClimbSpeed = 6.2f;
+    static constexpr float maxYVelocityFalling = -18;
+    static constexpr float aimAssistIntensityPhone = 0.4f;
+    static constexpr float minAngleForAutoShootPhone = 3.5f;
+    static constexpr float minAngleForAimAssistPhone = 6.5f;
+    static constexpr float aimAssistIntensityLaptop = 0.04f;
+    static constexpr float minAngleForAutoShootLaptop = 0.9f;
+    static constexpr float minAngleForAimAssistLaptop = 2.0f;
+    static constexpr float PLAYER_HEIGHT = 2.05f;
+    static constexpr int kNoGameMode = -1;
+    static constexpr float kDashDistance = 20;
+
+    // Per-client statics.
+    struct Statics {
+        bool aimAssistInAction = false;
+        std::vector<engine::Ref<Shooter>> shooters; // every live player's combat controller
+    };
+    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
+    static bool& aimAssistInAction() { return S().aimAssistInAction; }
+    static const std::vector<engine::Ref<Shooter>>& shooters() { return S().shooters; }
+    static void RegisterShooter(Shooter& s);
+    static void UnregisterShooter(Shooter& s);
+
+    // A molotov's fire burnt out. Nothing to do yet: standing in fire zones
+    // comes with the hazards.
     static void OnMolotovEnded(const std::string& /*molotovName*/) {}
 
-    // The device settings changed: the movement model reads them again. Until
-    // it exists, the refreshes are only counted.
-    void OnSettingsChanged() { ++settingsRefreshes; }
-    int settingsRefreshes = 0;
+    // Tunables of the player object template.
+    float mouseSensitivity = 1;
+    float groundAcceleration = 100;
+    float airAcceleration = 100;
+    float groundLimit = 12;
+    float crouchGroundLimit = 4;
+    float airLimit = 1;
+    float gravity = 16;
+    float friction = 6;
+    float jumpHeight = 6; // a vertical speed, not a height
+    float rampSlideLimit = 5; // negative: off
+    float slopeLimit = 45;
+    bool additiveJump = true;
+    bool autoJump = true;
+    bool clampGroundSpeed = false;
+    engine::LayerMask obstacleMask = engine::Physics::DefaultRaycastLayers;
+
+    // Template wiring.
+    engine::Ref<engine::Transform> dashFill; // its parent is the meter frame, whose child 1 is the "ready" mark
+    engine::Ref<engine::Collider> myCollider;
+    std::vector<engine::Ref<engine::CavityEffect>> cavityEffects;
+    engine::Ref<TeamMember> teamMember;
+    engine::Ref<Shooter> shooter;
+    engine::Ref<Recoil> recoil;
+    engine::Ref<CrosshairReticle> crosshair;
+    engine::Ref<PlayerInput> playerInput;
+    engine::Ref<engine::Transform> playerCameraParent; // the pitch pivot
+    engine::Ref<engine::Camera> playerCamera;
+
+    // State.
+    float initialGroundLimit = 0, initialAirLimit = 0, initialAirAcceleration = 0;
+    float senseMulti = 1;
+    int currentGameModeId = kNoGameMode;
+    bool isVozaDaruzi = false, isBR = false;
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Vector3 vel;
+    engine::Vector3 inputDir;
+    engine::Vector3 groundNormal;
+    bool onGround = false;
+    bool jumpPending = false;
+    bool ableToJump = true;
+    bool doubleJumped = false;
+    float lastJumpTime = 0;
+    engine::Ref<engine::Transform> currentLadder;
+    bool lastFrameOnLadder = false;
+    float ladderExitTime = 0;
+    engine::Ref<JumpPad> lastJumpPad;
+    bool canDash = false;
+    float dashMana = 0;
+    bool crouching_input = false, last_crouching_input = false, last_aiming_input = false;
+    engine::Vector2 movement;
+    float resolutionScaleWebLookMulti = 1;
+    bool bypassMouseLook = false;
+    float currentInstability = 0;
+    bool devOptionsEnabled = false;
+    int settingsRefreshes = 0; // how often the device settings were read again
+
+    // The look angles in degrees: x pitch, y yaw.
+    engine::Vector3 InputRot() const { return _inputRot; }
+
+    void ResetMomentum(bool resetRotation);
+    void ResetJumps();
+    void SetSpeedMultis(float ground, float air);
+    // Knock-back of the player's own shotgun.
+    void ImpactForce(engine::Vector3 v);
+    // Entering (vehicle given) or leaving (nullptr) the ATV.
+    void SetMyVehicle(ATV* atv);
+    void Dash(engine::Vector3 direction);
+    void ResetParams();
+    // The device settings changed.
+    void OnSettingsChanged();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override { GroundTest(collision); }
+    void OnCollisionStay(const engine::Collision& collision) override { GroundTest(collision); }
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    static constexpr float kJumpCooldown = 0.1f;
+    static constexpr float kSlowUpdatePeriod = 2.33f;
+
+    void GroundTest(const engine::Collision& collision);
+    void UpdateDash();
+    void Look();
+    void MovementInput();
+    void CrosshairSpread();
+    void FollowOnMinimaps();
+    engine::Vector2 AimAssist(float autoShootAngle, float aimAssistAngle, float intensity);
+    void Jump(bool force);
+    void LaunchFromJumpPad(const JumpPad& pad);
+    void StartJumpTimer();
+    engine::Routine IenuJumpTimer();
+    void GroundMove(float dt);
+    void AirMove(float dt);
+    void SlowUpdate();
+    // How far the body can travel along `direction` before it meets a wall, up to `distance`.
+    float ClearDistance(engine::Vector3 direction, float distance) const;
+    int CurrentGameModeId() const;
+    float CameraFieldOfView() const;
+    engine::Transform& Body() const { return transform(); }
+
+    engine::Vector3 _inputRot;
+    engine::RoutineHandle jumpTimer;
 };
 
 } // namespace zarn

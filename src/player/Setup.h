@@ -20,6 +20,11 @@ public:
     void SetHUDScale(float scale) { hudScale = scale; }
     void OnSniperScale(float scale) { sniperScopeScale = scale; }
     void SniperScope(const std::string& link) { sniperScopeLink = link; }
+
+    // Whether the visible model follows the physics body smoothly; switched off
+    // in a vehicle. Only the switch is kept yet.
+    bool smoothingEnabled = true;
+    void SetGfxSmoothPosition(bool enable) { smoothingEnabled = enable; }
 };
 
 } // namespace zarn

@@ -1,31 +1,26 @@
 #pragma once
 
-#include "engine/World.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
 
 #include <string>
 
 namespace zarn {
 
-// The match room this client is in, as far as the player's own code needs it.
-// The rooms work backs it with the realtime client; until then it holds what
-// it was told.
+// The room this client is in, as the player's own code asks about it.
 class CurrentRoom {
 public:
-    struct State {
-        bool inRoom = false;
-        std::string name;
-        bool isParty = false;
-    };
-    static State& state() { return engine::World::Require().Statics<State>(); }
+    static bool InRoom() { return Client().InRoom(); }
+    static std::string Name() { return InRoom() ? Client().CurrentRoom()->Name() : std::string(); }
+    static bool CurrentRoomIsParty() { return NetworkManager::CurrentRoomIsParty(); }
 
-    static bool InRoom() { return state().inRoom; }
-    static const std::string& Name() { return state().name; }
-    static bool CurrentRoomIsParty() { return state().isParty; }
-
-    // Teams come with the rooms work.
+    // Teams come with the team work.
     static void LeaveTeam() {}
-    // Left as an inactive player, so the room keeps the seat for a rejoin.
-    static void LeaveRoom() { state().inRoom = false; }
+    static void LeaveRoom() { Client().LeaveRoom(); }
+
+private:
+    static services::realtime::RealtimeClient& Client() { return services::realtime::RealtimeClient::Current(); }
 };
 
 } // namespace zarn

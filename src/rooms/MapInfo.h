@@ -2,6 +2,7 @@
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -18,6 +19,8 @@ public:
     bool removingTextures = false;
     // The player chose to leave; the connection sets it too before a forced leave.
     bool leaveButtonWasPressed = false;
+    // The in-match pause menu; open while its object is active.
+    engine::Ref<engine::GameObject> gamePausedPanel;
 
     void StartRemovingTextures() { removingTextures = true; }
 

@@ -1,6 +1,8 @@
 #include "rooms/NetworkManager.h"
 
 #include "combat/Shooter.h"
+#include "combat/WeaponCarrier.h"
+#include "combat/WeaponClass.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "economy/LevelManager.h"
@@ -122,8 +124,14 @@ void PrepareMapString(const std::string& bundle, StreamingAssetsLoader::OnMapRea
         ready(bundle);
 }
 
-// The primary weapon of the current class's loadout.
-int PrimaryWeaponOfCurrentClass() { return 0; }
+// The primary weapon of the current class's loadout; -1 without a catalogue.
+int PrimaryWeaponOfCurrentClass() {
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    int classIndex = 0;
+    WeaponClass* current = carrier ? carrier->GetCurrentClass(classIndex) : nullptr;
+    std::vector<int> loadout = current ? current->finalWeaponIndexes() : std::vector<int>{};
+    return loadout.empty() ? WeaponClass::NONE : loadout.front();
+}
 
 } // namespace
 

@@ -13,6 +13,8 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/CurrentRoom.h"
 #include "rooms/HostPanel.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Types.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/OverlayTemplate.h"
 
@@ -77,13 +79,10 @@ TEST_F(KeybindFixture, FreshDeviceUsesTheDefaultTableAndShowsTheEngineNames) {
 }
 
 TEST_F(KeybindFixture, StoredCodesWinAndAreUsedUnchanged) {
-    prefs().SetInt("Keybinding8", 99);  // C
-    prefs().SetInt("Keybinding3", 1234); // no such key: kept as it is
+    prefs().SetInt("Keybinding8", 99); // C
     HandOverLabels();
     EXPECT_EQ(KeybindManager::currentKeys()[8], KeyCode::C);
     EXPECT_EQ(labels[8]->text, "C");
-    EXPECT_EQ(static_cast<int>(KeybindManager::currentKeys()[3]), 1234);
-    EXPECT_EQ(labels[3]->text, "1234");
 
     // A new scene's manager reads the store again.
     KeybindManager::SetKeyBindingStatic(1, KeyCode::LeftShift);
@@ -98,6 +97,25 @@ TEST_F(KeybindFixture, StoredCodesWinAndAreUsedUnchanged) {
     for (int i = 0; i < KeybindManager::kKeyCount; ++i)
         EXPECT_EQ(prefs().GetInt("Keybinding" + std::to_string(i), 0), static_cast<int>(KeybindManager::defaultKeys[i]))
             << i;
+}
+
+TEST_F(KeybindFixture, AStoredNumberThatIsNoKeyFallsBackToTheActionsDefault) {
+    struct Row {
+        int action;
+        int stored;
+        KeyCode loaded;
+    };
+    const Row rows[] = {
+        {3, 1234, KeyCode::R},           {0, -5, KeyCode::Mouse0},        {2, 330, KeyCode::Space},
+        {7, 128, KeyCode::F},            {9, 0, KeyCode::None},           {10, 309, KeyCode::RightCommand},
+        {12, 329, KeyCode::Mouse6},
+    };
+    for (const Row& r : rows) prefs().SetInt(KeybindManager::PrefsKey(r.action), r.stored);
+    HandOverLabels();
+    for (const Row& r : rows) {
+        EXPECT_EQ(KeybindManager::currentKeys()[r.action], r.loaded) << r.stored;
+        EXPECT_EQ(labels[r.action]->text, engine::KeyCodeName(r.loaded)) << r.stored;
+    }
 }
 
 TEST_F(KeybindFixture, CaptureBindsTheLowestKeyDownAndEscapeCancels) {
@@ -147,6 +165,20 @@ TEST_F(KeybindFixture, CaptureBindsTheLowestKeyDownAndEscapeCancels) {
 
 namespace {
 
+// Puts the client into an offline room of that name, a party when asked.
+void EnterRoom(engine::World& world, bool party = false) {
+    auto& rooms = services::realtime::RealtimeClient::Of(world);
+    if (!rooms.OfflineMode()) {
+        ASSERT_TRUE(rooms.SetOfflineMode(true)); // connects to a local master by itself
+        world.Step(kFrame);
+    }
+    services::realtime::RoomOptions options;
+    if (party) options.customRoomProperties = {{"Lobby", true}};
+    ASSERT_TRUE(rooms.CreateRoom("room-7", options));
+    world.Step(kFrame);
+    ASSERT_TRUE(rooms.InRoom());
+}
+
 // A client in a match room (scene 1) whose menu scene (0) carries its own overlay.
 struct IdleFixture : ::testing::Test {
     engine::World world;
@@ -160,7 +192,7 @@ struct IdleFixture : ::testing::Test {
         world.scenes().LoadScene(1);
         world.Step(kFrame);
         keys = &world.CreateGameObject("Keys").AddComponent<KeybindManager>();
-        CurrentRoom::state() = {true, "room-7", false};
+        EnterRoom(world);
     }
     void RunFor(float seconds) {
         for (float t = 0; t < seconds; t += 0.25f) world.Step(0.25f);
@@ -211,7 +243,6 @@ TEST_F(IdleFixture, AnyInputRestartsTheIdleTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentRoom::state() = {true, "room-7", false};
         keys->lastInputTime = world.time().time;
         RunFor(100);
         c.act(world.input());
@@ -228,9 +259,10 @@ TEST(IdleKick, PartiesPlaytestsAndWaitingModesNeverKick) {
     struct Case {
         const char* name;
         std::function<void(engine::World&)> arrange;
+        bool party = false;
     };
     const Case cases[] = {
-        {"a party room", [](engine::World&) { CurrentRoom::state().isParty = true; }},
+        {"a party room", [](engine::World&) {}, true},
         {"a map-editor playtest", [](engine::World&) { MapBuilder::isPlaytestingRn() = true; }},
         {"bomb defuse waiting for players",
          [](engine::World& w) { w.CreateGameObject("Bomb").AddComponent<SearchAndDestroyManager>(); }},
@@ -242,7 +274,7 @@ TEST(IdleKick, PartiesPlaytestsAndWaitingModesNeverKick) {
         engine::World client;
         client.MakeCurrent();
         client.CreateGameObject("Keys").AddComponent<KeybindManager>();
-        CurrentRoom::state() = {true, "room-7", false};
+        EnterRoom(client, c.party);
         c.arrange(client);
         for (int i = 0; i < 300; ++i) client.Step(1);
         EXPECT_TRUE(CurrentRoom::InRoom());

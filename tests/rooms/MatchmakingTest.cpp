@@ -1,6 +1,9 @@
 #include "rooms/NetworkManager.h"
 
 #include "app/Client.h"
+#include "combat/WeaponCarrier.h"
+#include "combat/WeaponClass.h"
+#include "editor/CustomGameSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -181,6 +184,11 @@ TEST_F(MatchmakingFixture, QuickPlayCreatesARoomAndTheSecondClientJoinsIt) {
     // Ben sees what Ann published on joining.
     const Hashtable& look = ben.Room().Players().at(1).CustomProperties();
     EXPECT_EQ(RoomProperties::GetInt(look, "hatIndex"), 2);
+    ann.World().MakeCurrent();
+    int classIndex = 0;
+    WeaponClass* annsClass = WeaponCarrier::instance()->GetCurrentClass(classIndex);
+    ASSERT_NE(annsClass, nullptr);
+    EXPECT_EQ(RoomProperties::GetInt(look, "weaponIndex"), annsClass->finalWeaponIndexes().front());
     EXPECT_EQ(RoomProperties::GetInt(look, "characterSkinIndex"), 0);
     EXPECT_EQ(RoomProperties::GetInt(look, "pfp"), 0);
     EXPECT_TRUE(RoomProperties::GetString(look, "uid").has_value());
@@ -434,6 +442,22 @@ TEST_F(MatchmakingFixture, AMapChangeInTheRoomLoadsTheNewMapOnEveryClient) {
         EXPECT_EQ(NetworkManager::currentGameMode()->id, 3);
         EXPECT_GT(NetworkManager::lastMapChangeTime(), 0);
     }
+}
+
+// ---- Published maps ----
+
+TEST(CustomGameSlotTest, PublishedMapRoomsCarryTheMapIdAndItsHash) {
+    EXPECT_EQ(CustomGameSlot::HashStringToInt("editor"), 894832830);
+    EXPECT_EQ(CustomGameSlot::HashStringToInt(""), 17);
+    EXPECT_EQ(CustomGameSlot::HashStringToInt("\xC3\xA9"), 17 * 31 + 0xE9) << "counted in UTF-16 units";
+    EXPECT_THROW(CustomGameSlot::HashStringToInt(std::string(21, 'a')), std::invalid_argument);
+    EXPECT_NO_THROW(CustomGameSlot::HashStringToInt(std::string(20, 'a')));
+
+    RoomOptions options = CustomGameSlot::GetRoomOptions("editor");
+    EXPECT_EQ(options.maxPlayers, 8);
+    EXPECT_EQ(options.customRoomPropertiesForLobby, (std::vector<std::string>{"C0", "C1", "C3"}));
+    EXPECT_EQ(options.customRoomProperties,
+              (Hashtable{{"C0", 1}, {"C1", -1}, {"C2", 600}, {"C3", 894832830}, {"C4", "editor"}}));
 }
 
 } // namespace

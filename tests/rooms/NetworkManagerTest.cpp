@@ -1,5 +1,6 @@
 #include "rooms/NetworkManager.h"
 
+#include "data/StreamingAssetsLoader.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -44,6 +45,7 @@ struct Client {
     engine::Text* message = nullptr;
     engine::Text* loadingTask = nullptr;
     UIManager* menu = nullptr;
+    StreamingAssetsLoader* loader = nullptr;
     int menuLoads = 0;
 
     Client(Backend& backend, const std::string& name, int storedRegion)
@@ -75,6 +77,7 @@ struct Client {
         menu->findingMatchPanel = &Child(w, menuObject, "FindingMatch");
         menu->findingMatchPanel->SetActive(false);
         w.CreateGameObject("NetworkManager").AddComponent<NetworkManager>();
+        loader = &w.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     }
     static engine::GameObject& Child(engine::World& w, engine::GameObject& parent, const std::string& name) {
         auto& go = w.CreateGameObject(name);
@@ -428,6 +431,31 @@ TEST_F(NetworkFixture, PlayOnConnectJoinsARandomMatchRoomOnceConnected) {
     a.world.MakeCurrent();
     EXPECT_FALSE(UIManager::playOnConnect());
     EXPECT_EQ(a.world.prefs().GetInt("autoPlay", 0), 1);
+}
+
+// ---- Room browser ----
+
+TEST_F(NetworkFixture, TheServerFinderOpensOnceConnectedAlsoAfterReconnecting) {
+    Client& a = Add("a");
+    ASSERT_TRUE(FramesUntil([&] { return a.Connected(); }));
+    a.world.MakeCurrent();
+    a.client.SetIsMessageQueueRunning(false); // as a failed map download can leave it
+    a.loader->UseServerFinder();
+    EXPECT_TRUE(a.client.IsMessageQueueRunning());
+    Frames(6);
+    EXPECT_EQ(a.menu->serverFinderOpenings, 0) << "a fifth of a second passes first";
+    Frames(10);
+    EXPECT_EQ(a.menu->serverFinderOpenings, 1);
+
+    a.world.MakeCurrent();
+    NetworkManager::Disconnect();
+    ASSERT_TRUE(FramesUntil([&] { return a.DialogOpen(); }));
+    int loads = a.menuLoads;
+    a.world.MakeCurrent();
+    a.loader->UseServerFinder();
+    ASSERT_TRUE(FramesUntil([&] { return a.menuLoads > loads && a.menu->serverFinderOpenings == 1; }))
+        << "the reloaded menu opens the browser once connected again";
+    EXPECT_TRUE(a.Connected());
 }
 
 } // namespace

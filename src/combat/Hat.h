@@ -1,0 +1,19 @@
+#pragma once
+
+#include "combat/Item.h"
+
+#include <string>
+
+namespace zarn {
+
+// A hat worn in place of the character's own head. Either path may be empty.
+class Hat : public Item {
+public:
+    std::string meshPath;    // content name of the mesh bundle
+    std::string texturePath; // content name of the picture
+    float showOffset = 0;    // height of the hat in previews
+
+    const char* TypeName() const override { return "Hat"; }
+};
+
+} // namespace zarn

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/MonoBehaviour.h"
+
+namespace zarn {
+
+// A map object whose trigger (tagged "JumpPad") launches the player who enters
+// it. Only the launch values are here yet; its sound comes with the camera feel.
+class JumpPad : public engine::MonoBehaviour {
+public:
+    int id = 0;
+    bool stopMomentum = false; // authored; the launch does not read it
+    float height = 5;
+    bool directional = false; // along the pad's up direction instead of straight up
+};
+
+} // namespace zarn

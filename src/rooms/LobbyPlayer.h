@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/MonoBehaviour.h"
+
+namespace zarn {
+
+// A character shown outside play (menu, party cards, previews). Until the
+// lobby characters are built it only keeps the look it was last told to show.
+class LobbyPlayer : public engine::MonoBehaviour {
+public:
+    int skinIndex = 0;
+    int hatIndex = -1;
+
+    void RefreshSkin(int skin, int hat) {
+        skinIndex = skin;
+        hatIndex = hat;
+    }
+};
+
+} // namespace zarn
