@@ -1,6 +1,8 @@
 #include "rooms/NetworkManager.h"
 
+#include "app/AuthoredContent.h"
 #include "app/Client.h"
+#include "combat/WeaponCarrierData.h"
 #include "combat/WeaponCarrier.h"
 #include "combat/WeaponClass.h"
 #include "editor/CustomGameSlot.h"
@@ -185,10 +187,9 @@ TEST_F(MatchmakingFixture, QuickPlayCreatesARoomAndTheSecondClientJoinsIt) {
     const Hashtable& look = ben.Room().Players().at(1).CustomProperties();
     EXPECT_EQ(RoomProperties::GetInt(look, "hatIndex"), 2);
     ann.World().MakeCurrent();
-    int classIndex = 0;
-    WeaponClass* annsClass = WeaponCarrier::instance()->GetCurrentClass(classIndex);
-    ASSERT_NE(annsClass, nullptr);
-    EXPECT_EQ(RoomProperties::GetInt(look, "weaponIndex"), annsClass->finalWeaponIndexes().front());
+    const WeaponClass& annsClass = *AuthoredContent::Catalogue(ann.World())->classes.at(
+        static_cast<std::size_t>(WeaponCarrier::currentClassIndex()));
+    EXPECT_EQ(RoomProperties::GetInt(look, "weaponIndex"), annsClass.finalWeaponIndexes().front());
     EXPECT_EQ(RoomProperties::GetInt(look, "characterSkinIndex"), 0);
     EXPECT_EQ(RoomProperties::GetInt(look, "pfp"), 0);
     EXPECT_TRUE(RoomProperties::GetString(look, "uid").has_value());
