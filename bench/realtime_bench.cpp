@@ -1,5 +1,9 @@
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"
 
@@ -74,63 +78,82 @@ public:
     void OnPlayerPropertiesUpdate(Player&, const Hashtable&) override { probe.Delivered(); }
 };
 
-// One backend, rooms of 8 clients each; every frame each client changes one
-// property (half their own player's, half the room's) and every change is echoed
-// to the 8 clients of its room.
-void RoomsExchangingProperties(benchmark::State& state) {
-    constexpr int kPerRoom = 8;
-    constexpr float kFrame = 1.0f / 60;
-    const int rooms = static_cast<int>(state.range(0));
+// Rooms of 8 clients each on one backend, every client hooked to the probe.
+struct Rooms {
+    static constexpr int kPerRoom = 8;
+    static constexpr float kFrame = 1.0f / 60;
 
     Backend backend;
     std::vector<std::unique_ptr<engine::World>> worlds;
     std::vector<RealtimeClient*> clients;
     std::vector<std::unique_ptr<MessageCounter>> counters;
-    for (int i = 0; i < rooms * kPerRoom; ++i) {
-        engine::World& world = *worlds.emplace_back(std::make_unique<engine::World>());
-        world.AddHook(engine::World::Phase::Dispatch, [] { probe.Begin(); });
-        RealtimeClient& client = backend.Attach(world);
-        world.AddHook(engine::World::Phase::Dispatch, [] { probe.End(); });
-        client.AddCallbackTarget(*counters.emplace_back(std::make_unique<MessageCounter>()));
-        client.ConnectUsingSettings("eu", "1.0");
-        clients.push_back(&client);
+
+    // False when the clients did not all get into their rooms.
+    bool Fill(int rooms, const RoomOptions& options, const engine::TemplateRegistry::Builder& peerTemplate) {
+        for (int i = 0; i < rooms * kPerRoom; ++i) {
+            engine::World& world = *worlds.emplace_back(std::make_unique<engine::World>());
+            world.Statics<engine::TemplateRegistry>().Register("Peer", peerTemplate);
+            world.AddHook(engine::World::Phase::Dispatch, [] { probe.Begin(); });
+            RealtimeClient& client = backend.Attach(world);
+            world.AddHook(engine::World::Phase::Dispatch, [] { probe.End(); });
+            client.AddCallbackTarget(*counters.emplace_back(std::make_unique<MessageCounter>()));
+            client.ConnectUsingSettings("eu", "1.0");
+            clients.push_back(&client);
+        }
+        bool ready = RunUntilAll(ClientState::ConnectedToMasterServer, 1);
+        for (int r = 0; ready && r < rooms; ++r) clients[r * kPerRoom]->CreateRoom("room-" + std::to_string(r), options);
+        ready = ready && RunUntilAll(ClientState::Joined, kPerRoom);
+        for (std::size_t i = 0; ready && i < clients.size(); ++i)
+            if (i % kPerRoom != 0) clients[i]->JoinRoom("room-" + std::to_string(i / kPerRoom));
+        return ready && RunUntilAll(ClientState::Joined, 1);
     }
-    auto stepAll = [&] {
+
+    void StepAll() {
         for (auto& world : worlds) world->Step(kFrame);
-    };
-    auto runUntilAll = [&](ClientState wanted, std::size_t step) {
+    }
+
+    bool RunUntilAll(ClientState wanted, std::size_t step) {
         for (int frame = 0; frame < 30; ++frame) {
             bool done = true;
             for (std::size_t i = 0; i < clients.size(); i += step) done = done && clients[i]->State() == wanted;
             if (done) return true;
-            stepAll();
+            StepAll();
         }
         return false;
-    };
-
-    bool ready = runUntilAll(ClientState::ConnectedToMasterServer, 1);
-    for (int r = 0; ready && r < rooms; ++r) {
-        RoomOptions options;
-        options.maxPlayers = kPerRoom;
-        options.customRoomProperties = {{"score", 0}};
-        clients[r * kPerRoom]->CreateRoom("room-" + std::to_string(r), options);
     }
-    ready = ready && runUntilAll(ClientState::Joined, kPerRoom);
-    for (std::size_t i = 0; ready && i < clients.size(); ++i)
-        if (i % kPerRoom != 0) clients[i]->JoinRoom("room-" + std::to_string(i / kPerRoom));
-    ready = ready && runUntilAll(ClientState::Joined, 1);
-    if (!ready) {
+};
+
+void Report(benchmark::State& state, const char* rateName) {
+    auto messages = static_cast<double>(probe.messages);
+    state.SetItemsProcessed(static_cast<int64_t>(probe.messages));
+    state.counters[rateName] = benchmark::Counter(messages, benchmark::Counter::kIsRate);
+    state.counters["service_ns/msg"] =
+        std::chrono::duration<double, std::nano>(probe.serviceTime).count() / std::max(1.0, messages);
+    state.counters["service_allocs/msg"] = static_cast<double>(probe.serviceAllocations) / std::max(1.0, messages);
+    state.counters["dispatch_allocs/msg"] =
+        static_cast<double>(probe.betweenAllocations) / std::max<double>(1, static_cast<double>(probe.betweenPairs));
+}
+
+// One backend, rooms of 8 clients each; every frame each client changes one
+// property (half their own player's, half the room's) and every change is echoed
+// to the 8 clients of its room.
+void RoomsExchangingProperties(benchmark::State& state) {
+    Rooms rooms;
+    RoomOptions options;
+    options.maxPlayers = Rooms::kPerRoom;
+    options.customRoomProperties = {{"score", 0}};
+    if (!rooms.Fill(static_cast<int>(state.range(0)), options, [](engine::GameObject&) {})) {
         state.SkipWithError("the clients did not all get into their rooms");
         return;
     }
     int frame = 0;
     auto exchange = [&] {
         ++frame;
-        for (std::size_t i = 0; i < clients.size(); ++i) {
-            if (i % 2 == 0) clients[i]->LocalPlayer()->SetCustomProperties({{"hp", frame}});
-            else clients[i]->CurrentRoom()->SetCustomProperties({{"score", frame}});
+        for (std::size_t i = 0; i < rooms.clients.size(); ++i) {
+            if (i % 2 == 0) rooms.clients[i]->LocalPlayer()->SetCustomProperties({{"hp", frame}});
+            else rooms.clients[i]->CurrentRoom()->SetCustomProperties({{"score", frame}});
         }
-        stepAll();
+        rooms.StepAll();
     };
     // Warm up: the first change of a key adds it to every view, and the queues grow to size.
     exchange();
@@ -138,17 +161,45 @@ void RoomsExchangingProperties(benchmark::State& state) {
     probe = {};
 
     for (auto _ : state) exchange();
-
-    auto messages = static_cast<double>(probe.messages);
-    state.SetItemsProcessed(static_cast<int64_t>(probe.messages));
-    state.counters["msgs/s"] = benchmark::Counter(messages, benchmark::Counter::kIsRate);
-    state.counters["service_ns/msg"] =
-        std::chrono::duration<double, std::nano>(probe.serviceTime).count() / std::max(1.0, messages);
-    state.counters["service_allocs/msg"] = static_cast<double>(probe.serviceAllocations) / std::max(1.0, messages);
-    state.counters["dispatch_allocs/msg"] =
-        static_cast<double>(probe.betweenAllocations) / std::max<double>(1, static_cast<double>(probe.betweenPairs));
+    Report(state, "msgs/s");
 }
 BENCHMARK(RoomsExchangingProperties)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Counts every "Tick" call that reaches a copy of a peer's object.
+class TickCounter : public engine::MonoBehaviour {
+public:
+    void Awake() override {
+        GetComponent<NetworkView>()->RegisterRpc("Tick", [](const Value::Array&, const RpcInfo&) { probe.Delivered(); });
+    }
+};
+
+// Rooms of 8 clients, each with its networked object; every frame each client
+// sends one remote call to the others of its room (7 deliveries per call).
+void RoomsSendingRemoteCalls(benchmark::State& state) {
+    Rooms rooms;
+    RoomOptions options;
+    options.maxPlayers = Rooms::kPerRoom;
+    if (!rooms.Fill(static_cast<int>(state.range(0)), options,
+                    [](engine::GameObject& root) { root.AddComponent<TickCounter>(); })) {
+        state.SkipWithError("the clients did not all get into their rooms");
+        return;
+    }
+    std::vector<NetworkView*> views;
+    for (RealtimeClient* client : rooms.clients)
+        views.push_back(client->Instantiate("Peer", {}, engine::Quaternion::identity())->GetComponent<NetworkView>());
+    int frame = 0;
+    auto exchange = [&] {
+        ++frame;
+        for (NetworkView* view : views) view->RPC("Tick", RpcTarget::Others, frame);
+        rooms.StepAll();
+    };
+    for (int i = 0; i < 3; ++i) exchange(); // every copy made, the queues grown to size
+    probe = {};
+
+    for (auto _ : state) exchange();
+    Report(state, "calls/s");
+}
+BENCHMARK(RoomsSendingRemoteCalls)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/LobbyScene.h"
 #include "app/MatchScene.h"
+#include "app/PlayerTemplate.h"
 #include "data/StreamingAssetsLoader.h"
 #include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
@@ -38,6 +39,7 @@ Client::Client(const Options& options) {
     auto& templates = engine::TemplateRegistry::Current();
     RegisterOverlayTemplate(templates);
     RegisterSettingsPanelTemplate(templates);
+    RegisterPlayerTemplates(templates);
 
     auto& commands = console();
     DebugNew::RegisterConsoleCommands(commands);

@@ -1,15 +1,107 @@
 #include "app/MatchScene.h"
 
+#include "engine/AudioListener.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Light.h"
+#include "engine/PostProcessVolume.h"
+#include "engine/RectTransform.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/Text.h"
 #include "engine/World.h"
+#include "modes/GunGameTopPanel.h"
+#include "modes/HardpointManager.h"
 #include "rooms/MapInfo.h"
+#include "shell/GamePausedPanel.h"
+
+#include <string>
 
 namespace zarn {
 
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject& Child(GameObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
+    GameObject& child = parent.world().CreateGameObject(name);
+    child.transform().SetParent(&parent.transform(), false);
+    auto& rect = child.AddComponent<engine::RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return child;
+}
+
+engine::Text& Label(GameObject& parent, const std::string& name, Vector2 position, float fontSize) {
+    auto& label = Child(parent, name, position, {400, 60}).AddComponent<engine::Text>();
+    label.fontSize = fontSize;
+    return label;
+}
+
+GameObject& HudCanvas(engine::World& world, const std::string& name, MapInfo& match) {
+    GameObject& canvas = world.CreateGameObject(name);
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    match.canvasScalers.emplace_back(canvas.AddComponent<engine::CanvasScaler>());
+    return canvas;
+}
+
+// The mode objects a match controller makes from templates.
+void RegisterModeTemplates() {
+    auto& templates = engine::TemplateRegistry::Current();
+    if (!templates.Has(HardpointManager::TEMPLATE_NAME))
+        templates.Register(HardpointManager::TEMPLATE_NAME,
+                           [](GameObject& root) { root.AddComponent<HardpointManager>(); });
+    if (!templates.Has(GunGameTopPanel::TEMPLATE_NAME))
+        templates.Register(GunGameTopPanel::TEMPLATE_NAME, [](GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            root.AddComponent<GunGameTopPanel>();
+        });
+}
+
+} // namespace
+
 void BuildMatchScene(engine::World& world) {
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
-    world.CreateGameObject("MapInfo").AddComponent<MapInfo>();
+    RegisterModeTemplates();
+
+    GameObject& controller = world.CreateGameObject("MapInfo");
+    MapInfo& match = controller.AddComponent<MapInfo>();
+    match.sceneAssetName = "map" + std::to_string(world.scenes().GetActiveScene().buildIndex - 1);
+    match.gunGameTopPanelPrefab = GunGameTopPanel::TEMPLATE_NAME;
+
+    GameObject& camera = world.CreateGameObject("DefaultCamera");
+    match.defaultCamera = camera.AddComponent<engine::Camera>();
+    camera.AddComponent<engine::AudioListener>();
+    world.CreateGameObject("Directional Light").AddComponent<engine::Light>().shadows = engine::LightShadows::Hard;
+    world.CreateGameObject("PostProcessVolume").AddComponent<engine::PostProcessVolume>();
+
+    GameObject& hud = HudCanvas(world, "Canvas", match);
+    match.canvas = hud.GetComponent<engine::RectTransform>();
+    match.timerTxt = Label(hud, "TimerTxt", {0, 500}, 48);
+    match.fpsTxt = Label(hud, "FpsTxt", {-800, 520}, 18);
+    match.yourPlaceTxtGo = Label(hud, "YourPlaceTxt", {0, 440}, 28).gameObject();
+    match.chatPanel = Child(hud, "ChatPanel", {-700, -300}, {500, 300}).transform();
+    GameObject& teamScores = Child(hud, "TeamScores", {0, 460}, {600, 80});
+    match.enableForTeams.emplace_back(teamScores);
+    match.youImgs.emplace_back(Child(teamScores, "YouCT", {-200, 0}, {40, 40}));
+    match.youImgs.emplace_back(Child(teamScores, "YouT", {200, 0}, {40, 40}));
+
+    GameObject& priority = HudCanvas(world, "PriorityCanvas", match);
+    match.priorityCanvas = priority.GetComponent<engine::RectTransform>();
+
+    GameObject& pause = Child(hud, "GamePausedPanel", {}, {1920, 1080});
+    pause.AddComponent<GamePausedPanel>();
+    match.roomNameStaticIF = Child(pause, "RoomNameIF", {-300, 300}, {400, 60}).AddComponent<engine::InputField>();
+    match.roomLinkStaticIF = Child(pause, "RoomLinkIF", {300, 300}, {600, 60}).AddComponent<engine::InputField>();
+    match.friendCountTxt = Label(pause, "FriendCountTxt", {-800, 400}, 24);
+    match.currentClassTxt = Label(pause, "CurrentClassTxt", {0, -300}, 32);
+    match.newMatchButton = Child(pause, "NewMatchButton", {0, -420}, {300, 80});
+    pause.SetActive(false);
+    match.gamePausedPanel = pause;
 }
 
 } // namespace zarn

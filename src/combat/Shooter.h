@@ -7,6 +7,7 @@
 #include "player/ATV.h"
 #include "player/PlayerController.h"
 #include "rooms/TeamMember.h"
+#include "services/realtime/NetworkView.h"
 
 #include <array>
 
@@ -40,9 +41,20 @@ public:
     static bool& everMoved() { return engine::World::Require().Statics<MovementStatics>().everMoved; }
 
     void SetCrouch(bool crouch, bool /*aiming*/, bool /*pushToOthers*/) { isCrouching = crouch; }
+
+    // The match is on for this player; the end of the match clears it.
+    bool gameRunning = true;
+    // Another player was eliminated; assist credit comes with kill scoring.
+    void OnOtherPlayerEliminated(Shooter* /*killer*/, int /*whoID*/) {}
+    // The class changed outside the loadout screen; the loadout work switches weapons.
+    void OnClassChangedExternally(int /*newClass*/, int /*localSlot*/) {}
     void OnMove(bool /*isFirstTime*/) {}
     void SetAirState(bool /*isGrounded*/) {}
     void PlayJumpPad(int /*jumpPadId*/) {}
+
+    void Awake() override {
+        if (auto* view = GetComponentInParent<services::realtime::NetworkView>()) isMine = view->IsMine();
+    }
 
     // Aim assist looks for every live combat controller.
     void OnEnable() override { PlayerController::RegisterShooter(*this); }

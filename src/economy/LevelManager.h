@@ -6,6 +6,10 @@ namespace zarn {
 class LevelManager {
 public:
     static int GetLevel() { return 1; }
+    static int GetLevelAndRemainingXP(int /*totalScore*/, int& remainingXP) {
+        remainingXP = 0;
+        return 1;
+    }
 };
 
 } // namespace zarn

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "editor/MapSettings.h"
 #include "engine/World.h"
+
+#include <optional>
 
 namespace zarn {
 
-// The map editor. Only whether a playtest of the edited map runs is here yet.
+// The map editor. Only whether a playtest runs and the loaded custom map's
+// settings (none until one is fetched) are here yet.
 class MapBuilder {
 public:
     struct Statics {
         bool isPlaytestingRn = false;
+        std::optional<MapSettings> currentMapSettings;
     };
-    static bool& isPlaytestingRn() { return engine::World::Require().Statics<Statics>().isPlaytestingRn; }
+    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
+    static bool& isPlaytestingRn() { return S().isPlaytestingRn; }
+    static const MapSettings* currentMapSettings() {
+        const auto& settings = S().currentMapSettings;
+        return settings ? &*settings : nullptr;
+    }
 };
 
 } // namespace zarn

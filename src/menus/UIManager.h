@@ -32,6 +32,8 @@ public:
 
     // Set when the menu is to play as soon as the connection is ready.
     static bool& playOnConnect() { return Statics().playOnConnect; }
+    // The friend count the menu showed last; match scenes show it too.
+    static int& lastFriendCount() { return Statics().lastFriendCount; }
 
     void Awake() override {
         if (!Statics().instance) Statics().instance = this;
@@ -65,6 +67,7 @@ private:
     struct MenuStatics {
         engine::Ref<UIManager> instance;
         bool playOnConnect = false;
+        int lastFriendCount = 0;
     };
     void HideFindingMatchPanel() {
         if (findingMatchPanel) findingMatchPanel->SetActive(false);

@@ -37,6 +37,12 @@ public:
     engine::Ref<engine::GameObject> buyMenuCanvas;
     bool requestToOpenBuyMenu = false;
     bool IsBuyMenuOpen() const { return buyMenuCanvas && buyMenuCanvas->activeSelf(); }
+    // The round's spawn point of a team (code, or -1 for the local player's); none until rounds are built.
+    engine::Transform* GetSpawnPoint(int /*teamCode*/, bool /*justSwitchedTeams*/) { return nullptr; }
+    // Minimap markers and alive icons follow the round once it is built.
+    void RecolorTeammateMarkers() {}
+    void UpdateAliveIcons(int /*a*/, int /*b*/, int /*c*/) {}
+
     // Asks the manager to open the buy menu at its next update.
     static void RequestToOpenBuyMenu() {
         if (SearchAndDestroyManager* manager = Instance()) manager->requestToOpenBuyMenu = true;

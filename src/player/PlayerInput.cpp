@@ -21,6 +21,7 @@
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/Room.h"
 #include "shell/SdkManager.h"
 #include "shell/SettingsPanel.h"
@@ -383,6 +384,7 @@ void PlayerInput::RegisterConsoleCommands(services::console::Console& console) {
 // ---- Lifecycle ----
 
 void PlayerInput::Awake() {
+    if (auto* view = GetComponentInParent<services::realtime::NetworkView>()) isMine = view->IsMine();
     if (!isMine) return;
     isMobile = PlatformDetector::isMobile();
     if (!isMobile) return;

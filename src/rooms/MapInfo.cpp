@@ -1,13 +1,561 @@
 #include "rooms/MapInfo.h"
 
+#include "combat/WeaponCarrier.h"
+#include "engine/AudioListener.h"
+#include "engine/Color.h"
+#include "engine/Cursor.h"
+#include "engine/Debug.h"
+#include "engine/Format.h"
+#include "engine/Light.h"
+#include "engine/PostProcessVolume.h"
+#include "engine/Quaternion.h"
+#include "engine/Screen.h"
+#include "engine/TemplateRegistry.h"
+#include "menus/UIManager.h"
+#include "modes/BattleRoyaleManager.h"
+#include "modes/GunGameTopPanel.h"
+#include "modes/HardpointManager.h"
+#include "modes/SearchAndDestroyManager.h"
+#include "player/CursorController.h"
+#include "player/PlatformDetector.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/RoomProperties.h"
+#include "rooms/TeamMember.h"
+#include "services/content/SceneDescription.h"
+#include "services/host/HostPage.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
+#include "shell/AlltimeUIManager.h"
+#include "shell/DebugNew.h"
+#include "shell/SdkManager.h"
+#include "shell/SettingsPanel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
 
 namespace zarn {
 
+namespace {
+
+using services::realtime::Hashtable;
+using services::realtime::RealtimeClient;
+using services::realtime::Value;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void EraseAll(std::string& text, const std::string& part) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+}
+
+// "{0:00}": at least `width` digits, the sign in front.
+std::string Padded(int value, int width) {
+    std::string digits = std::to_string(std::abs(value));
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string Joined(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+    return text;
+}
+
+bool IsTeamMode(const GameModePtr& mode) { return mode && mode->_teamSize > 0; }
+
+void HideAllBanners() { SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden); }
+
+GameType Edition() {
+    SdkManager* sdk = SdkManager::Instance();
+    return sdk ? sdk->gameType : GameType::Zarn;
+}
+
+} // namespace
+
+// ---- Statics ----
+
+bool MapInfo::IsParkour() {
+    GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
+    return mode && mode->id == GameMode::PARKOUR_ID;
+}
+
+bool MapInfo::IsGunGame() const {
+    GameModePtr mode = NetworkManager::currentGameMode();
+    return mode && mode->id == GameMode::GUN_GAME_ID;
+}
+
+double MapInfo::Now() const { return RealtimeClient::Of(world()).Time(); }
+
+// ---- Lifecycle ----
+
+void MapInfo::Awake() {
+    S().instance = this;
+    GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
+    isVozaDaruzi() = SdkManager::Instance() &&
+                     (Edition() == GameType::VozaDaruzi || (mode && mode->id == GameMode::BOMB_DEFUSE_ID));
+}
+
+void MapInfo::OnEnable() {
+    lostLockSubscription = CursorController::OnLostLock().Add([this] { OnEscape(); });
+}
+
+void MapInfo::OnDisable() { CursorController::OnLostLock().Remove(lostLockSubscription); }
+
 void MapInfo::Start() {
-    constexpr bool canSpawnPlayer = true; // teams decide this once they exist
-    if (NetworkManager* network = NetworkManager::instance()) network->OnGameSceneLoad(canSpawnPlayer);
-    OnGameSceneLoad().Invoke(canSpawnPlayer);
+    if (!StartUpUntilSceneCheck()) return;
+    RealtimeClient& client = RealtimeClient::Of(world());
+    const GameModePtr gm = NetworkManager::currentGameMode();
+
+    if (!SettleMatchClock(client.CurrentRoom()->CustomProperties())) return;
+
+    if (yourPlaceTxtGo) {
+        bool placed = gm && (gm->id == GameMode::PUBLISHED_MAP_ID || gm->id == 4);
+        yourPlaceTxtGo->SetActive((placed || isVozaDaruzi()) && !PlatformDetector::isMobileWeb());
+    }
+    StartTeamsAndModes();
+    const bool teams = IsTeamMode(gm);
+
+    if (NetworkManager* network = NetworkManager::instance()) network->OnGameSceneLoad(!teams);
+    OnGameSceneLoad().Invoke(!teams);
+
+    if (!PlatformDetector::isMobile() && !teams && !CursorController::isCursorLocked()) {
+        if (defaultCamera) defaultCamera->gameObject().SetActive(true);
+        OnEscape();
+    }
+    InvokeRepeating(VERY_SLOW_UPDATE, 0.05f, 1, [this] { VerySlowUpdate(); });
+
+    if (IsGunGame() && timerTxt) {
+        timerTxt->color = engine::Color::clear();
+        engine::GameObject* bar = engine::TemplateRegistry::Current().Instantiate(gunGameTopPanelPrefab, &timerTxt->transform());
+        gunGameTopPanel = bar ? bar->GetComponent<GunGameTopPanel>() : nullptr;
+        if (gunGameTopPanel) gunGameTopPanel->Refresh();
+    }
+    if (!PlatformDetector::isMobileWeb()) {
+        engine::PlayerPrefs& prefs = world().prefs();
+        if (prefs.GetInt("isFirstTimeOnline", 0) == 0) prefs.SetInt("isFirstTimeOnline", 1);
+    }
+    const services::realtime::Room& room = *client.CurrentRoom();
+    if (!room.IsVisible() && client.IsMasterClient() && !client.OfflineMode()) {
+        CursorController::LockCursor(false);
+        CursorController::StaticOnEscape();
+        InviteFriend();
+    }
+}
+
+// Everything before the match clock: the HUD, the room's name and link, the
+// device settings and the class on show. False when there is no room to play in.
+bool MapInfo::StartUpUntilSceneCheck() {
+    engine::World& w = world();
+    if (PlatformDetector::isMobileWeb()) w.application().targetFrameRate = 60;
+    if (SdkManager::MidgameAdsEnabled()) Invoke("CheckForMidgameReward", 60, [this] { CheckForMidgameReward(); });
+    NetworkManager::urlRoomNameRequest().clear();
+    NetworkManager::urlRegionRequest().clear();
+    if (friendCountTxt) friendCountTxt->text = std::to_string(UIManager::lastFriendCount());
+
+    if (!RealtimeClient::Of(w).InRoom()) {
+        w.scenes().LoadScene(NetworkManager::LOBBY_BUILD_INDEX);
+        return false;
+    }
+    engine::PlayerPrefs& prefs = w.prefs();
+    SetHUD(1 / prefs.GetFloat("hudScale", 1));
+    if (prefs.GetInt("disableTextures", 0) == 1) StartRemovingTextures();
+    ShowRoomName();
+    if (!PlatformDetector::isMobileWeb())
+        if (auto* volume = w.FindObjectOfType<engine::PostProcessVolume>(true))
+            volume->motionBlur = prefs.GetInt("motionBlur", 0) == 1;
+
+    leaveButtonWasPressed = false;
+    if (chatPanel) chatPanel->gameObject().SetActive(!PlatformDetector::isMobile());
+    lobbyRequestWindow().clear();
+    SetShadowsAndChickens();
+    ShowCurrentClass();
+
+    // The bundle's spawn points are the scene's own unless authored otherwise.
+    if (spawnPoints.empty())
+        if (engine::GameObject* root = w.Find(services::content::SceneDescription::SpawnPointsRootName))
+            for (engine::Transform* point : root->transform().Children()) spawnPoints.emplace_back(point);
+    return true;
+}
+
+void MapInfo::ShowRoomName() {
+    const std::string name = Upper(RealtimeClient::Of(world()).CurrentRoom()->Name());
+    if (roomNameStaticIF) roomNameStaticIF->SetTextWithoutNotify(name);
+    if (!roomLinkStaticIF) return;
+    const GameType edition = Edition();
+    const std::string& site = SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi ? strikeSiteUrl
+                              : edition == GameType::ZarnZone                                    ? zoneSiteUrl
+                                                                                                 : mainSiteUrl;
+    roomLinkStaticIF->SetTextWithoutNotify(site + "#" + name);
+}
+
+void MapInfo::SetShadowsAndChickens() {
+    bool shadows = false;
+    if (!PlatformDetector::isMobileWeb()) {
+        for (int i = 0; i < static_cast<int>(chickenLines.size()); ++i) SpawnChicken(i);
+        shadows = world().prefs().GetInt("shadows", 1) == 1;
+    }
+    for (auto* light : world().FindObjectsOfType<engine::Light>(true))
+        light->shadows = shadows ? engine::LightShadows::Hard : engine::LightShadows::None;
+}
+
+void MapInfo::ShowCurrentClass() {
+    if (isVozaDaruzi()) return;
+    if (WeaponCarrier* carrier = WeaponCarrier::instance(); carrier && currentClassTxt) {
+        int classIndex = 0;
+        if (WeaponClass* current = carrier->GetCurrentClass(classIndex)) currentClassTxt->text = current->name;
+    }
+    if (!IsParkour()) return;
+    for (const auto& object : world().Objects()) {
+        if (object->name() != "SurfTeachingCanvas" || object->scene() < 0) continue;
+        object->SetActive(true);
+        break;
+    }
+    CursorController::LockCursor(false);
+    CursorController::StaticOnEscape();
+}
+
+bool MapInfo::SceneMatchesRoom(const Hashtable& room) {
+    std::optional<int> expected = RoomProperties::GetInt(room, NetworkManager::MAP_KEY);
+    if (!expected) return true;
+    const std::string sceneName = sceneAssetName.empty() ? world().scenes().GetActiveScene().name : sceneAssetName;
+    std::optional<int> number = MapNumberFromSceneName(sceneName);
+    if (!number) return true;
+    const int loaded = *number + 1;
+    if (*expected == loaded) {
+        services::host::HostPage::Of(world()).Call("mapPlayStart", {AlltimeUIManager::SceneNameFromBuildIndex(loaded)});
+        return true;
+    }
+    DebugNew::LogError(engine::Format("EXPECTED MAP:{0}, BUT LOADED MAP: {1}. LEAVING GAME.",
+                                      {*expected, loaded}));
+    LeaveGameBtnPressed();
+    return false;
+}
+
+bool MapInfo::SettleMatchClock(const Hashtable& room) {
+    const GameModePtr gm = NetworkManager::currentGameMode();
+    const NetworkManager* network = NetworkManager::instance();
+    const int longest = network ? network->GetMaxTimer() : 600;
+    const int modeLength = gm ? gm->matchTimeInSeconds : GameMode{}.matchTimeInSeconds;
+    Hashtable marked;
+
+    std::optional<int> length = RoomProperties::GetInt(room, NetworkManager::MATCH_TIME_KEY);
+    if (length && *length >= 1 && (*length <= longest || (gm && gm->id == GameMode::GUN_GAME_ID))) {
+        matchTimeInSeconds = *length;
+    } else {
+        matchTimeInSeconds = modeLength;
+        marked.Set(NetworkManager::MATCH_TIME_KEY, matchTimeInSeconds);
+    }
+
+    // Leaving ends this scene: nothing of a room this client is not playing in is written.
+    if (!SceneMatchesRoom(room)) return false;
+
+    const double now = Now();
+    if (std::optional<double> start = RoomProperties::GetDouble(room, START_TIME_KEY)) {
+        const double sinceStart = now - *start;
+        if (sinceStart - matchTimeInSeconds > TIMER_TIMEOUT && !SearchAndDestroyManager::Instance()) {
+            const std::string error = engine::Format(
+                "Yo, something is broken. START_TIME_KEY exists but doesn't make sense. secondsSinceGameStarted - "
+                "maxSecondsForThisGame > TIMER_TIMEOUT: {0} - {1} > {2}",
+                {sinceStart, matchTimeInSeconds, TIMER_TIMEOUT});
+            for (int i = 0; i < 100; ++i) DebugNew::LogError(error);
+            matchStartServerTime = now;
+            marked.Set(START_TIME_KEY, now);
+        } else {
+            matchStartServerTime = *start;
+        }
+    } else {
+        matchStartServerTime = now;
+        marked.Set(START_TIME_KEY, now);
+    }
+
+    if (!room.Contains(std::string(RoomProperties::NEXT_MAPS_KEY)))
+        marked.Set(RoomProperties::NEXT_MAPS_KEY, NextMatchChoices());
+
+    if (!marked.empty() && !RealtimeClient::Of(world()).CurrentRoom()->SetCustomProperties(marked)) {
+        DebugNew::LogError("Could NOT send room start time!!");
+        LeaveGameBtnPressed();
+        return false;
+    }
+    Hashtable settled = room;
+    settled.Merge(marked);
+    OnRoomPropertiesUpdate(settled);
+    return true;
+}
+
+Value MapInfo::NextMatchChoices() {
+    const NetworkManager* network = NetworkManager::instance();
+    const GameModePtr current = NetworkManager::currentGameMode();
+    const GameType edition = Edition();
+    std::optional<int> forced;
+    if (SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi) forced = GameMode::BOMB_DEFUSE_ID;
+    else if (edition == GameType::ZarnZone) forced = GameMode::BATTLE_ROYALE_ID;
+    else if (current && current->id == GameMode::TRICK_ID) forced = GameMode::TRICK_ID;
+
+    std::vector<int> maps;
+    std::vector<int> modes;
+    if (forced) {
+        GameModePtr mode = network ? network->GetGameMode(*forced) : nullptr;
+        maps = GetUniqueRandomInts(mode ? mode->forcesMap : std::vector<int>{}, RoomProperties::NEXT_MATCH_CHOICES);
+        modes.assign(RoomProperties::NEXT_MATCH_CHOICES, *forced);
+    } else {
+        maps = GetUniqueRandomInts(NetworkManager::ALL_MAPS, RoomProperties::NEXT_MATCH_CHOICES);
+        for (int i = 0; i < RoomProperties::NEXT_MATCH_CHOICES; ++i) {
+            GameModePtr mode = network ? network->GetRandomGameMode() : nullptr;
+            modes.push_back(mode ? mode->id : GameMode::DEFAULT_ID);
+        }
+    }
+    DebugNew::Log("setting next map options as[" + Joined(maps) + "]");
+    DebugNew::Log("setting next game modes as[" + Joined(modes) + "]");
+    return Value(Value::Array{Value(std::move(maps)), Value(std::move(modes))});
+}
+
+void MapInfo::StartTeamsAndModes() {
+    const GameModePtr gm = NetworkManager::currentGameMode();
+    const bool teams = IsTeamMode(gm);
+    for (auto& object : enableForTeams)
+        if (object) object->SetActive(teams);
+    if (teams) {
+        ShowSelectTeamPanel();
+        currentTeamDesign() = GetDesign();
+    }
+    if (gm && gm->name == "Hardpoint") {
+        engine::GameObject* made = engine::TemplateRegistry::Current().Instantiate(HardpointManager::TEMPLATE_NAME);
+        if (auto* hardpoint = made ? made->GetComponent<HardpointManager>() : nullptr)
+            hardpoint->Init(hardpointObjectiveGOs, matchTimeInSeconds, matchStartServerTime);
+    }
+}
+
+// ---- The match tick ----
+
+void MapInfo::VerySlowUpdate() {
+    engine::World& w = world();
+    RealtimeClient& client = RealtimeClient::Of(w);
+    const bool inRoom = client.InRoom();
+    if (!inRoom && !leaveButtonWasPressed && !reportedRoomLost) {
+        // Once: the menu is on its way and the reconnect dialog needs asking only once.
+        reportedRoomLost = true;
+        engine::Debug::LogError("NOT IN ROOM! DISCONNECTING!");
+        w.scenes().LoadScene(NetworkManager::LOBBY_BUILD_INDEX);
+        if (NetworkManager* network = NetworkManager::instance())
+            network->OnDisconnectedSimulate(true, NetworkManager::ServerConnection::GameServer);
+    }
+
+    const GameModePtr mode = NetworkManager::currentGameMode();
+    const bool teams = IsTeamMode(mode);
+    int teamCode = TeamMember::kNoTeam;
+    engine::GameObject* me = nullptr;
+    if (NetworkManager::TryGetMyPlayer(me))
+        if (auto* member = me->GetComponent<TeamMember>()) teamCode = member->thisTeamCode;
+    for (std::size_t i = 0; i < youImgs.size() && i < 2; ++i)
+        if (youImgs[i]) youImgs[i]->SetActive(teams && teamCode == static_cast<int>(i) + 1);
+
+    ShowFrameRate();
+    if (isVozaDaruzi() || BattleRoyaleManager::Instance()) return;
+
+    const double now = Now();
+    const double r = matchStartServerTime + (matchTimeInSeconds - now);
+    if (r > 5000 && !IsParkour() && inRoom) {
+        matchTimeInSeconds = mode ? mode->matchTimeInSeconds : GameMode{}.matchTimeInSeconds;
+        matchStartServerTime = now;
+        SendClock({{NetworkManager::MATCH_TIME_KEY, matchTimeInSeconds}, {START_TIME_KEY, now}});
+    }
+    lastKnownTimerInSeconds = r;
+
+    if (r < -TIMER_TIMEOUT) {
+        if (timerTxt) timerTxt->text.clear();
+        DebugNew::LogFormat("waiting for timer update: timerInSeconds{0}, timerTimeout: {1}",
+                            {r, TIMER_TIMEOUT});
+        return;
+    }
+    if (r < 0) {
+        if (timerTxt) timerTxt->text.clear();
+        if (!matchEnded && !IsParkour()) OnGameEnded(static_cast<int>(r));
+    } else if (r > 0) {
+        if (r > 7.5 && r < 20 && inRoom) ResetVotes();
+        if (timerTxt)
+            timerTxt->text = matchEnded  ? std::string()
+                             : IsParkour() ? ToTimer(now - matchStartServerTime, true)
+                                           : ToTimer(r, false);
+    }
+    if (IsGunGame() && gunGameTopPanel) gunGameTopPanel->Refresh();
+}
+
+void MapInfo::ShowFrameRate() {
+    if (!fpsTxt) return;
+    engine::World& w = world();
+    const float frame = w.time().unscaledDeltaTime;
+    const double fps = frame > 0 ? 1.0 / frame + 10 : 10.0;
+    RealtimeClient& client = RealtimeClient::Of(w);
+    fpsTxt->text = engine::Format("{0:F1}fps, {1}ms, {2}", {fps, client.RoundTripTime() / 3,
+                                                            SettingsPanel::RegionTokenToReadable(NetworkManager::CloudRegion())});
+}
+
+void MapInfo::ResetVotes() {
+    services::realtime::Room& room = *RealtimeClient::Of(world()).CurrentRoom();
+    Hashtable reset;
+    for (int choice = 0; choice < RoomProperties::NEXT_MATCH_CHOICES; ++choice) {
+        std::string key = *RoomProperties::MapVotesKey(choice);
+        if (RoomProperties::GetInt(room.CustomProperties(), key).value_or(0) >= 1) reset.Set(key, 0);
+    }
+    if (!reset.empty()) room.SetCustomProperties(reset);
+}
+
+bool MapInfo::SendClock(const Hashtable& clock) {
+    if (RealtimeClient::Of(world()).CurrentRoom()->SetCustomProperties(clock)) return true;
+    engine::Debug::LogError("Could NOT send room start time!!");
+    LeaveGameBtnPressed();
+    return false;
+}
+
+void MapInfo::OnRoomPropertiesUpdate(const Hashtable& propertiesThatChanged) {
+    UpdateTeamScores();
+    if (std::optional<int> length = RoomProperties::GetInt(propertiesThatChanged, NetworkManager::MATCH_TIME_KEY))
+        matchTimeInSeconds = *length;
+    if (std::optional<double> start = RoomProperties::GetDouble(propertiesThatChanged, START_TIME_KEY))
+        matchStartServerTime = *start;
+}
+
+// ---- Each frame ----
+
+void MapInfo::Update() {
+    engine::World& w = world();
+    if (IsParkour()) {
+        if (!parkourGameFinished()) parkourTime = Now();
+        if (timerTxt)
+            timerTxt->text = std::string(parkourGameFinished() ? "<color=green>" : "") +
+                             (matchEnded ? std::string() : ToTimer(parkourTime - matchStartServerTime, true));
+    }
+    if (w.input().GetButtonDown("Jump") && CursorController::canLock() && !CursorController::isCursorLocked()) {
+        ResumeGame(false, false);
+        CursorController::LockCursor(true);
+    }
+    if (matchEnded) {
+        bool noListener = !w.FindObjectOfType<engine::AudioListener>();
+        if ((noListener || BattleRoyaleManager::Instance()) && defaultCamera) defaultCamera->gameObject().SetActive(true);
+    }
+    const bool pauseActive = gamePausedPanel && gamePausedPanel->activeSelf();
+    if (lastGamePausedPanelActive && !pauseActive) HideAllBanners();
+    lastGamePausedPanelActive = pauseActive;
+}
+
+// ---- Scene helpers ----
+
+void MapInfo::SetHUD(float given) {
+    for (auto& scaler : canvasScalers)
+        if (scaler) scaler->referenceResolution = {1920 * given, 1080 * given};
+}
+
+// The respawn at the checkpoint follows once the combat controller can respawn in parkour.
+void MapInfo::SetCustomSpawnIndex(int index) { customSpawnIndex = index - 1; }
+
+void MapInfo::SpawnChicken(int i) {
+    if (BattleRoyaleManager::Instance() || chickenPrefab.empty()) return;
+    const ChickenLine& line = chickenLines.at(static_cast<std::size_t>(i));
+    if (line.movePoints.empty()) return;
+    PlaceChicken(line, world().random().Range(0, static_cast<int>(line.movePoints.size())));
+}
+
+engine::Routine MapInfo::SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime) {
+    if (line.movePoints.empty()) co_return;
+    co_await engine::WaitForSecondsRealtime{afterTime};
+    int index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
+    // Never where the last chicken of the line died; a one-point line has no other place.
+    while (index == notOn && line.movePoints.size() > 1)
+        index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
+    PlaceChicken(line, index);
+}
+
+// Chickens come from their template at a line's point; their walk and looks are the chickens' own work.
+void MapInfo::PlaceChicken(const ChickenLine& line, int index) {
+    engine::TemplateRegistry::Current().Instantiate(chickenPrefab, line.movePoints[static_cast<std::size_t>(index)],
+                                                    engine::Quaternion::identity());
+}
+
+// ---- Helpers ----
+
+std::string MapInfo::ToTimer(double time, bool showMillisecondsToo) {
+    const int s = static_cast<int>(time);
+    std::string text = Padded(s / 60, 2) + ":" + Padded(s % 60, 2);
+    if (!showMillisecondsToo) return text;
+    // In single precision, as the clock texts always were: 125.678 shows 678, not 677.
+    const float precise = static_cast<float>(time);
+    return text + ":" + Padded(static_cast<int>((precise - static_cast<float>(s)) * 1000.0f), 3);
+}
+
+std::vector<int> MapInfo::GetUniqueRandomInts(const std::vector<int>& inputArray, int count, engine::Random& random) {
+    std::vector<int> shuffled = inputArray;
+    if (static_cast<int>(shuffled.size()) < count) return shuffled;
+    for (int i = static_cast<int>(shuffled.size()) - 1; i >= 1; --i)
+        std::swap(shuffled[static_cast<std::size_t>(i)], shuffled[static_cast<std::size_t>(random.Range(0, i + 1))]);
+    shuffled.resize(static_cast<std::size_t>(count));
+    return shuffled;
+}
+
+std::optional<int> MapInfo::MapNumberFromSceneName(const std::string& sceneName) {
+    std::string text;
+    for (char c : sceneName)
+        if (c != '\r' && c != '\n' && c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EraseAll(text, "map");
+    int number = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return number;
+}
+
+// ---- Teams ----
+
+int MapInfo::GetDesignIndex() const {
+    const GameModePtr mode = NetworkManager::currentGameMode();
+    const std::string name = mode ? mode->name : std::string();
+    return name == "Hardpoint" ? 1 : name == "Search And Destroy" ? 2 : 0;
+}
+
+std::optional<TeamSelectDesign> MapInfo::GetDesign() const {
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    if (!carrier || !carrier->data || carrier->data->teamSelectDesigns.empty()) return std::nullopt;
+    const auto& designs = carrier->data->teamSelectDesigns;
+    int index = std::clamp(GetDesignIndex(), 0, static_cast<int>(designs.size()) - 1);
+    return designs[static_cast<std::size_t>(index)];
+}
+
+// ---- End of the match and leaving ----
+
+void MapInfo::OnGameEnded(int timerInSeconds) {
+    if (matchEnded) {
+        engine::Debug::LogWarning("Game Ended Already!");
+        return;
+    }
+    matchEnded = true;
+    engine::Debug::LogError(engine::Format("OnGameEnded!!!! timerInSeconds was: {0}. current map is {1}",
+                                           {timerInSeconds, world().scenes().GetActiveScene().name}));
+}
+
+void MapInfo::VozadaruziEndGame() {
+    if (engine::GameObject* notification = world().Find("VozadaruziNotificationCanvas", true))
+        notification->SetActive(false);
+    OnGameEnded(0);
+}
+
+void MapInfo::LeaveGameBtnPressed() {
+    engine::World& w = world();
+    services::host::HostPage::Of(w).Call("mapPlayEnd");
+    CursorController::LockCursor(false);
+    w.time().timeScale = 1;
+    leaveButtonWasPressed = true;
+    RealtimeClient::Of(w).LeaveRoom();
+    HideAllBanners();
+    w.scenes().LoadScene(NetworkManager::LOBBY_BUILD_INDEX);
+}
+
+void MapInfo::FindANewMatch() {
+    if (newMatchButton) newMatchButton->SetActive(false);
+    lobbyRequestWindow() = "play";
+    LeaveGameBtnPressed();
 }
 
 } // namespace zarn

@@ -1,50 +1,222 @@
 #pragma once
 
+#include "combat/TeamSelectDesign.h"
+#include "engine/Camera.h"
+#include "engine/CanvasScaler.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
-#include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
+#include "modes/ChickenLine.h"
 #include "services/realtime/Value.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zarn {
 
-// The match controller of a match scene. Until the match controller is built it
-// only hands the scene's start to the connection (so the room's messages flow
-// again) and raises OnGameSceneLoad; the clock and the room's match state
-// come with it.
+class GunGameTopPanel;
+
+/*
+  The match controller: one per match scene, the only place a match clock runs.
+  Rule: the clock lives in the room, never here. "startTime" (network time of
+  the start) and "C2" (length in seconds) are shared, every client computes the
+  same remaining time from them and follows any client's rewrite through
+  OnRoomPropertiesUpdate; a client writes only the keys it sets, never a copy
+  of the room table. Start-up checks the room against the loaded scene, mends
+  a missing or stale clock, writes the next-match choices once, then hands the
+  scene over to spawning; a one-second tick shows and ends the clock.
+*/
 class MapInfo : public engine::MonoBehaviour {
 public:
-    bool removingTextures = false;
-    // The player chose to leave; the connection sets it too before a forced leave.
-    bool leaveButtonWasPressed = false;
-    // The in-match pause menu; open while its object is active.
-    engine::Ref<engine::GameObject> gamePausedPanel;
+    static constexpr const char* START_TIME_KEY = "startTime";
+    // Seconds: a start time this far past its match's end is stale at start-up,
+    // and a remaining time below minus this waits for a new start instead of ending.
+    static constexpr double TIMER_TIMEOUT = 100.0;
+    static constexpr const char* TEAM_1_TOTAL_SCORE_KEY = "T1S";
+    static constexpr const char* TEAM_2_TOTAL_SCORE_KEY = "T2S";
+    static constexpr const char* TEAM_3_TOTAL_SCORE_KEY = "T3S";
+    static constexpr const char* TEAM_4_TOTAL_SCORE_KEY = "T4S";
+    static constexpr const char* VERY_SLOW_UPDATE = "VerySlowUpdate";
+    static constexpr int NO_CUSTOM_SPAWN = -1;
 
-    void StartRemovingTextures() { removingTextures = true; }
-
+    // ---- Per-client statics ----
     static MapInfo* instance() { return S().instance.get(); }
     static bool TryGetInstance(MapInfo*& out) {
         out = instance();
         return out != nullptr;
     }
-
-    // Raised once the match scene has started; per client.
+    // Raised once during start-up, right after the spawn hand-over; true when the mode has no teams.
     static engine::Event<bool>& OnGameSceneLoad() { return S().onGameSceneLoad; }
+    // A bomb-defuse match: the strike edition or mode 8; set when the controller wakes.
+    static bool& isVozaDaruzi() { return S().isVozaDaruzi; }
+    static bool& parkourGameFinished() { return S().parkourGameFinished; }
+    // The menu window to open back in the menu scene; the menu clears it after use.
+    static std::string& lobbyRequestWindow() { return S().lobbyRequestWindow; }
+    // The team look of the current match; none outside team matches.
+    static std::optional<TeamSelectDesign>& currentTeamDesign() { return S().currentTeamDesign; }
 
-    void Awake() override { S().instance = this; }
+    static bool IsParkour();
+    bool IsGunGame() const;
+
+    // ---- Match state ----
+    double matchStartServerTime = 0;
+    int matchTimeInSeconds = 0;
+    bool matchEnded = false;
+    double lastKnownTimerInSeconds = 100;
+    // The player chose to leave; the connection sets it too before a forced leave.
+    bool leaveButtonWasPressed = false;
+    int customSpawnIndex = NO_CUSTOM_SPAWN;
+    double parkourTime = 0;
+    bool lastGamePausedPanelActive = false;
+    bool removingTextures = false;
+
+    // ---- Scene data, authored with the scene ----
+    // The packaged scene's asset name ("map" and build index - 1); empty: the active scene's name.
+    std::string sceneAssetName;
+    std::vector<engine::Ref<engine::Transform>> spawnPoints;
+    engine::Ref<engine::Camera> defaultCamera;
+    engine::Ref<engine::RectTransform> canvas;
+    engine::Ref<engine::RectTransform> priorityCanvas;
+    // The in-match pause menu; open while its object is active.
+    engine::Ref<engine::GameObject> gamePausedPanel;
+    engine::Ref<engine::Text> timerTxt;
+    engine::Ref<engine::Text> fpsTxt;
+    std::vector<engine::Ref<engine::CanvasScaler>> canvasScalers;
+    engine::Ref<engine::GameObject> yourPlaceTxtGo;
+    engine::Ref<engine::Transform> chatPanel;
+    std::string gunGameTopPanelPrefab; // template name
+    engine::Ref<GunGameTopPanel> gunGameTopPanel;
+    std::vector<engine::Ref<engine::GameObject>> hardpointObjectiveGOs;
+    std::string chickenPrefab; // template name; empty: the scene has no chickens
+    std::vector<ChickenLine> chickenLines;
+    std::string defaultChickMat;
+    bool chickenExplosionYellow = false;
+    engine::Ref<engine::InputField> roomNameStaticIF;
+    engine::Ref<engine::InputField> roomLinkStaticIF;
+    engine::Ref<engine::Text> friendCountTxt;
+    engine::Ref<engine::Text> currentClassTxt;
+    std::vector<engine::Ref<engine::GameObject>> enableForTeams;
+    std::vector<engine::Ref<engine::GameObject>> youImgs; // [0] team code 1, [1] team code 2
+    engine::Ref<engine::GameObject> newMatchButton;
+    // The game sites an invite link points to, by edition.
+    std::string mainSiteUrl = "https://zarn.io/";
+    std::string strikeSiteUrl = "https://strike.zarn.io/";
+    std::string zoneSiteUrl = "https://zone.zarn.io/";
+
+    // ---- Lifecycle ----
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
+    void Update() override;
 
-    // The room's properties changed; the match state reads them once it is built.
-    void OnRoomPropertiesUpdate(const services::realtime::Hashtable& /*changed*/) {}
+    // The match tick, repeated every second.
+    void VerySlowUpdate();
+    // The room's properties changed; also applied once by start-up.
+    void OnRoomPropertiesUpdate(const services::realtime::Hashtable& propertiesThatChanged);
+
+    void SetHUD(float given);
+    void SetCustomSpawnIndex(int index);
+    void SpawnChicken(int i);
+    engine::Routine SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime);
+
+    // ---- Helpers shared with the mode panels ----
+    static std::string ToTimer(double time, bool showMillisecondsToo);
+    // `count` elements from distinct positions in random order; the whole input
+    // (as a copy) when it holds fewer. The input is never changed.
+    static std::vector<int> GetUniqueRandomInts(const std::vector<int>& inputArray, int count,
+                                                engine::Random& random = engine::Random::Current());
+    // A shuffled copy.
+    template <class T> static std::vector<T> ShuffleArray(const std::vector<T>& array, engine::Random& random);
+    // As above, with a generator seeded from the client's clock.
+    template <class T> static std::vector<T> ShuffleArray(const std::vector<T>& array);
+    // The map number a scene asset name reads ("Map 3" is 3); none when it does not parse.
+    static std::optional<int> MapNumberFromSceneName(const std::string& sceneName);
+
+    // ---- Teams ----
+    // The team look by mode: "Hardpoint" 1, "Search And Destroy" 2, any other 0.
+    int GetDesignIndex() const;
+    std::optional<TeamSelectDesign> GetDesign() const;
+    // Seam: starts the team choice; for now nothing opens and the player waits unspawned.
+    void ShowSelectTeamPanel() {}
+
+    // ---- End of the match and leaving ----
+    // Seam: ends the match once; for now only marks it ended (no panel, banner or slow-down yet).
+    void OnGameEnded(int timerInSeconds);
+    void VozadaruziEndGame();
+    // Seam: leaves for the menu scene; chickens, teams and the scoreboard reset come with their work.
+    void LeaveGameBtnPressed();
+    void FindANewMatch();
+
+    // ---- In-match menus ----
+    // Seam: opens the pause menu (on a lost pointer lock too); nothing opens yet.
+    void OnEscape() {}
+    // Seam: closes the pause menu; nothing is open yet.
+    void ResumeGame(bool /*force*/, bool /*fromJoinTeam*/) {}
+    // Seam: the invite popup of a private room; nothing opens yet.
+    void InviteFriend() {}
+    // Seam: the mid-match reward offer; nothing is offered yet.
+    void CheckForMidgameReward() {}
+    void StartRemovingTextures() { removingTextures = true; }
 
 private:
     struct Statics {
         engine::Ref<MapInfo> instance;
         engine::Event<bool> onGameSceneLoad;
+        bool isVozaDaruzi = false;
+        bool parkourGameFinished = false;
+        std::string lobbyRequestWindow;
+        std::optional<TeamSelectDesign> currentTeamDesign;
     };
     static Statics& S() { return engine::World::Require().Statics<Statics>(); }
+
+    // Start-up steps, in order.
+    bool StartUpUntilSceneCheck();
+    void ShowRoomName();
+    void SetShadowsAndChickens();
+    void ShowCurrentClass();
+    // Settles "C2", "startTime" and "nextMaps"; false when the client left the match.
+    bool SettleMatchClock(const services::realtime::Hashtable& room);
+    bool SceneMatchesRoom(const services::realtime::Hashtable& room);
+    services::realtime::Value NextMatchChoices();
+    void StartTeamsAndModes();
+
+    // Tick steps.
+    void ShowFrameRate();
+    void ResetVotes();
+    // Writes a clock in one room update; false (after leaving) when it could not be sent.
+    bool SendClock(const services::realtime::Hashtable& clock);
+
+    void PlaceChicken(const ChickenLine& line, int index);
+    void UpdateTeamScores() {} // seam: the team score display comes with team play
+    double Now() const;
+
+    engine::Event<>::Id lostLockSubscription = 0;
+    // The room was lost and the menu asked for; the tick reports that only once.
+    bool reportedRoomLost = false;
 };
+
+template <class T> std::vector<T> MapInfo::ShuffleArray(const std::vector<T>& array, engine::Random& random) {
+    std::vector<T> shuffled = array;
+    for (int n = static_cast<int>(shuffled.size()); n > 1; --n)
+        std::swap(shuffled[static_cast<std::size_t>(random.Range(0, n))], shuffled[static_cast<std::size_t>(n - 1)]);
+    return shuffled;
+}
+
+template <class T> std::vector<T> MapInfo::ShuffleArray(const std::vector<T>& array) {
+    const engine::Time& clock = engine::World::Require().time();
+    engine::Random fresh(static_cast<uint32_t>(clock.preciseUnscaledTime * 1000) ^ static_cast<uint32_t>(clock.frameCount));
+    return ShuffleArray(array, fresh);
+}
 
 } // namespace zarn

@@ -8,17 +8,28 @@
 #include "economy/LevelManager.h"
 #include "economy/RankManager.h"
 #include "editor/CustomGameSlot.h"
+#include "editor/CustomMapLoader.h"
+#include "editor/MapBuilder.h"
+#include "editor/MapSettings.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "menus/ChatManager.h"
 #include "menus/UIManager.h"
+#include "modes/BattleRoyaleManager.h"
 #include "modes/ChickenController.h"
 #include "modes/GameEndedPanel.h"
 #include "modes/LeaderboardManager.h"
+#include "modes/SearchAndDestroyManager.h"
+#include "player/Health.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInput.h"
+#include "player/SpectateCamera.h"
 #include "rooms/HostPanel.h"
 #include "rooms/MapInfo.h"
 #include "rooms/RoomProperties.h"
+#include "rooms/TeamMember.h"
+#include "services/realtime/NetworkView.h"
 #include "player/CursorController.h"
 #include "player/PlatformDetector.h"
 #include "services/console/Console.h"
@@ -26,6 +37,7 @@
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/ScreenTransition.h"
 #include "shell/SdkManager.h"
 #include "shell/SettingsPanel.h"
 #include "shell/TextHelpers.h"
@@ -33,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace zarn {
@@ -825,9 +838,203 @@ void NetworkManager::OnPlayerLeftRoom(services::realtime::Player&) {
     if (GameEndedPanel* panel = GameEndedPanel::Instance()) panel->UpdateMapVotes();
 }
 
-void NetworkManager::OnGameSceneLoad(bool /*canSpawnPlayer*/) {
+// ---- Spawning ----
+
+services::realtime::Value::Array NetworkManager::PlayerInstantiationData() const {
+    int remainingXP = 0;
+    int level = LevelManager::GetLevelAndRemainingXP(PlayerDataStore::GetInt("totalScore", 0), remainingXP);
+    return {WeaponCarrier::currentClassIndex(), WeaponCarrier::currentSkinIndex(), level,
+            PlayerDataStore::GetInt("hat", RoomProperties::NO_HAT), Client().Time()};
+}
+
+void NetworkManager::SpawnPlayer(engine::Vector3 atSpawnPoint, engine::Quaternion rot, bool justSwitchedTeams) {
+    State& s = state();
+    if (s.myPlayer) return;
+    Value::Array data = PlayerInstantiationData();
+    ChatManager* chat = ChatManager::Instance();
+    PlayerInput::isChatFocused() = chat && chat->IsChatInputFieldFocused();
+
+    engine::Vector3 position = atSpawnPoint;
+    if (atSpawnPoint.sqrMagnitude() < 1e-10f) {
+        position = GetSpawnPositionFarFromPlayers(rot, justSwitchedTeams);
+        engine::Random& random = engine::Random::Current();
+        position.x += random.Range(-SpawnJitter, SpawnJitter);
+        position.z += random.Range(-SpawnJitter, SpawnJitter);
+    }
+    engine::GameObject* player = Client().Instantiate(PLAYER_TEMPLATE, position, rot, 0, std::move(data));
+    s.myPlayer = player;
+    if (MapInfo* match = MapInfo::instance(); match && match->defaultCamera)
+        match->defaultCamera->gameObject().SetActive(false);
+
+    engine::World& w = world();
+    if (SearchAndDestroyManager* bomb = SearchAndDestroyManager::Instance()) {
+        bomb->RecolorTeammateMarkers();
+        for (TeamMember* member : w.FindObjectsOfType<TeamMember>()) member->TryAttachMapTracker();
+        bomb->UpdateAliveIcons(-1, -1, -1);
+    }
+    if (SdkManager* sdk = SdkManager::Instance()) sdk->GameplayStart(true);
+    if (player && BattleRoyaleManager::GameIsRunning()) {
+        auto* view = player->GetComponent<services::realtime::NetworkView>();
+        if (view && !IsLeaving()) Client().LocalPlayer()->SetCustomProperties({{RoomProperties::PLAYER_VIEW_ID_KEY, view->ViewID()}});
+    }
+}
+
+engine::Vector3 NetworkManager::GetSpawnPositionFarFromPlayers(engine::Quaternion& rot, bool justSwitchedTeams,
+                                                              int teamCode) {
+    MapInfo* match = MapInfo::instance();
+    std::vector<engine::Transform*> points;
+    if (match)
+        for (const auto& point : match->spawnPoints)
+            if (point) points.push_back(point.get());
+
+    engine::Transform* chosen = nullptr;
+    if (match && match->customSpawnIndex != MapInfo::NO_CUSTOM_SPAWN &&
+        match->customSpawnIndex < static_cast<int>(match->spawnPoints.size())) {
+        chosen = match->spawnPoints[static_cast<std::size_t>(match->customSpawnIndex)].get();
+    } else if (SearchAndDestroyManager* bomb = SearchAndDestroyManager::Instance()) {
+        chosen = bomb->GetSpawnPoint(teamCode, justSwitchedTeams);
+    } else if (!points.empty()) {
+        // Sorting by a fresh random key per point.
+        engine::Random& random = engine::Random::Current();
+        std::vector<std::pair<float, engine::Transform*>> keyed;
+        for (engine::Transform* point : points) keyed.emplace_back(random.value(), point);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        std::vector<engine::Vector3> players;
+        for (Shooter* shooter : world().FindObjectsOfType<Shooter>()) players.push_back(shooter->transform().position());
+        const double now = Client().Time();
+        float best = -1;
+        for (const auto& [key, point] : keyed) {
+            auto used = spawnPointUsageTimes.find(point->gameObject().GetInstanceID());
+            if (used != spawnPointUsageTimes.end() && now - used->second < SpawnReuseCooldown) continue;
+            float score = std::numeric_limits<float>::max();
+            for (const engine::Vector3& p : players) score = std::min(score, engine::Vector3::Distance(p, point->position()));
+            if (score > best) {
+                best = score;
+                chosen = point;
+            }
+        }
+        if (chosen) spawnPointUsageTimes[chosen->gameObject().GetInstanceID()] = now;
+        else chosen = keyed[static_cast<std::size_t>(random.Range(0, static_cast<int>(keyed.size())))].second;
+    }
+    if (!chosen) {
+        rot = engine::Quaternion::identity();
+        return engine::Vector3::zero();
+    }
+    rot = chosen->rotation();
+    return chosen->position();
+}
+
+void NetworkManager::SpawnSpectateCamera() {
+    PlayerInput::isChatFocused() = false;
+    engine::Vector3 position = engine::Vector3::zero();
+    engine::Quaternion rotation = engine::Quaternion::identity();
+    if (MapInfo* match = MapInfo::instance(); match && !match->spawnPoints.empty()) {
+        const auto& point = RandomEntry(match->spawnPoints);
+        if (point) {
+            position = point->position();
+            rotation = point->rotation();
+        }
+    }
+    state().myPlayer = Client().Instantiate(SPECTATE_CAMERA_TEMPLATE, position, rotation, 0);
+    if (SdkManager* sdk = SdkManager::Instance()) sdk->GameplayStart(true);
+}
+
+void NetworkManager::SetRespawnLoadout() {
+    const GameModePtr& mode = currentGameMode();
+    if (!mode || mode->id == GameMode::GUN_GAME_ID) return;
+    auto& loadout = Shooter::selectedWeaponIndexes();
+    const MapSettings* settings = MapBuilder::currentMapSettings();
+    if (CustomMapLoader::inCustomRoom() && settings && settings->forceWeapons.size() >= 3 && settings->forceWeapons[0] != -1) {
+        loadout = {settings->forceWeapons[0], settings->forceWeapons[1], settings->forceWeapons[2], -1, -1};
+    } else if (mode->id == GameMode::TRICK_ID) {
+        loadout = {30, 2, 10, -1, -1};
+    } else if (mode->id == GameMode::BOMB_DEFUSE_ID) {
+        loadout = {-1, 11, 3, -1, -1};
+    } else if (WeaponCarrier* carrier = WeaponCarrier::instance()) {
+        int classIndex = 0;
+        if (WeaponClass* current = carrier->GetCurrentClass(classIndex)) {
+            std::vector<int> final = current->finalWeaponIndexes();
+            for (std::size_t i = 0; i < loadout.size(); ++i) loadout[i] = i < final.size() ? final[i] : WeaponClass::NONE;
+        }
+    }
+}
+
+void NetworkManager::Respawn() {
+    SetRespawnLoadout();
+    DebugNew::Log("Respawn()");
+    if (state().myPlayer) {
+        DebugNew::LogError("myPlayer exist, but called Respawn()!");
+        return;
+    }
+    if (IsConnected()) {
+        DebugNew::Log("Respawn=>SpawnPlayer");
+        ScreenTransition::Set(false);
+        SpawnPlayer();
+        return;
+    }
+    DebugNew::LogError("Not Connected!");
+    OnDisconnectedSimulate(true, ServerConnection::GameServer);
+}
+
+void NetworkManager::OnGameSceneLoad(bool canSpawnPlayer) {
     Client().SetIsMessageQueueRunning(true);
-    SetLoadingTransition("", false);
+    SetLoadingTransition("", false, {}, 0.2f);
+    LeaveCurrentTeam();
+    if (Client().InRoom())
+        if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->UpdateLeaderboard();
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance(); overlay && overlay->alltimeCanvas)
+        overlay->alltimeCanvas->SetEnabled(false);
+    if (!PlatformDetector::isMobile()) {
+        services::realtime::Player* me = Client().LocalPlayer();
+        std::string name = !me ? GUEST_NAME
+                           : TextHelpers::IsBlank(me->NickName())
+                               ? engine::Format("{0}_{1}", {GUEST_NAME, std::to_string(me->ActorNumber())})
+                               : me->NickName();
+        if (ChatManager* chat = ChatManager::Instance()) chat->AddMessage("<color=#83DE72>" + name + "</color> joined", -1, false);
+    }
+    if (canSpawnPlayer) SpawnPlayer();
+}
+
+void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
+    engine::GameObject* player = state().myPlayer.get();
+    TeamMember* team = player ? player->GetComponent<TeamMember>() : nullptr;
+    teamIndex = team && team->HasTeam() ? team->thisTeamCode : TeamMember::kNoTeam;
+    if (willKillPlayer) {
+        DebugNew::Log("Game ended! Kill player self !");
+        CursorController::LockCursor(false);
+        if (!player) return;
+        if (Health* health = player->GetComponent<Health>()) health->LocalDie(nullptr, nullptr, "", false);
+        else if (player->GetComponent<SpectateCamera>()) Client().Destroy(*player);
+        if (SdkManager* sdk = SdkManager::Instance()) sdk->GameplayEnd();
+        return;
+    }
+    for (const auto& shooter : PlayerController::shooters())
+        if (shooter) shooter->gameRunning = false;
+    if (player) {
+        if (Shooter* mine = player->GetComponent<Shooter>()) mine->gameRunning = false;
+        if (PlayerInput* input = player->GetComponent<PlayerInput>()) input->OnGameEnded();
+    }
+}
+
+Health* NetworkManager::GetMyPlayerHealth(int& viewId) {
+    viewId = -1;
+    engine::GameObject* player = state().myPlayer.get();
+    Health* health = player ? player->GetComponent<Health>() : nullptr;
+    auto* view = player ? player->GetComponent<services::realtime::NetworkView>() : nullptr;
+    if (!health || !view) return nullptr;
+    viewId = view->ViewID();
+    return health;
+}
+
+void NetworkManager::OnOtherPlayerDied(Shooter* killer, int whoID) {
+    if (engine::GameObject* player = state().myPlayer.get())
+        if (Shooter* mine = player->GetComponent<Shooter>()) mine->OnOtherPlayerEliminated(killer, whoID);
+}
+
+void NetworkManager::OnGameplayWeaponClassChanged(int newClass) {
+    if (engine::GameObject* player = state().myPlayer.get())
+        if (Shooter* mine = player->GetComponent<Shooter>()) mine->OnClassChangedExternally(newClass, 0);
 }
 
 } // namespace zarn

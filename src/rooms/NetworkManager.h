@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
 #include "engine/World.h"
 #include "rooms/GameMode.h"
 #include "services/realtime/RealtimeCallbacks.h"
@@ -12,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace services::console {
@@ -24,6 +27,9 @@ class RealtimeClient;
 
 namespace zarn {
 
+class Health;
+class Shooter;
+
 /*
   The client's one connection to the rooms service. It lives in the menu scene,
   survives every scene change (the first one to wake wins; a later copy destroys
@@ -35,6 +41,8 @@ namespace zarn {
   Matchmaking: quick play asks the SQL lobby for its rooms and joins the
   fullest open one with space, or creates a room when none is left; every
   match room is made and looked for in staticSqlLobby.
+  Spawning: this client owns one networked object at a time, the player or the
+  spectator camera, kept in myPlayer; a spawn while it exists does nothing.
 */
 class NetworkManager : public engine::MonoBehaviour, public services::realtime::RealtimeCallbacks {
 public:
@@ -46,6 +54,11 @@ public:
     static constexpr const char* CUSTOM_MAP_ID_KEY_FOR_INROOM = "C4";
 
     static constexpr const char* GUEST_NAME = "Guest";
+    static constexpr const char* PLAYER_TEMPLATE = "Player";
+    static constexpr const char* SPECTATE_CAMERA_TEMPLATE = "SpectateCamera";
+    // Network seconds before a spawn point is chosen again.
+    static constexpr double SpawnReuseCooldown = 3.5;
+    static constexpr float SpawnJitter = 0.7f;
     static constexpr const char* STATIC_SQL_LOBBY_NAME = "customSqlLobby";
     static constexpr const char* DISCONNECTED_TITLE = "Disconnected";
     static constexpr const char* NOT_CONNECTED = "NOT CONNECTED";
@@ -161,9 +174,21 @@ public:
                       const services::realtime::Hashtable* hash);
     void PlayCustomJoin(const std::string& roomName, bool& canPlay);
 
-    // The match scene has started. Until spawning is built this only lets the
-    // room's messages flow again and closes the loading screen.
+    // Spawning. The player spawns at the given point, or at the zero vector
+    // at the spawn point farthest from everyone, a little off its centre.
+    void SpawnPlayer() { SpawnPlayer(engine::Vector3::zero(), engine::Quaternion::identity(), false); }
+    void SpawnPlayer(engine::Vector3 atSpawnPoint, engine::Quaternion rot, bool justSwitchedTeams);
+    // teamCode: -1 for the local player's team.
+    engine::Vector3 GetSpawnPositionFarFromPlayers(engine::Quaternion& rot, bool justSwitchedTeams, int teamCode = -1);
+    void SpawnSpectateCamera();
+    void Respawn();
+    // The match scene has started: the room's messages flow again and, outside team modes, the player spawns.
     void OnGameSceneLoad(bool canSpawnPlayer);
+    void OnGameEnded(bool willKillPlayer, int& teamIndex);
+    // The local player's health and its view id; null and -1 without them.
+    static Health* GetMyPlayerHealth(int& viewId);
+    void OnOtherPlayerDied(Shooter* killer, int whoID);
+    void OnGameplayWeaponClassChanged(int newClass);
 
     // Behind every "Reconnect" button and every retry.
     void Reconnect();
@@ -198,7 +223,12 @@ private:
     void JoinByName(const std::string& roomName);
     void CreateMatchRoom(const services::realtime::RoomOptions& options, const std::string& bundle);
     void LoadRoomMap();
+    services::realtime::Value::Array PlayerInstantiationData() const;
+    void SetRespawnLoadout();
     void OnMapChanged(const services::realtime::Hashtable& changed, int map);
+
+    // Engine instance id of a spawn point -> network time of its last use.
+    std::unordered_map<int, double> spawnPointUsageTimes;
 
     // Seams of later work.
     // Parties: the party room made into a match, and the invite waiting for the party to be joined.

@@ -13,6 +13,8 @@ public:
     int thisTeamCode = kNoTeam;
 
     bool HasTeam() const { return thisTeamCode != kNoTeam; }
+    // The minimap tracker comes with the bomb rounds' map.
+    void TryAttachMapTracker() {}
 };
 
 } // namespace zarn

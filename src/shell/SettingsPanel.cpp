@@ -196,7 +196,7 @@ void SettingsPanel::SetToggle(const engine::Ref<engine::Toggle>& toggle, const c
 void SettingsPanel::SetHUDScale(float v) {
     Prefs().SetFloat("hudScale", v);
     if (SettingsPanel* panel = instance()) SetLabel(panel->hudScaleSliderTxt, "{0:F2}", v);
-    ForEachLocal<Setup>([v](Setup& s) { s.SetHUDScale(v); });
+    ForEachLocal<Setup>([](Setup& s) { s.SetHUDScale(); });
 }
 
 void SettingsPanel::SetVignette(float v) {

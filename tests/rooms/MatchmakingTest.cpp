@@ -21,7 +21,7 @@
 #include "shell/NotificationContainer.h"
 #include "shell/SdkManager.h"
 #include "shell/SettingsPanel.h"
-#include "support/Harness.h"
+#include "support/GameClients.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +41,10 @@ using services::realtime::RealtimeClient;
 using services::realtime::RoomInfo;
 using services::realtime::RoomOptions;
 
+using test::GamePlayer;
+
 GameModePtr Mode(int id, const std::string& name, std::vector<int> forcesMap = {}, bool excluded = false) {
-    auto mode = std::make_shared<GameMode>();
-    mode->id = id;
-    mode->name = name;
-    mode->_maxPlayers = 8;
-    mode->matchTimeInSeconds = 300 + id;
-    mode->forcesMap = std::move(forcesMap);
-    mode->excludeFromPubs = excluded;
-    return mode;
+    return test::TestMode(id, name, 300 + id, std::move(forcesMap), excluded);
 }
 
 // The modes the tests play: 7 and 9 stay out of public matches, 9 plays only on Zarn Royale.
@@ -58,104 +53,15 @@ std::vector<GameModePtr> TestModes() {
             Mode(8, "Search And Destroy", {3}), Mode(9, "Battle Royale", {10}, true)};
 }
 
-// A game client in its menu, on the fixture's rooms service.
-struct Player {
-    std::unique_ptr<Client> game;
-
-    engine::World& World() { return game->world(); }
-    NetworkManager& Net() {
-        World().MakeCurrent();
-        return *NetworkManager::instance();
-    }
-    RealtimeClient& Rooms() { return RealtimeClient::Of(World()); }
-    const services::realtime::Room& Room() { return *Rooms().CurrentRoom(); }
-    std::string Scene() { return World().scenes().GetActiveScene().name; }
-    bool Play() {
-        bool canPlay = false;
-        Net().PlayPressed(canPlay);
-        return canPlay;
-    }
-    std::vector<std::string> ShownErrors() {
-        World().MakeCurrent();
-        std::vector<std::string> shown;
-        for (auto& slot : AlltimeUIManager::instance()->errorNotifications)
-            if (slot->gameObject().activeSelf()) shown.push_back(slot->messageTxt->text);
-        return shown;
-    }
-};
-
-struct MatchmakingFixture : ::testing::Test {
-    Backend backend;
-    std::vector<std::unique_ptr<Player>> players;
-    std::vector<std::unique_ptr<engine::World>> bareWorlds;
-    test::Harness harness;
-
-    Player& Add(const std::string& name) {
-        Client::Options options;
-        options.name = name;
-        options.rooms = &backend;
-        options.seed = static_cast<uint32_t>(players.size() + 1);
-        auto player = std::make_unique<Player>();
-        player->game = std::make_unique<Client>(options);
-        harness.Add(player->World());
-        players.push_back(std::move(player));
-        Player& p = *players.back();
-        EXPECT_TRUE(FramesUntil([&] { return p.Rooms().State() == ClientState::ConnectedToMasterServer; }));
-        p.Net().gameModes = TestModes();
-        return p;
-    }
-
-    // A bare rooms client on the game's region and version, to fill rooms with.
-    RealtimeClient& Bare() {
-        auto world = std::make_unique<engine::World>();
-        RealtimeClient& client = backend.Attach(*world);
-        world->MakeCurrent();
-        EXPECT_TRUE(client.ConnectUsingSettings("us", world->application().version));
-        harness.Add(*world);
-        bareWorlds.push_back(std::move(world));
-        EXPECT_TRUE(FramesUntil([&] { return client.State() == ClientState::ConnectedToMasterServer; }));
-        return client;
-    }
-
-    // A room of `count` bare players; the first one made it.
-    void FillRoom(const std::string& name, int count, const Hashtable& properties, int maxPlayers = 8,
-                  bool open = true) {
-        RoomOptions options;
-        options.maxPlayers = maxPlayers;
-        options.customRoomProperties = properties;
-        options.customRoomPropertiesForLobby = {"C0", "C1"};
-        RealtimeClient& owner = Bare();
-        ASSERT_TRUE(owner.CreateRoom(name, options, NetworkManager::staticSqlLobby()));
-        ASSERT_TRUE(FramesUntil([&] { return owner.InRoom(); }));
-        for (int i = 1; i < count; ++i) {
-            RealtimeClient& member = Bare();
-            ASSERT_TRUE(member.JoinRoom(name));
-            ASSERT_TRUE(FramesUntil([&] { return member.InRoom(); }));
-        }
-        if (!open) owner.CurrentRoom()->SetIsOpen(false);
-        Frames(5);
-    }
-
-    void Frames(int n) { harness.StepFrames(n); }
-    template <class Done> bool FramesUntil(Done done, int frames = 300) {
-        for (int i = 0; i < frames && !done(); ++i) Frames(1);
-        return done();
-    }
-    // In the room and its map scene started, with the room's messages flowing again.
-    bool InMatch(Player& p) {
-        return FramesUntil([&] {
-            return p.Rooms().InRoom() && p.Rooms().IsMessageQueueRunning() &&
-                   p.Scene() == AlltimeUIManager::SceneNameFromBuildIndex(
-                                    RoomProperties::GetInt(p.Room().CustomProperties(), "C1").value_or(-5));
-        });
-    }
+struct MatchmakingFixture : test::GameClientsFixture {
+    GamePlayer& Add(const std::string& name) { return GameClientsFixture::Add(name, TestModes()); }
 };
 
 // ---- Quick play ----
 
 TEST_F(MatchmakingFixture, QuickPlayCreatesARoomAndTheSecondClientJoinsIt) {
-    Player& ann = Add("ann");
-    Player& ben = Add("ben");
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
     ann.World().prefs().SetInt("hat", 2);
 
     ASSERT_TRUE(ann.Play());
@@ -208,7 +114,7 @@ TEST_F(MatchmakingFixture, TheFullestRoomThatStillTakesAPlayerIsJoined) {
     FillRoom("sevenb", 7, map2);
     FillRoom("full", 8, map2);
     FillRoom("closed", 9, map2, 10, false);
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     ASSERT_TRUE(ann.Play());
     ASSERT_TRUE(InMatch(ann));
     EXPECT_EQ(ann.Room().Name(), "sevena") << "first of the fullest, skipping the full and the closed room";
@@ -219,7 +125,7 @@ TEST_F(MatchmakingFixture, WhenEveryRoomIsFullOrClosedQuickPlayCreatesOne) {
     Hashtable map2{{"C0", 0}, {"C1", 2}};
     FillRoom("full", 2, map2, 2);
     FillRoom("closed", 1, map2, 8, false);
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     ASSERT_TRUE(ann.Play());
     ASSERT_TRUE(InMatch(ann));
     EXPECT_NE(ann.Room().Name(), "full");
@@ -229,14 +135,14 @@ TEST_F(MatchmakingFixture, WhenEveryRoomIsFullOrClosedQuickPlayCreatesOne) {
 
 TEST_F(MatchmakingFixture, RoomsWithoutAnIntMapAreNotJoinedButReplacedByANewRoom) {
     FillRoom("textmap", 3, {{"C0", 0}, {"C1", "Havana"}});
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     ASSERT_TRUE(ann.Play());
     ASSERT_TRUE(InMatch(ann));
     EXPECT_NE(ann.Room().Name(), "textmap");
 }
 
 TEST_F(MatchmakingFixture, SqlLobbyFiltersByModeEditionAndPlatform) {
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     struct Row {
         const char* what;
         int mode; // -1: none chosen
@@ -276,7 +182,7 @@ TEST_F(MatchmakingFixture, SqlLobbyFiltersByModeEditionAndPlatform) {
 TEST_F(MatchmakingFixture, ChosenModeOnlyFindsRoomsOfThatMode) {
     FillRoom("gungame", 5, {{"C0", 3}, {"C1", 4}});
     FillRoom("hardpoint", 2, {{"C0", 5}, {"C1", 5}});
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     ann.Net().SetCurrentGameMode(5);
     ASSERT_TRUE(ann.Play());
     ASSERT_TRUE(InMatch(ann));
@@ -287,7 +193,7 @@ TEST_F(MatchmakingFixture, ChosenModeOnlyFindsRoomsOfThatMode) {
 // ---- Room creation ----
 
 TEST_F(MatchmakingFixture, RoomNamesAlternateLettersAndEndWithTheRegionDigit) {
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     ann.World().MakeCurrent();
     const std::string vowels = "aeiu";
     std::set<char> firsts;
@@ -327,7 +233,7 @@ TEST_F(MatchmakingFixture, RoomNamesAlternateLettersAndEndWithTheRegionDigit) {
 }
 
 TEST_F(MatchmakingFixture, RoomOptionsKeepWhatTheModeAllows) {
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     NetworkManager& net = ann.Net();
     struct Row {
         const char* what;
@@ -370,8 +276,8 @@ TEST_F(MatchmakingFixture, RoomOptionsKeepWhatTheModeAllows) {
 }
 
 TEST_F(MatchmakingFixture, AHostedRoomIsCreatedInLowerCaseInTheSqlLobby) {
-    Player& ann = Add("ann");
-    Player& ben = Add("ben");
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
     Hashtable hosted{{"C0", 3}, {"C1", 4}, {"C2", 120}};
     ASSERT_TRUE(ann.Net().CreateCustom("MyRoom", 4, true, &hosted));
     ASSERT_TRUE(InMatch(ann));
@@ -391,7 +297,7 @@ TEST_F(MatchmakingFixture, AHostedRoomIsCreatedInLowerCaseInTheSqlLobby) {
 }
 
 TEST_F(MatchmakingFixture, AFailedJoinTellsThePlayerWhy) {
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     bool canPlay = false;
     ann.Net().PlayCustomJoin("nosuch", canPlay);
     EXPECT_TRUE(canPlay);
@@ -405,7 +311,7 @@ TEST_F(MatchmakingFixture, AFailedJoinTellsThePlayerWhy) {
 
 TEST_F(MatchmakingFixture, ARoomOfAnUnknownModePlaysTheFirstMode) {
     FillRoom("strange", 1, {{"C0", 77}, {"C1", 2}});
-    Player& ann = Add("ann");
+    GamePlayer& ann = Add("ann");
     bool canPlay = false;
     ann.Net().PlayCustomJoin("strange", canPlay);
     ASSERT_TRUE(InMatch(ann));
@@ -415,8 +321,8 @@ TEST_F(MatchmakingFixture, ARoomOfAnUnknownModePlaysTheFirstMode) {
 }
 
 TEST_F(MatchmakingFixture, AMapChangeInTheRoomLoadsTheNewMapOnEveryClient) {
-    Player& ann = Add("ann");
-    Player& ben = Add("ben");
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
     Hashtable hosted{{"C0", 0}, {"C1", 1}, {"C2", 300}};
     ASSERT_TRUE(ann.Net().CreateCustom("room", 8, false, &hosted));
     ASSERT_TRUE(InMatch(ann));
@@ -436,7 +342,7 @@ TEST_F(MatchmakingFixture, AMapChangeInTheRoomLoadsTheNewMapOnEveryClient) {
     ann.World().MakeCurrent();
     ann.Rooms().CurrentRoom()->SetCustomProperties(
         {{"C1", 2}, {"C0", 3}, {"nextMaps", RoomProperties::NextMapsValue(next)}});
-    for (Player* p : {&ann, &ben}) {
+    for (GamePlayer* p : {&ann, &ben}) {
         ASSERT_TRUE(FramesUntil([&] { return p->Scene() == "Snowstorm"; }));
         ASSERT_TRUE(InMatch(*p)) << "the map's start lets the room's messages flow again";
         p->World().MakeCurrent();

@@ -213,6 +213,18 @@ void Backend::Handle(Request& request) {
     case RequestKind::SetMasterClient:
         if (inRoom) SetMasterClient(peer, request);
         break;
+    case RequestKind::Instantiate:
+        if (inRoom) AddObject(peer, request);
+        break;
+    case RequestKind::Destroy:
+        if (inRoom) DestroyObject(peer, request);
+        break;
+    case RequestKind::Rpc:
+        if (inRoom) RelayRpc(peer, request);
+        break;
+    case RequestKind::RemoveRpcs:
+        if (inRoom) RemoveRpcs(peer, request);
+        break;
     }
 }
 
@@ -403,6 +415,76 @@ void Backend::SetMasterClient(Peer& peer, const Request& request) {
     Broadcast(room, switched);
 }
 
+void Backend::AddObject(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const Instantiation& made = *request.instantiation;
+    // Only a client that breaks the rules sends one that fails these; it is dropped.
+    bool inOwnersRange = made.viewId > 0 && made.viewId / kViewIdsPerActor == made.ownerActor &&
+                         made.viewId % kViewIdsPerActor != 0;
+    if (made.creatorActor != peer.actor || !inOwnersRange || !room.MayControl(made, peer.actor) ||
+        room.FindObject(made.viewId))
+        return;
+    room.AddObject(request.instantiation);
+    Message news = MessageOf(MessageKind::Instantiated);
+    news.instantiation = request.instantiation;
+    Broadcast(room, news, peer.client);
+}
+
+void Backend::DestroyObject(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const Instantiation* object = room.FindObject(request.viewId);
+    if (!object || !room.MayControl(*object, peer.actor)) return;
+    room.RemoveObject(request.viewId);
+    Message gone = MessageOf(MessageKind::Destroyed);
+    gone.number = request.viewId;
+    Broadcast(room, gone, peer.client);
+}
+
+void Backend::RelayRpc(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const RpcCall& call = *request.rpc;
+    if (call.senderActor != peer.actor) return;
+    Message relayed = MessageOf(MessageKind::Rpc);
+    relayed.rpc = request.rpc;
+    switch (request.target) {
+    case RpcTarget::MasterClient:
+        if (ServerRoom::Member* master = room.FindMember(room.MasterClientId()))
+            if (Peer* to = FindPeer(*master->client)) Send(*to, std::move(relayed));
+        return;
+    case RpcTarget::AllBuffered:
+    case RpcTarget::OthersBuffered:
+    case RpcTarget::AllBufferedViaServer:
+        // Kept only while the object lives; a call on a destroyed one has nobody to replay to.
+        if (room.FindObject(call.viewId)) room.Buffer(request.rpc);
+        break;
+    default: break;
+    }
+    bool echo = request.target == RpcTarget::AllViaServer || request.target == RpcTarget::AllBufferedViaServer;
+    Broadcast(room, relayed, echo ? nullptr : peer.client);
+}
+
+void Backend::RemoveRpcs(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const Instantiation* object = room.FindObject(request.viewId);
+    bool owns = object && room.MayControl(*object, peer.actor);
+    if (!owns && room.MasterClientId() != peer.actor) return;
+    room.RemoveBufferedCalls(request.viewId, request.method);
+}
+
+void Backend::SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room) {
+    // Every object first, so each buffered call finds its object already made.
+    for (const auto& object : room.Objects()) {
+        Message made = MessageOf(MessageKind::Instantiated);
+        made.instantiation = object;
+        Send(peer, std::move(made));
+    }
+    for (const auto& call : room.BufferedCalls()) {
+        Message replayed = MessageOf(MessageKind::Rpc);
+        replayed.rpc = call;
+        Send(peer, std::move(replayed));
+    }
+}
+
 void Backend::EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName) {
     peer.inLobby = false;
     peer.stage = Peer::Stage::InRoom;
@@ -415,6 +497,7 @@ void Backend::EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::s
     joined.created = created;
     joined.room = std::make_shared<const RoomSnapshot>(room.Snapshot());
     Send(peer, std::move(joined));
+    SendObjectsAndBufferedCalls(peer, room);
 
     Message entered = MessageOf(MessageKind::PlayerEntered);
     entered.player = std::make_shared<const PlayerSnapshot>(room.SnapshotOf(*room.FindMember(peer.actor)));
@@ -431,6 +514,8 @@ void Backend::LeaveRoom(Peer& peer) {
     peer.stage = Peer::Stage::Master;
 
     bool masterSwitched = room.RemoveMember(actor);
+    // Every client destroys the leaver's objects itself when it hears of the leave.
+    room.RemoveEverythingOf(actor);
     Message left = MessageOf(MessageKind::PlayerLeft);
     left.actor = actor;
     Broadcast(room, left);

@@ -39,6 +39,9 @@ struct BackendOptions {
   moves only when those worlds step. Requests are handled, and messages queued
   for delivery, at the Dispatch phase of any served world's frame once their
   latency has passed.
+  Networked objects and remote calls are checked against the sender's actor:
+  a client makes objects only in its own range of view ids, and destroys or
+  clears the buffered calls only of what it controls.
 */
 class Backend {
 public:
@@ -124,6 +127,11 @@ private:
     void SetRoomProperties(Peer& peer, Request& request);
     void SetPlayerProperties(Peer& peer, Request& request);
     void SetMasterClient(Peer& peer, const Request& request);
+    void AddObject(Peer& peer, const Request& request);
+    void DestroyObject(Peer& peer, const Request& request);
+    void RelayRpc(Peer& peer, const Request& request);
+    void RemoveRpcs(Peer& peer, const Request& request);
+    void SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room);
 
     void EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName);
     void LeaveRoom(Peer& peer);

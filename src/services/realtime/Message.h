@@ -3,6 +3,10 @@
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
 
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +30,27 @@ struct RoomSnapshot {
     std::vector<PlayerSnapshot> players;
 };
 
+// A networked object as its creator made it; every copy, late ones too, is built from this.
+struct Instantiation {
+    int viewId = 0;
+    int ownerActor = 0; // 0: a room object, controlled by the master client
+    int creatorActor = 0;
+    std::string templateName;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    std::uint8_t group = 0;
+    Value::Array data;
+};
+
+// One remote call on a networked object's view.
+struct RpcCall {
+    int viewId = 0;
+    int senderActor = 0;
+    double sentTime = 0; // network time
+    std::string method;
+    Value::Array args;
+};
+
 enum class MessageKind {
     NameServerReady,   // text: the region to go on to, userId: the id the service gave
     ConnectedToMaster, // text: region
@@ -43,7 +68,10 @@ enum class MessageKind {
     RoomProperties,    // properties: the changes
     PlayerProperties,  // actor, properties: the changes
     PropertiesFailed,  // code, text
-    // Raised events, remote calls and networked objects will arrive as further kinds.
+    Instantiated,      // instantiation
+    Destroyed,         // number: the view id
+    Rpc,               // rpc
+    // Raised events will arrive as further kinds.
 };
 
 // What the request that failed was, so the right callback is told.
@@ -70,6 +98,8 @@ struct Message {
     std::shared_ptr<const RoomSnapshot> room;
     std::shared_ptr<const PlayerSnapshot> player;
     std::shared_ptr<const std::vector<RoomInfo>> roomList;
+    std::shared_ptr<const Instantiation> instantiation;
+    std::shared_ptr<const RpcCall> rpc;
 };
 
 } // namespace services::realtime

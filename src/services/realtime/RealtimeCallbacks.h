@@ -54,7 +54,7 @@ public:
     // A conditional update found other values, or an update was refused.
     virtual void OnPropertiesUpdateFailed(int /*code*/, const std::string& /*message*/) {}
 
-    // Raised events, ownership requests and networked objects will get their callbacks here.
+    // Raised events and ownership requests will get their callbacks here.
 
 private:
     friend class RealtimeClient;

@@ -1,7 +1,10 @@
 #include "services/realtime/RealtimeClient.h"
 
+#include "engine/GameObject.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/SqlFilter.h"
 
@@ -280,6 +283,188 @@ bool RealtimeClient::SendPlayerProperties(int actorNumber, const Hashtable& prop
     return Send(std::move(request));
 }
 
+engine::GameObject* RealtimeClient::Instantiate(const std::string& templateName, engine::Vector3 position,
+                                                engine::Quaternion rotation, std::uint8_t group, Value::Array data) {
+    return Spawn(templateName, position, rotation, group, std::move(data), false);
+}
+
+engine::GameObject* RealtimeClient::InstantiateRoomObject(const std::string& templateName, engine::Vector3 position,
+                                                          engine::Quaternion rotation, std::uint8_t group,
+                                                          Value::Array data) {
+    return Spawn(templateName, position, rotation, group, std::move(data), true);
+}
+
+engine::GameObject* RealtimeClient::Spawn(const std::string& templateName, engine::Vector3 position,
+                                          engine::Quaternion rotation, std::uint8_t group, Value::Array data,
+                                          bool roomObject) {
+    if (state != ClientState::Joined) return nullptr;
+    std::string refused = "Networked object '" + templateName + "' not made: ";
+    if (roomObject && !IsMasterClient()) {
+        Log(engine::LogLevel::Error, refused + "only the master client makes room objects");
+        return nullptr;
+    }
+    if (!world->Statics<engine::TemplateRegistry>().Has(templateName)) {
+        Log(engine::LogLevel::Error, refused + "no template of that name");
+        return nullptr;
+    }
+    int owner = roomObject ? 0 : localActor;
+    int viewId = NextViewId(owner, roomObject ? lastRoomViewNumber : lastViewNumber);
+    if (viewId == 0) {
+        Log(engine::LogLevel::Error, refused + "every view id of its owner is in use");
+        return nullptr;
+    }
+    auto made = std::make_shared<Instantiation>();
+    made->viewId = viewId;
+    made->ownerActor = owner;
+    made->creatorActor = localActor;
+    made->templateName = templateName;
+    made->position = position;
+    made->rotation = rotation;
+    made->group = group;
+    made->data = std::move(data);
+    // Sent before it is built, so the calls its components make when they wake follow it.
+    Request request = RequestOf(RequestKind::Instantiate);
+    request.instantiation = made;
+    if (!Send(std::move(request))) return nullptr;
+    NetworkView* view = Build(made);
+    return view ? &view->gameObject() : nullptr;
+}
+
+int RealtimeClient::NextViewId(int owner, int& lastNumber) {
+    for (int tries = 1; tries < kViewIdsPerActor; ++tries) {
+        lastNumber = lastNumber % (kViewIdsPerActor - 1) + 1;
+        int viewId = owner * kViewIdsPerActor + lastNumber;
+        if (!FindView(viewId)) return viewId;
+    }
+    return 0;
+}
+
+NetworkView* RealtimeClient::Build(const std::shared_ptr<const Instantiation>& made) {
+    auto& registry = world->Statics<engine::TemplateRegistry>();
+    if (!registry.Has(made->templateName)) {
+        Log(engine::LogLevel::Error, "Networked object of view " + std::to_string(made->viewId) +
+                                         " not made: no template named '" + made->templateName + "'");
+        return nullptr;
+    }
+    engine::World* previous = engine::World::Current();
+    world->MakeCurrent();
+    // One batch around the template's own, so the view is set up before anything wakes.
+    world->BeginBatch();
+    engine::GameObject& object = *registry.Instantiate(made->templateName, made->position, made->rotation);
+    NetworkView* view = object.GetComponent<NetworkView>();
+    if (!view) view = &object.AddComponent<NetworkView>();
+    view->Attach(*this, made);
+    views[made->viewId] = view;
+    world->EndBatch();
+    if (previous) previous->MakeCurrent();
+    return view;
+}
+
+NetworkView* RealtimeClient::FindView(int viewId) const {
+    auto it = views.find(viewId);
+    return it == views.end() ? nullptr : it->second.get();
+}
+
+void RealtimeClient::ForgetView(const NetworkView& view) {
+    auto it = views.find(view.ViewID());
+    if (it != views.end() && it->second == &view) views.erase(it);
+}
+
+void RealtimeClient::DestroyLocally(NetworkView& view) {
+    ForgetView(view);
+    world->Destroy(view.gameObject());
+}
+
+void RealtimeClient::DestroyViewsOf(int actorNumber) {
+    std::vector<NetworkView*> owned;
+    for (const auto& [viewId, view] : views)
+        if (view && view->OwnerActorNr() == actorNumber) owned.push_back(view.get());
+    for (NetworkView* view : owned) DestroyLocally(*view);
+}
+
+void RealtimeClient::DestroyAllViews() {
+    for (const auto& [viewId, view] : views)
+        if (view) world->Destroy(view->gameObject());
+    views.clear();
+}
+
+bool RealtimeClient::Destroy(NetworkView& view) {
+    if (state != ClientState::Joined || FindView(view.ViewID()) != &view) return false;
+    if (!view.IsMine()) {
+        Log(engine::LogLevel::Error, "Networked object '" + view.gameObject().name() + "' (view " +
+                                         std::to_string(view.ViewID()) + ") not destroyed: it is not this client's");
+        return false;
+    }
+    Request request = RequestOf(RequestKind::Destroy);
+    request.viewId = view.ViewID();
+    if (!Send(std::move(request))) return false;
+    DestroyLocally(view);
+    return true;
+}
+
+bool RealtimeClient::Destroy(engine::GameObject& object) {
+    NetworkView* view = object.GetComponent<NetworkView>();
+    return view && Destroy(*view);
+}
+
+bool RealtimeClient::RemoveRPCs(NetworkView& view) { return SendRemoveRpcs(view, {}); }
+
+bool RealtimeClient::RemoveBufferedRPCs(NetworkView& view, const std::string& methodName) {
+    return !methodName.empty() && SendRemoveRpcs(view, methodName);
+}
+
+bool RealtimeClient::SendRemoveRpcs(NetworkView& view, const std::string& method) {
+    if (state != ClientState::Joined || FindView(view.ViewID()) != &view) return false;
+    if (!view.IsMine() && !IsMasterClient()) {
+        Log(engine::LogLevel::Error, "Buffered calls of view " + std::to_string(view.ViewID()) +
+                                         " not removed: it is not this client's");
+        return false;
+    }
+    Request request = RequestOf(RequestKind::RemoveRpcs);
+    request.viewId = view.ViewID();
+    request.method = method;
+    return Send(std::move(request));
+}
+
+bool RealtimeClient::SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Value::Array args) {
+    if (state != ClientState::Joined || FindView(view.ViewID()) != &view) return false;
+    auto call = std::make_shared<RpcCall>();
+    call->viewId = view.ViewID();
+    call->senderActor = localActor;
+    call->sentTime = Time();
+    call->method = method;
+    call->args = std::move(args);
+    // The master's own calls to the master never leave it.
+    bool onlyHere = target == RpcTarget::MasterClient && IsMasterClient();
+    if (!onlyHere) {
+        Request request = RequestOf(RequestKind::Rpc);
+        request.rpc = call;
+        request.target = target;
+        if (!Send(std::move(request))) return false;
+    }
+    if (onlyHere || target == RpcTarget::All || target == RpcTarget::AllBuffered) RunRpc(view, *call);
+    return true;
+}
+
+void RealtimeClient::HandleRpc(const RpcCall& call) {
+    NetworkView* view = FindView(call.viewId);
+    if (!view) {
+        Log(engine::LogLevel::Warning, "Remote call '" + call.method + "' for view " + std::to_string(call.viewId) +
+                                           ", which does not exist here");
+        return;
+    }
+    RunRpc(*view, call);
+}
+
+void RealtimeClient::RunRpc(NetworkView& view, const RpcCall& call) {
+    RpcInfo info{room->GetPlayer(call.senderActor), call.senderActor, call.sentTime};
+    if (view.Run(call, info)) return;
+    Log(engine::LogLevel::Error, "Remote call '" + call.method + "' has no handler on '" + view.gameObject().name() +
+                                     "' (view " + std::to_string(call.viewId) + ")");
+}
+
+void RealtimeClient::Log(engine::LogLevel level, std::string text) const { world->log().Write(level, std::move(text)); }
+
 void RealtimeClient::Enqueue(Message&& message) {
     // A later message never overtakes an earlier one, whatever the latency did meanwhile.
     message.due = std::max(message.due, queue.LastDue());
@@ -347,6 +532,8 @@ void RealtimeClient::Handle(const Message& message) {
     case MessageKind::Joined:
         if (state != ClientState::Joining) return;
         localActor = message.actor;
+        lastViewNumber = 0;
+        lastRoomViewNumber = 0;
         room.emplace(*this, *message.room, localActor, userId);
         inLobby = false;
         state = ClientState::Joined;
@@ -356,6 +543,7 @@ void RealtimeClient::Handle(const Message& message) {
     case MessageKind::JoinFailed: HandleJoinFailed(message); return;
     case MessageKind::LeftRoom:
         if (state != ClientState::Leaving) return;
+        DestroyAllViews();
         room.reset();
         state = ClientState::ConnectedToMasterServer;
         Notify([](RealtimeCallbacks& t) { t.OnLeftRoom(); });
@@ -376,6 +564,7 @@ void RealtimeClient::Handle(const Message& message) {
         if (it == room->players.end()) return;
         Player left = std::move(it->second);
         room->players.erase(it);
+        DestroyViewsOf(left.ActorNumber());
         Notify([&left](RealtimeCallbacks& t) { t.OnPlayerLeftRoom(left); });
         return;
     }
@@ -397,6 +586,16 @@ void RealtimeClient::Handle(const Message& message) {
     case MessageKind::PropertiesFailed:
         Notify([&message](RealtimeCallbacks& t) { t.OnPropertiesUpdateFailed(message.code, message.text); });
         return;
+    case MessageKind::Instantiated:
+        if (FindView(message.instantiation->viewId))
+            Log(engine::LogLevel::Error, "Networked object '" + message.instantiation->templateName + "' not made: view " +
+                                             std::to_string(message.instantiation->viewId) + " already exists");
+        else Build(message.instantiation);
+        return;
+    case MessageKind::Destroyed:
+        if (NetworkView* view = FindView(message.number)) DestroyLocally(*view);
+        return;
+    case MessageKind::Rpc: HandleRpc(*message.rpc); return;
     default: return;
     }
 }
@@ -404,6 +603,7 @@ void RealtimeClient::Handle(const Message& message) {
 void RealtimeClient::HandleDisconnected(DisconnectCause cause) {
     if (state == ClientState::Disconnected) return;
     bool wasInRoom = room.has_value();
+    DestroyAllViews();
     room.reset();
     inLobby = false;
     state = ClientState::Disconnected;
@@ -431,6 +631,7 @@ void RealtimeClient::HandleJoinFailed(const Message& message) {
 void RealtimeClient::LoseServer() {
     backend = nullptr;
     if (offlineMode) return;
+    DestroyAllViews();
     room.reset();
     inLobby = false;
     state = ClientState::Disconnected;

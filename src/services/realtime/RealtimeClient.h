@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Debug.h"
+#include "engine/Object.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
 #include "services/realtime/MessageQueue.h"
 #include "services/realtime/Request.h"
 #include "services/realtime/Room.h"
@@ -7,18 +11,22 @@
 #include "services/realtime/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+class GameObject;
 class World;
 }
 
 namespace services::realtime {
 
 class Backend;
+class NetworkView;
 class Player;
 class RealtimeCallbacks;
 
@@ -32,6 +40,10 @@ class RealtimeCallbacks;
   message queue and reaches the callbacks at the world's Dispatch phase, once
   per frame, in the order it came. While the queue is paused nothing is
   dispatched and nothing is lost.
+  Networked objects and remote calls travel on the same queue, so they keep
+  their order with property changes, joins and leaves. A player's objects go
+  with it when it leaves the room; leaving the room removes every networked
+  object from this client.
 */
 class RealtimeClient {
 public:
@@ -117,11 +129,33 @@ public:
     void SetIsMessageQueueRunning(bool running) { queueRunning = running; }
     bool IsMessageQueueRunning() const { return queueRunning; }
 
-    // Networked objects, remote calls, raised events, ownership, view streams and
-    // teams will be requests and message kinds on this same path.
+    // Networked objects. Instantiate builds the template by name in this world at
+    // once, with a view owned by the local player, and on every other client of
+    // the room (late joiners too) through their own registries. Returns nullptr,
+    // sending nothing, outside a room or for a template this client lacks.
+    engine::GameObject* Instantiate(const std::string& templateName, engine::Vector3 position,
+                                    engine::Quaternion rotation, std::uint8_t group = 0, Value::Array data = {});
+    // An object of the room, controlled by whoever is the master client; only the master makes one.
+    engine::GameObject* InstantiateRoomObject(const std::string& templateName, engine::Vector3 position,
+                                              engine::Quaternion rotation, std::uint8_t group = 0,
+                                              Value::Array data = {});
+    // Removes the object on every client and drops its buffered calls. Only its
+    // owner may (the master client for room objects); a refusal is logged.
+    bool Destroy(NetworkView& view);
+    bool Destroy(engine::GameObject& object);
+    // Drops buffered calls of the view from the room, all of them or those of one
+    // method; for its owner or the master client.
+    bool RemoveRPCs(NetworkView& view);
+    bool RemoveBufferedRPCs(NetworkView& view, const std::string& methodName);
+    // The view with this id in the current room; nullptr when there is none.
+    NetworkView* FindView(int viewId) const;
+
+    // Raised events, ownership, view streams and teams will be requests and
+    // message kinds on this same path.
 
 private:
     friend class Backend;
+    friend class NetworkView;
     friend class Player;
     friend class Room;
     friend class RealtimeCallbacks;
@@ -132,6 +166,20 @@ private:
     bool SendRoomProperties(const Hashtable& properties, const Hashtable& expected);
     bool SendPlayerProperties(int actorNumber, const Hashtable& properties, const Hashtable& expected);
     void ConnectToMaster(const std::string& masterRegion);
+
+    engine::GameObject* Spawn(const std::string& templateName, engine::Vector3 position, engine::Quaternion rotation,
+                              std::uint8_t group, Value::Array data, bool roomObject);
+    int NextViewId(int owner, int& lastNumber);
+    NetworkView* Build(const std::shared_ptr<const Instantiation>& made);
+    void DestroyLocally(NetworkView& view);
+    void DestroyViewsOf(int actorNumber);
+    void DestroyAllViews();
+    void ForgetView(const NetworkView& view);
+    bool SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Value::Array args);
+    bool SendRemoveRpcs(NetworkView& view, const std::string& method);
+    void HandleRpc(const RpcCall& call);
+    void RunRpc(NetworkView& view, const RpcCall& call);
+    void Log(engine::LogLevel level, std::string text) const;
 
     void Enqueue(Message&& message);
     void EnqueueLocal(Message&& message);
@@ -166,6 +214,10 @@ private:
     TypedLobby lobby;
     std::optional<Room> room;
     int localActor = 0;
+
+    std::unordered_map<int, engine::Ref<NetworkView>> views; // by view id, in the current room
+    int lastViewNumber = 0;     // of the local player's objects
+    int lastRoomViewNumber = 0; // of room objects made here as master
 
     MessageQueue queue;
     bool queueRunning = true;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "services/realtime/Message.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
 
+#include <memory>
 #include <string>
 
 namespace services::realtime {
@@ -24,7 +26,11 @@ enum class RequestKind {
     SetRoomProperties,   // properties, expected
     SetPlayerProperties, // actor, properties, expected
     SetMasterClient,     // actor
-    // Raised events, remote calls and networked objects will be sent as further kinds.
+    Instantiate,         // instantiation
+    Destroy,             // viewId
+    Rpc,                 // rpc, target
+    RemoveRpcs,          // viewId, method (empty: every buffered call of the view)
+    // Raised events will be sent as further kinds.
 };
 
 // One request from a client, on its way to the service.
@@ -46,6 +52,12 @@ struct Request {
     int actor = 0;
     int maxPlayers = 0;
     MatchmakingMode mode = MatchmakingMode::FillRoom;
+    int viewId = 0;
+    std::string method;
+    RpcTarget target = RpcTarget::All;
+    // Shared with the sender's own copy; the service checks the sender's actor against them.
+    std::shared_ptr<const Instantiation> instantiation;
+    std::shared_ptr<const RpcCall> rpc;
 };
 
 } // namespace services::realtime

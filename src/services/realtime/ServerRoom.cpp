@@ -53,6 +53,34 @@ bool ServerRoom::RemoveMember(int actorNumber) {
     return masterClientId != 0;
 }
 
+const Instantiation* ServerRoom::FindObject(int viewId) const {
+    auto it = std::find_if(objects.begin(), objects.end(), [viewId](const auto& o) { return o->viewId == viewId; });
+    return it == objects.end() ? nullptr : it->get();
+}
+
+bool ServerRoom::MayControl(const Instantiation& object, int actorNumber) const {
+    return object.ownerActor == 0 ? actorNumber == masterClientId : actorNumber == object.ownerActor;
+}
+
+void ServerRoom::RemoveObject(int viewId) {
+    std::erase_if(objects, [viewId](const auto& o) { return o->viewId == viewId; });
+    RemoveBufferedCalls(viewId, {});
+}
+
+void ServerRoom::RemoveEverythingOf(int actorNumber) {
+    std::vector<int> gone;
+    for (const auto& object : objects)
+        if (object->ownerActor == actorNumber) gone.push_back(object->viewId);
+    for (int viewId : gone) RemoveObject(viewId);
+    std::erase_if(bufferedCalls, [actorNumber](const auto& c) { return c->senderActor == actorNumber; });
+}
+
+void ServerRoom::RemoveBufferedCalls(int viewId, const std::string& method) {
+    std::erase_if(bufferedCalls, [&](const auto& c) {
+        return c->viewId == viewId && (method.empty() || c->method == method);
+    });
+}
+
 bool ServerRoom::IsListed(const Key& key) const {
     auto text = std::get_if<std::string>(&key);
     return text && std::find(options.customRoomPropertiesForLobby.begin(), options.customRoomPropertiesForLobby.end(),

@@ -5,6 +5,7 @@
 #include "services/realtime/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class RealtimeClient;
   players, from which every client's view is made.
   Rule: what lobbies show and matchmaking filters on is only the listed custom
   keys and the built-in values (open, visible, player limit).
+  It also keeps what a player who joins later must be sent: the networked
+  objects that still exist, in the order they were made, and the buffered
+  remote calls, in the order they were sent, each only while its object lives.
 */
 class ServerRoom {
 public:
@@ -52,6 +56,21 @@ public:
     // True when the master client left and the lowest remaining actor took over.
     bool RemoveMember(int actorNumber);
 
+    // Networked objects and buffered calls.
+    const std::vector<std::shared_ptr<const Instantiation>>& Objects() const { return objects; }
+    const std::vector<std::shared_ptr<const RpcCall>>& BufferedCalls() const { return bufferedCalls; }
+    const Instantiation* FindObject(int viewId) const;
+    // Owners control their objects; the master client controls the room's.
+    bool MayControl(const Instantiation& object, int actorNumber) const;
+    void AddObject(std::shared_ptr<const Instantiation> object) { objects.push_back(std::move(object)); }
+    // The object and every buffered call on it.
+    void RemoveObject(int viewId);
+    // What a leaving player leaves behind: its own objects and every call it buffered.
+    void RemoveEverythingOf(int actorNumber);
+    void Buffer(std::shared_ptr<const RpcCall> call) { bufferedCalls.push_back(std::move(call)); }
+    // An empty method removes every buffered call of the view.
+    void RemoveBufferedCalls(int viewId, const std::string& method);
+
     Hashtable ListedProperties() const;
     // Join random: every expected value equals what the lobby lists.
     bool MatchesExpected(const Hashtable& expected) const;
@@ -79,6 +98,8 @@ private:
     std::vector<Member> members; // by actor number
     int lastActor = 0;
     int masterClientId = 0;
+    std::vector<std::shared_ptr<const Instantiation>> objects;
+    std::vector<std::shared_ptr<const RpcCall>> bufferedCalls;
 };
 
 } // namespace services::realtime

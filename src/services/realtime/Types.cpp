@@ -42,4 +42,17 @@ const char* ToString(DisconnectCause cause) {
     return "?";
 }
 
+const char* ToString(RpcTarget target) {
+    switch (target) {
+    case RpcTarget::All: return "All";
+    case RpcTarget::Others: return "Others";
+    case RpcTarget::MasterClient: return "MasterClient";
+    case RpcTarget::AllBuffered: return "AllBuffered";
+    case RpcTarget::OthersBuffered: return "OthersBuffered";
+    case RpcTarget::AllViaServer: return "AllViaServer";
+    case RpcTarget::AllBufferedViaServer: return "AllBufferedViaServer";
+    }
+    return "?";
+}
+
 } // namespace services::realtime

@@ -76,6 +76,25 @@ inline constexpr int NoRandomMatchFound = 32760;
 inline constexpr int GameDoesNotExist = 32758;
 } // namespace ErrorCode
 
+// Who runs a remote call. "All" runs on the sender during the call itself;
+// "ViaServer" runs on the sender when the service echoes it, in the service's
+// order; "Buffered" is kept by the room for players who join later.
+enum class RpcTarget {
+    All = 0,
+    Others = 1,
+    MasterClient = 2,
+    AllBuffered = 3,
+    OthersBuffered = 4,
+    AllViaServer = 5,
+    AllBufferedViaServer = 6,
+};
+
+const char* ToString(RpcTarget target);
+
+// A networked object's view id is its owner's actor number times this plus its
+// number among the owner's objects (1 to 999); room objects have owner 0.
+inline constexpr int kViewIdsPerActor = 1000;
+
 // Built-in room keys, as they appear in a room's changed properties.
 namespace RoomKey {
 inline constexpr std::uint8_t MaxPlayers = 255;    // int

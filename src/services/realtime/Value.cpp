@@ -109,6 +109,13 @@ std::string Value::ToString() const {
         std::string operator()(float v) const { return std::to_string(v); }
         std::string operator()(double v) const { return std::to_string(v); }
         std::string operator()(const std::string& v) const { return "'" + v + "'"; }
+        std::string operator()(const engine::Vector3& v) const {
+            return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+        }
+        std::string operator()(const engine::Quaternion& v) const {
+            return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ", " +
+                   std::to_string(v.w) + ")";
+        }
         std::string operator()(const IntArray& v) const {
             return Join(v, [](int i) { return std::to_string(i); });
         }

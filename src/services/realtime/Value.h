@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -66,8 +69,8 @@ private:
 };
 
 /*
-  One property value: null, bool, byte, int, float, double, text, an int array, an
-  array of values or a nested table. Values of different types never compare equal
+  One property or remote-call value: null, bool, byte, int, float, double, text,
+  a position, a rotation, an int array, an array of values or a nested table. Values of different types never compare equal
   (an int 1 is not a double 1.0), the way the service compares expected values.
 */
 class Value {
@@ -84,6 +87,8 @@ public:
     Value(double v) : data(v) {}
     Value(const char* v) : data(std::string(v)) {}
     Value(std::string v) : data(std::move(v)) {}
+    Value(engine::Vector3 v) : data(v) {}
+    Value(engine::Quaternion v) : data(v) {}
     Value(IntArray v) : data(std::move(v)) {}
     Value(Array v) : data(std::move(v)) {}
     Value(Hashtable v) : data(std::move(v)) {}
@@ -98,13 +103,15 @@ public:
     // Text as is; any other type gives the fallback (use ToString to show one).
     const std::string& AsString(const std::string& fallback = {}) const;
 
-    // A short rendering for logs and error messages: 3, true, 'Desert', [1, 2], {map: 'Desert'}.
+    // A short rendering for logs and error messages: 3, true, 'Desert', (x, y, z), [1, 2], {map: 'Desert'}.
     std::string ToString() const;
 
     bool operator==(const Value& other) const { return data == other.data; }
 
 private:
-    std::variant<std::monostate, bool, std::uint8_t, int, float, double, std::string, IntArray, Array, Hashtable> data;
+    std::variant<std::monostate, bool, std::uint8_t, int, float, double, std::string, engine::Vector3,
+                 engine::Quaternion, IntArray, Array, Hashtable>
+        data;
 };
 
 } // namespace services::realtime

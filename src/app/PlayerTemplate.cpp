@@ -1,0 +1,189 @@
+#include "app/PlayerTemplate.h"
+
+#include "combat/Recoil.h"
+#include "combat/Shooter.h"
+#include "combat/Weapon.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/CapsuleCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Joystick.h"
+#include "engine/LayoutGroup.h"
+#include "engine/PositionSmoother.h"
+#include "engine/RawImage.h"
+#include "engine/RectTransform.h"
+#include "engine/Rigidbody.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/Text.h"
+#include "player/CrosshairReticle.h"
+#include "player/FallingCamera.h"
+#include "player/Health.h"
+#include "player/MobileControls.h"
+#include "player/MobileGameButton.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInput.h"
+#include "player/Setup.h"
+#include "player/SpectateCamera.h"
+#include "rooms/NetworkManager.h"
+#include "rooms/TeamMember.h"
+#include "shell/CameraFacingBillboard.h"
+
+#include <string>
+
+namespace zarn {
+
+namespace {
+
+constexpr int kWeaponSlots = 5;
+
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
+    auto& object = parent.world().CreateGameObject(name);
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
+}
+
+// The player object every client holds a copy of: body, camera rig, HUD and name tag.
+void BuildPlayer(engine::GameObject& root) {
+    root.SetTag("Player");
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.useGravity = false; // the movement model brings its own
+    body.freezeRotation = true;
+    body.mass = 100;
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    capsule.radius = 0.5f;
+    capsule.height = 2;
+
+    auto& model = Child(root, "Gfx");
+    auto& smoother = model.AddComponent<engine::PositionSmoother>();
+    smoother.target = root.transform();
+    auto& pivot = Child(root, "CameraParent");
+    pivot.transform().SetLocalPosition({0, 1.7f, 0});
+    auto& recoil = pivot.AddComponent<Recoil>();
+    auto& cameraObject = Child(pivot, "PlayerCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    auto& weapon = Child(cameraObject, "Weapon").AddComponent<Weapon>();
+    auto& falling = Child(root, "FallingCamera");
+    falling.transform().SetLocalPosition({0, 3, -4});
+    falling.AddComponent<engine::Camera>();
+    auto& fallingCamera = falling.AddComponent<FallingCamera>();
+    falling.SetActive(false);
+
+    auto& hud = Child(root, "HUD");
+    hud.AddComponent<engine::Canvas>();
+    auto& scaler = hud.AddComponent<engine::CanvasScaler>();
+    auto& crosshair = Child(hud, "Crosshair").AddComponent<CrosshairReticle>();
+    auto& health = Child(hud, "Health");
+    health.AddComponent<engine::RectTransform>();
+    Child(health, "Icon");
+    Child(health, "Value").AddComponent<engine::Text>();
+    auto& ammo = Child(hud, "Ammo");
+    auto& scope = Child(hud, "SniperScope");
+    Child(scope, "Default");
+    auto& customScope = Child(scope, "Custom");
+    customScope.AddComponent<engine::RawImage>();
+    customScope.SetActive(false);
+
+    auto& tag = Child(root, "NameTag");
+    tag.transform().SetLocalPosition({0, 2.3f, 0});
+    tag.AddComponent<CameraFacingBillboard>();
+    auto& nick = Child(tag, "NickName").AddComponent<engine::Text>();
+    auto& levelRow = Child(tag, "LevelRow");
+    levelRow.AddComponent<engine::RectTransform>();
+    auto& rowLayout = levelRow.AddComponent<engine::LayoutGroup>();
+    auto& level = Child(levelRow, "Level").AddComponent<engine::Text>();
+
+    auto& shooter = root.AddComponent<Shooter>();
+    shooter.currentLocalWeapon = weapon;
+    auto& team = root.AddComponent<TeamMember>();
+    shooter.teamMember = team;
+    root.AddComponent<Health>();
+    auto& input = root.AddComponent<PlayerInput>();
+    auto& controller = root.AddComponent<PlayerController>();
+    input.playerController = controller;
+    input.shooter = shooter;
+    input.ammoPanel = ammo;
+    input.healthRectTransform = health.GetComponent<engine::RectTransform>();
+    input.crosshairParentParent = crosshair.gameObject();
+    for (int i = 0; i < 3; ++i) input.weaponKeyTxts.push_back(&Child(hud, "WeaponKey" + std::to_string(i)).AddComponent<engine::Text>());
+    controller.myCollider = capsule;
+    controller.teamMember = team;
+    controller.shooter = shooter;
+    controller.recoil = recoil;
+    controller.crosshair = crosshair;
+    controller.playerInput = input;
+    controller.playerCameraParent = pivot.transform();
+    controller.playerCamera = camera;
+    controller.rb = body;
+
+    auto& setup = root.AddComponent<Setup>();
+    setup.gfxSmoothPosition = smoother;
+    setup.hudCanvases = {scaler};
+    setup.myColliders = {capsule};
+    setup.myCamera = camera;
+    setup.fallingCamera = fallingCamera;
+    setup.sniperScopeParent = scope.transform();
+    setup.nickNameTxt = nick;
+    setup.levelTxt = level;
+    setup.levelLayoutGroup = rowLayout;
+    setup.rb = body;
+    setup.disableForOthers = {controller, input};
+    setup.destroyForOthersGO = {hud, cameraObject};
+    setup.destroyForMeGO = {tag};
+    setup.hideForMeGO = {model};
+    setup.layerable = {model};
+}
+
+// The free camera of a client that watches instead of playing.
+void BuildSpectateCamera(engine::GameObject& root) {
+    root.AddComponent<engine::Camera>();
+    root.AddComponent<SpectateCamera>();
+}
+
+MobileGameButton& Button(engine::GameObject& root, const std::string& name, engine::Vector2 position) {
+    auto& object = Child(root, name);
+    object.AddComponent<engine::RectTransform>().anchoredPosition = position;
+    return object.AddComponent<MobileGameButton>();
+}
+
+// The phone's touch controls: the move stick, the action buttons and the weapon slots.
+void BuildMobileControls(engine::GameObject& root) {
+    root.AddComponent<engine::RectTransform>();
+    auto& controls = root.AddComponent<MobileControls>();
+    auto& stick = Child(root, "MoveJoystick");
+    stick.AddComponent<engine::RectTransform>().sizeDelta = {220, 220};
+    controls.moveJoystick = stick.AddComponent<engine::Joystick>();
+    controls.shootButton = Button(root, "Shoot", {-300, 200});
+    controls.jumpButton = Button(root, "Jump", {-150, 350});
+    controls.crouchButton = Button(root, "Crouch", {-400, 100});
+    controls.reloadButton = Button(root, "Reload", {-250, 450});
+    controls.pauseButton = Button(root, "Pause", {-80, -60});
+    auto& dance = Button(root, "Dance", {-500, 100});
+    dance.isVisualJoystick = true;
+    auto& knob = Child(dance.gameObject(), "Knob");
+    dance.joystickMoveable = &knob.AddComponent<engine::RectTransform>();
+    controls.danceButton = dance;
+    MobileGameButton* slots[] = {&Button(root, "Weapon1", {-600, 60}), &Button(root, "Weapon2", {-680, 60}),
+                                 &Button(root, "Weapon3", {-760, 60}), &Button(root, "Weapon4", {-840, 60})};
+    controls.weapon1Button = *slots[0];
+    controls.weapon2Button = *slots[1];
+    controls.weapon3Button = *slots[2];
+    controls.weapon4Button = *slots[3];
+    for (int i = 0; i < kWeaponSlots; ++i) {
+        auto& slot = Child(root, "Slot" + std::to_string(i));
+        controls.weaponImages.push_back(&Child(slot, "Icon").AddComponent<engine::Image>());
+        controls.weaponTxts.push_back(&Child(slot, "Name").AddComponent<engine::Text>());
+    }
+}
+
+} // namespace
+
+void RegisterPlayerTemplates(engine::TemplateRegistry& registry) {
+    registry.Register(NetworkManager::PLAYER_TEMPLATE, BuildPlayer);
+    registry.Register(NetworkManager::SPECTATE_CAMERA_TEMPLATE, BuildSpectateCamera);
+    registry.Register(PlayerInput::kMobileControlsTemplate, BuildMobileControls);
+}
+
+} // namespace zarn

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+
+#include <vector>
+
+namespace zarn {
+
+// The hardpoint mode's scorer, made from its template by the match controller.
+// For now it only switches the scene's objectives on and keeps the match clock;
+// the scoring tick and the rotating objective come with the hardpoint mode.
+class HardpointManager : public engine::MonoBehaviour {
+public:
+    static constexpr const char* TEMPLATE_NAME = "HardpointManager";
+
+    std::vector<engine::Ref<engine::GameObject>> hardpoints;
+    int matchTimeInSeconds = 0;
+    double startTime = 0;
+
+    void Init(const std::vector<engine::Ref<engine::GameObject>>& objectives, int matchTime, double start) {
+        hardpoints = objectives;
+        matchTimeInSeconds = matchTime;
+        startTime = start;
+        for (auto& objective : hardpoints)
+            if (objective) objective->SetActive(true);
+    }
+};
+
+} // namespace zarn

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/Client.h"
+#include "engine/World.h"
+#include "rooms/GameMode.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/Backend.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zarn {
+class MapInfo;
+}
+
+namespace zarn::test {
+
+// A mode with a player limit of 8.
+GameModePtr TestMode(int id, const std::string& name, int matchSeconds, std::vector<int> forcesMap = {},
+                     bool excludedFromPubs = false);
+
+// One real game client, started into its menu on the fixture's rooms service.
+struct GamePlayer {
+    std::unique_ptr<Client> game;
+
+    engine::World& World() { return game->world(); }
+    // The client's connection, with its world made current for statics.
+    NetworkManager& Net();
+    services::realtime::RealtimeClient& Rooms() { return services::realtime::RealtimeClient::Of(World()); }
+    const services::realtime::Room& Room() { return *Rooms().CurrentRoom(); }
+    const services::realtime::Hashtable& RoomTable() { return Room().CustomProperties(); }
+    std::string Scene() { return World().scenes().GetActiveScene().name; }
+    double Now() { return Rooms().Time(); }
+    // The match scene's controller, with the world made current.
+    MapInfo& Match();
+    double StartTime(); // the room's "startTime"; -1 without one
+    void SetRoom(const services::realtime::Hashtable& properties);
+    // Quick play; whether it was sent.
+    bool Play();
+    // The error notifications the overlay shows now.
+    std::vector<std::string> ShownErrors();
+    int LogCount(const std::string& part);
+};
+
+// Several game clients and bare rooms clients on one in-process rooms service,
+// stepped together frame by frame.
+struct GameClientsFixture : ::testing::Test {
+    services::realtime::Backend backend;
+    std::vector<std::unique_ptr<GamePlayer>> players;
+    std::vector<std::unique_ptr<engine::World>> bareWorlds;
+    Harness harness;
+
+    // Connected to the master server, playing `modes`.
+    GamePlayer& Add(const std::string& name, std::vector<GameModePtr> modes, bool debugBuild = false);
+    // A bare rooms client on the game's region and version, to fill rooms with.
+    services::realtime::RealtimeClient& Bare();
+    // A room of `count` bare players in the game's SQL lobby, listing "C0" and "C1".
+    void FillRoom(const std::string& name, int count, const services::realtime::Hashtable& properties,
+                  int maxPlayers = 8, bool open = true);
+
+    void Frames(int n) { harness.StepFrames(n); }
+    void Seconds(float s) { harness.RunFor(s); }
+    template <class Done> bool FramesUntil(Done done, int frames = 300) {
+        for (int i = 0; i < frames && !done(); ++i) Frames(1);
+        return done();
+    }
+    // In the room, its map scene started and the room's messages flowing again.
+    bool InMatch(GamePlayer& p);
+    // Quick play of `mode` until the match has started.
+    void PlayInto(GamePlayer& p, int mode);
+};
+
+} // namespace zarn::test
