@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "app/Client.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/Popup.h"
@@ -45,10 +48,10 @@ void PrintLog(const engine::LogBuffer& log, std::ostream& out) {
 }
 
 // What the overlay shows the player right now: open notifications and the dialog.
-void PrintOverlay(std::ostream& out) {
+void PrintOverlay(const char* title, std::ostream& out) {
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!overlay) return;
-    out << "overlay:\n";
+    out << title << " overlay:\n";
     bool any = false;
     for (auto& slot : overlay->errorNotifications) {
         if (!slot || !slot->gameObject().activeInHierarchy() || !slot->messageTxt) continue;
@@ -62,15 +65,68 @@ void PrintOverlay(std::ostream& out) {
     if (!any) out << "  (nothing shown)\n";
 }
 
-int Play(Client& client, std::ostream& out) {
-    engine::World& w = client.world();
-    const int frames = 120;
-    for (int i = 0; i < frames; ++i) w.Step(kFrame);
+// Steps frames until `done` or `seconds` of game time have passed; whether it got done.
+template <class Done> bool StepUntil(engine::World& w, float seconds, Done done) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) w.Step(kFrame);
+    return done();
+}
+
+std::string Vector(engine::Vector3 v) {
+    return engine::Format("({0:F2}, {1:F2}, {2:F2})", {v.x, v.y, v.z});
+}
+
+// Quick play from the menu into a match of the chosen mode, as the Play button does once connected.
+void PlayAMatch(engine::World& w, NetworkManager& network, std::ostream& out) {
+    auto& rooms = services::realtime::RealtimeClient::Of(w);
+    bool canPlay = false;
+    network.PlayPressed(canPlay);
+    if (!canPlay) {
+        out << "quick play: not sent\n";
+        return;
+    }
+    engine::GameObject* player = nullptr;
+    bool spawned = StepUntil(w, 20, [&] { return NetworkManager::TryGetMyPlayer(player); });
+    const services::realtime::Room* room = rooms.CurrentRoom();
+    if (!room) {
+        out << "quick play: no match joined\n";
+        return;
+    }
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    out << "joined room " << room->Name() << " (" << (mode ? mode->name : std::string("no mode")) << ", "
+        << room->PlayerCount() << "/" << room->MaxPlayers() << " players)\n";
     const auto& scene = w.scenes().GetActiveScene();
-    out << "scene " << scene.buildIndex << " \"" << scene.name << "\" loaded; ran " << w.time().frameCount
+    out << "map " << scene.buildIndex << " \"" << scene.name << "\"\n";
+    if (!spawned) {
+        out << "not spawned: the mode plays in teams, and choosing a team is not built\n";
+        return;
+    }
+    out << "spawned at " << Vector(player->transform().position()) << "\n";
+    StepUntil(w, 2, [] { return false; });
+    if (NetworkManager::TryGetMyPlayer(player)) out << "standing at " << Vector(player->transform().position()) << "\n";
+}
+
+int Play(Client& client, const std::string& modeName, std::ostream& out, std::ostream& err) {
+    engine::World& w = client.world();
+    w.Step(kFrame);
+    NetworkManager* network = NetworkManager::instance();
+    if (!network || !network->SetCurrentGameMode(modeName)) {
+        err << "zarn: unknown mode \"" << modeName << "\"; the modes are:";
+        if (network)
+            for (const GameModePtr& mode : network->gameModes) err << " \"" << mode->name << "\"";
+        err << "\n";
+        w.Quit();
+        return 2;
+    }
+    StepUntil(w, 5, [] { return NetworkManager::IsConnected(); });
+    const auto& menu = w.scenes().GetActiveScene();
+    out << "scene " << menu.buildIndex << " \"" << menu.name << "\" loaded; ran " << w.time().frameCount
         << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
     out << "rooms service: " << NetworkManager::getRegion() << "\n";
-    PrintOverlay(out);
+    PrintOverlay("menu", out);
+    if (NetworkManager::IsConnected()) {
+        PlayAMatch(w, *network, out);
+        PrintOverlay("match", out);
+    }
     PrintLog(w.log(), out);
     w.Quit();
     return 0;
@@ -114,6 +170,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     bool release = false;
     app.add_option("--data-dir", dataDir, "Folder for the local preference store (default: the user's data folder)");
     app.add_flag("--release", release, "Run as a release build: developer log lines only with extra-logs on");
+    std::string mode = "Free For All";
+    app.add_option("--mode", mode, "The game mode to quick-play (default: Free For All)");
     auto* console = app.add_subcommand("console", "Start the client and read developer console commands, one a line");
     app.require_subcommand(0, 1);
 
@@ -137,7 +195,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     options.isDebugBuild = !release;
     Client client(options);
     if (console->parsed()) return Console(client, in, out, err);
-    return Play(client, out);
+    return Play(client, mode, out, err);
 }
 
 } // namespace zarn

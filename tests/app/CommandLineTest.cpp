@@ -27,13 +27,16 @@ Outcome Zarn(std::vector<std::string> args, const std::string& input = "") {
 
 } // namespace
 
-TEST(CommandLine, PlayStartsIntoTheMenuSceneAndPrintsTheLog) {
+TEST(CommandLine, PlayQuickPlaysFromTheMenuIntoAMatchAndPrintsTheLog) {
     Outcome r = Zarn({});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("scene 0 \"Lobby\" loaded"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("rooms service: us"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("notification: <color=white>DEBUG MODE, Android"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("developer log:"), std::string::npos);
+    EXPECT_NE(r.out.find("joined room "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(Free For All, 1/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("spawned at ("), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, BadInputIsAClearMessageAndExitTwo) {
@@ -42,6 +45,9 @@ TEST(CommandLine, BadInputIsAClearMessageAndExitTwo) {
         EXPECT_EQ(r.code, 2) << args[0];
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
+    Outcome mode = Zarn({"--mode", "Bogus"});
+    EXPECT_EQ(mode.code, 2);
+    EXPECT_NE(mode.err.find("unknown mode \"Bogus\"; the modes are: \"Free For All\""), std::string::npos) << mode.err;
     Outcome help = Zarn({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("console"), std::string::npos);
