@@ -8,7 +8,9 @@
 #include "engine/Text.h"
 #include "player/PlayerController.h"
 #include "player/Setup.h"
+#include "player/SpectateCamera.h"
 #include "rooms/MapInfo.h"
+#include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
 
@@ -199,6 +201,39 @@ TEST_F(SpawningFixture, ALateJoinerSeesThePlayersAlreadyThere) {
         EXPECT_EQ(copies.size(), 3u) << p->World().name();
         EXPECT_EQ(std::count_if(copies.begin(), copies.end(), [](zarn::Setup* s) { return s->isMine; }), 1);
     }
+}
+
+TEST_F(SpawningFixture, ASpectatorWatchesFromASpawnPointAndIsTheLocalObject) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    ann.World().MakeCurrent();
+    ann.Rooms().Destroy(*Mine(ann));
+    Frames(2);
+    ann.Net().SpawnSpectateCamera();
+    engine::GameObject* camera = Mine(ann);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->GetComponent<SpectateCamera>(), nullptr);
+    std::vector<Vector3> points;
+    for (const auto& point : ann.Match().spawnPoints) points.push_back(point->position());
+    EXPECT_NE(std::find(points.begin(), points.end(), camera->transform().position()), points.end());
+    Frames(3);
+    EXPECT_EQ(Copies(ben).size(), 1u) << "only Ben's player is left to see";
+}
+
+TEST_F(SpawningFixture, TheEndOfAMatchStopsThePlayersOrTakesTheLocalOneOut) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    int team = 0;
+    ann.Net().OnGameEnded(false, team);
+    EXPECT_EQ(team, TeamMember::kNoTeam);
+    for (Shooter* shooter : ann.World().FindObjectsOfType<Shooter>()) EXPECT_FALSE(shooter->gameRunning);
+
+    ben.Net().OnGameEnded(true, team);
+    Frames(3);
+    EXPECT_EQ(Mine(ben), nullptr) << "the local death without a killer removes the player";
+    EXPECT_EQ(Copies(ann).size(), 1u);
 }
 
 } // namespace
