@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 
+#include "app/Bot.h"
 #include "app/Client.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/NetworkManager.h"
+#include "player/PlayerInput.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
@@ -14,9 +17,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
 
@@ -65,18 +70,79 @@ void PrintOverlay(const char* title, std::ostream& out) {
     if (!any) out << "  (nothing shown)\n";
 }
 
-// Steps frames until `done` or `seconds` of game time have passed; whether it got done.
-template <class Done> bool StepUntil(engine::World& w, float seconds, Done done) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) w.Step(kFrame);
-    return done();
-}
-
 std::string Vector(engine::Vector3 v) {
     return engine::Format("({0:F2}, {1:F2}, {2:F2})", {v.x, v.y, v.z});
 }
 
+// The player's client and the bot clients beside it on the same rooms service,
+// stepped together frame by frame.
+class LocalMatch {
+public:
+    LocalMatch(Client& player, services::realtime::Backend& rooms, int botCount) : player(player) {
+        for (int i = 1; i <= botCount; ++i) {
+            Client::Options options;
+            options.name = "bot" + std::to_string(i);
+            options.rooms = &rooms;
+            options.seed = static_cast<std::uint32_t>(100 + i);
+            bots.push_back(std::make_unique<Client>(options));
+            brains.push_back(std::make_unique<Bot>(bots.back()->world(), options.seed));
+        }
+    }
+
+    // Steps until `done` (asked in the player's world) or `seconds` have passed; whether it got done.
+    template <class Done> bool StepUntil(float seconds, Done done) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            player.world().MakeCurrent();
+            if (done()) return true;
+            for (auto& bot : bots) bot->world().Step(kFrame);
+            player.world().Step(kFrame);
+        }
+        player.world().MakeCurrent();
+        return done();
+    }
+
+    // Every bot quick-plays the player's mode, which finds the player's room.
+    void BotsJoin(const std::string& modeName, std::ostream& out) {
+        for (auto& bot : bots) {
+            engine::World& w = bot->world();
+            w.MakeCurrent();
+            NetworkManager* network = NetworkManager::instance();
+            bool canPlay = false;
+            if (network && NetworkManager::IsConnected() && network->SetCurrentGameMode(modeName))
+                network->PlayPressed(canPlay);
+            if (!canPlay) out << w.name() << ": quick play not sent\n";
+        }
+        StepUntil(20, [this] { return AllBotsPlaying(); });
+    }
+
+    // Where every player of the room stands, as the player's client sees them.
+    void PrintPlayers(std::ostream& out) {
+        player.world().MakeCurrent();
+        for (auto* view : player.world().FindObjectsOfType<services::realtime::NetworkView>()) {
+            if (!view->GetComponent<PlayerInput>()) continue;
+            out << "  " << (view->IsMine() ? "you" : "actor " + std::to_string(view->OwnerActorNr())) << " at "
+                << Vector(view->transform().position()) << "\n";
+        }
+    }
+
+private:
+    bool AllBotsPlaying() {
+        for (auto& bot : bots) {
+            bot->world().MakeCurrent();
+            engine::GameObject* mine = nullptr;
+            if (!NetworkManager::TryGetMyPlayer(mine)) return false;
+        }
+        return true;
+    }
+
+    Client& player;
+    std::vector<std::unique_ptr<Client>> bots;
+    std::vector<std::unique_ptr<Bot>> brains;
+};
+
 // Quick play from the menu into a match of the chosen mode, as the Play button does once connected.
-void PlayAMatch(engine::World& w, NetworkManager& network, std::ostream& out) {
+void PlayAMatch(LocalMatch& match, NetworkManager& network, const std::string& modeName, std::ostream& out) {
+    engine::World& w = engine::World::Require();
     auto& rooms = services::realtime::RealtimeClient::Of(w);
     bool canPlay = false;
     network.PlayPressed(canPlay);
@@ -85,15 +151,14 @@ void PlayAMatch(engine::World& w, NetworkManager& network, std::ostream& out) {
         return;
     }
     engine::GameObject* player = nullptr;
-    bool spawned = StepUntil(w, 20, [&] { return NetworkManager::TryGetMyPlayer(player); });
+    bool spawned = match.StepUntil(20, [&] { return NetworkManager::TryGetMyPlayer(player); });
     const services::realtime::Room* room = rooms.CurrentRoom();
     if (!room) {
         out << "quick play: no match joined\n";
         return;
     }
     const GameModePtr& mode = NetworkManager::currentGameMode();
-    out << "joined room " << room->Name() << " (" << (mode ? mode->name : std::string("no mode")) << ", "
-        << room->PlayerCount() << "/" << room->MaxPlayers() << " players)\n";
+    out << "joined room " << room->Name() << " (" << (mode ? mode->name : std::string("no mode")) << ")\n";
     const auto& scene = w.scenes().GetActiveScene();
     out << "map " << scene.buildIndex << " \"" << scene.name << "\"\n";
     if (!spawned) {
@@ -101,11 +166,15 @@ void PlayAMatch(engine::World& w, NetworkManager& network, std::ostream& out) {
         return;
     }
     out << "spawned at " << Vector(player->transform().position()) << "\n";
-    StepUntil(w, 2, [] { return false; });
-    if (NetworkManager::TryGetMyPlayer(player)) out << "standing at " << Vector(player->transform().position()) << "\n";
+    match.BotsJoin(modeName, out);
+    out << "in the room: " << room->PlayerCount() << "/" << room->MaxPlayers() << " players\n";
+    match.StepUntil(10, [] { return false; });
+    out << "after 10 s:\n";
+    match.PrintPlayers(out);
 }
 
-int Play(Client& client, const std::string& modeName, std::ostream& out, std::ostream& err) {
+int Play(Client& client, services::realtime::Backend& rooms, const std::string& modeName, int botCount,
+         std::ostream& out, std::ostream& err) {
     engine::World& w = client.world();
     w.Step(kFrame);
     NetworkManager* network = NetworkManager::instance();
@@ -117,14 +186,15 @@ int Play(Client& client, const std::string& modeName, std::ostream& out, std::os
         w.Quit();
         return 2;
     }
-    StepUntil(w, 5, [] { return NetworkManager::IsConnected(); });
+    LocalMatch match(client, rooms, botCount);
+    match.StepUntil(5, [] { return NetworkManager::IsConnected(); });
     const auto& menu = w.scenes().GetActiveScene();
     out << "scene " << menu.buildIndex << " \"" << menu.name << "\" loaded; ran " << w.time().frameCount
         << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
     out << "rooms service: " << NetworkManager::getRegion() << "\n";
     PrintOverlay("menu", out);
     if (NetworkManager::IsConnected()) {
-        PlayAMatch(w, *network, out);
+        PlayAMatch(match, *network, modeName, out);
         PrintOverlay("match", out);
     }
     PrintLog(w.log(), out);
@@ -172,6 +242,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     app.add_flag("--release", release, "Run as a release build: developer log lines only with extra-logs on");
     std::string mode = "Free For All";
     app.add_option("--mode", mode, "The game mode to quick-play (default: Free For All)");
+    int bots = 3;
+    app.add_option("--bots", bots, "Bot players that join the match (default: 3)")->check(CLI::Range(0, 15));
     auto* console = app.add_subcommand("console", "Start the client and read developer console commands, one a line");
     app.require_subcommand(0, 1);
 
@@ -195,7 +267,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     options.isDebugBuild = !release;
     Client client(options);
     if (console->parsed()) return Console(client, in, out, err);
-    return Play(client, mode, out, err);
+    return Play(client, rooms, mode, bots, out, err);
 }
 
 } // namespace zarn

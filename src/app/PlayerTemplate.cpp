@@ -28,6 +28,7 @@
 #include "player/SpectateCamera.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
+#include "services/realtime/NetworkTransformView.h"
 #include "shell/CameraFacingBillboard.h"
 
 #include <string>
@@ -47,6 +48,7 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
 // The player object every client holds a copy of: body, camera rig, HUD and name tag.
 void BuildPlayer(engine::GameObject& root) {
     root.SetTag("Player");
+    root.AddComponent<services::realtime::NetworkTransformView>();
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.useGravity = false; // the movement model brings its own
     body.freezeRotation = true;

@@ -35,8 +35,10 @@ TEST(CommandLine, PlayQuickPlaysFromTheMenuIntoAMatchAndPrintsTheLog) {
     EXPECT_NE(r.out.find("notification: <color=white>DEBUG MODE, Android"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("developer log:"), std::string::npos);
     EXPECT_NE(r.out.find("joined room "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(Free For All, 1/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(Free For All)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("spawned at ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("in the room: 4/"), std::string::npos) << "three bots joined\n" << r.out;
+    EXPECT_NE(r.out.find("  actor 4 at ("), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, BadInputIsAClearMessageAndExitTwo) {

@@ -123,7 +123,9 @@ TEST_F(SpawningFixture, SpawnPointsAreFarFromPlayersAndRestForThreeAndAHalfSecon
     std::set<std::pair<float, float>> used;
     for (std::size_t i = 0; i < points.size(); ++i) {
         Vector3 chosen = net.GetSpawnPositionFarFromPlayers(rot, false);
-        if (i == 0) EXPECT_FLOAT_EQ(distance(chosen), farthest);
+        if (i == 0) {
+            EXPECT_FLOAT_EQ(distance(chosen), farthest);
+        }
         EXPECT_TRUE(used.insert({chosen.x, chosen.z}).second) << "a point used within 3.5 s is skipped";
         Frames(1);
     }

@@ -1,4 +1,5 @@
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkTransformView.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"
@@ -434,6 +435,40 @@ TEST_F(NetworkObjectsTest, APausedQueueHoldsObjectsAndCallsInOrderWithPropertyCh
     Step();
     EXPECT_EQ(JournalOf(ben).Take(), (Lines{"Props {step: 1}", "Awake 1001 theirs [4]", "Set 1001 [1] from 1",
                                             "Props {step: 2}", "Live 1001 [2] from 1"}));
+}
+
+TEST_F(NetworkObjectsTest, OtherCopiesFollowTheOwnersTransformAndNobodyElseMovesThem) {
+    RealtimeClient& ann = Add("Ann", {});
+    RealtimeClient& ben = Add("Ben", {});
+    for (RealtimeClient* client : {&ann, &ben})
+        WorldOf(*client).Statics<engine::TemplateRegistry>().Register(
+            "Mover", [](engine::GameObject& root) { root.AddComponent<NetworkTransformView>(); });
+    JoinAll({&ann, &ben});
+    engine::GameObject* mine = ann.Instantiate("Mover", {}, Quaternion::identity());
+    ASSERT_NE(mine, nullptr);
+    Step(2);
+    NetworkView* copy = ben.FindView(mine->GetComponent<NetworkView>()->ViewID());
+    ASSERT_NE(copy, nullptr);
+
+    // A walk glides; a jump far away snaps.
+    for (int i = 0; i < 60; ++i) {
+        mine->transform().SetPosition({i * 0.05f, 0, 0});
+        Step();
+    }
+    Step(30);
+    EXPECT_NEAR(copy->transform().position().x, 2.95f, 0.05f);
+    mine->transform().SetPosition({40, 0, 0});
+    mine->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    Step(10);
+    EXPECT_EQ(copy->transform().position(), Vector3(40, 0, 0));
+    EXPECT_TRUE(copy->transform().rotation() == Quaternion::Euler(0, 90, 0));
+
+    // Ben moving his copy of Ann's object, or sending as if he owned it, changes nothing for Ann.
+    copy->transform().SetPosition({-10, 0, 0});
+    WorldOf(ben).MakeCurrent();
+    copy->RPC(NetworkTransformView::STREAM_METHOD, RpcTarget::Others, Vector3{-10, 0, 0}, Quaternion::identity());
+    Step(10);
+    EXPECT_EQ(mine->transform().position(), Vector3(40, 0, 0));
 }
 
 } // namespace
