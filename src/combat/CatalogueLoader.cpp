@@ -319,7 +319,9 @@ void ReadClasses(const RecordReader& top, WeaponCarrierData& data) {
         c->health = r.Int("health", 1, 100000);
         c->classLevels = r.List("classLevels", [&](const RecordReader& level) {
             level.AllowOnly({"KillsForLevel", "unlocksWeaponPair"});
-            return ClassLevel{level.Int("KillsForLevel", 0, MAX_KILLS), ReadUnlockPair(level, lastWeapon)};
+            int kills = level.Int("KillsForLevel", 0, MAX_KILLS);
+            std::array<int, 2> pair = ReadUnlockPair(level, lastWeapon);
+            return ClassLevel(kills, pair[0], pair[1]);
         });
         c->firstLevelIsUnlock = r.Bool("firstLevelIsUnlock");
         if (c->firstLevelIsUnlock && c->classLevels.empty())

@@ -1,26 +1,38 @@
 #pragma once
 
+#include "engine/Color.h"
+
 #include <string>
 
 namespace zarn {
 
-// The shop's rarities, stored and sent as these numbers.
+// The shop's rarities, stored and sent as these numbers; their names are shown
+// to players as written.
 enum class ItemRarity { Uncommon = 0, Rare = 1, Epic = 2, Legendary = 3, Immortal = 4 };
+
+// The shop's palette, opaque; a value outside the enumeration is grey.
+engine::Color RarityColor(ItemRarity rarity);
 
 /*
   Base of everything a player can own, equip, buy or be given. An item is
   known everywhere by its index in the catalogue list of its kind; its name is
-  the key that list is searched by, exactly as written.
+  the key that list is searched by, exactly as written. Ownership counts and
+  the equipped choice are player values under keys built from that index, so an
+  item the catalogue does not hold carries -1 in its keys. Counts only grow.
+  Signed in, the count of a secure item is kept enciphered with a password made
+  of the account id and the key.
 */
 class Item {
 public:
     static constexpr int NOT_FOR_SALE = -1;
+    // The key of kinds that have no ownership or equip value of their own.
+    static constexpr const char* NO_KEY = "ERROR";
 
     virtual ~Item() = default;
 
     std::string name;
     ItemRarity rarity = ItemRarity::Uncommon;
-    bool secure = false; // signed in, the owned count is stored enciphered
+    bool secure = false;
     std::string iconPath;
     int price = NOT_FOR_SALE; // in ZP
     std::string description;
@@ -28,6 +40,37 @@ public:
 
     // The kind's name, for the log line of an item no catalogue list holds.
     virtual const char* TypeName() const { return "Item"; }
+
+    virtual std::string HasItKey() const { return NO_KEY; }
+    virtual std::string IsCurrentKey() const { return NO_KEY; }
+    // Equips the item: stores its catalogue index under its equip key.
+    virtual void SetAsCurrent() const;
+    virtual int AmountHave() const;
+    virtual bool IsCurrent() const;
+
+    bool HasIt() const { return AmountHave() > 0; }
+    // The stored form of a count of 1.
+    std::string DBValueIfHasItOnce() const;
+    // Grants one more; it neither equips the item nor refreshes any screen.
+    void HaveOneMore() const;
+
+protected:
+    // The item's position in its kind's catalogue list; -1 when it is not there.
+    int CatalogueIndex() const;
+    static std::string KeyWithIndex(const std::string& prefix, int index, const std::string& suffix = "");
+
+private:
+    bool CountIsSecure() const;
+    std::string SecurePassword() const;
+    // The deciphered count, or nothing when the stored text is not a number.
+    bool ReadSecureCount(int& count) const;
+};
+
+// Catalogue indexes of any item, looked up kind by kind.
+struct ItemExtension {
+    // Hats, character skins, emotes and weapon skins by name; 0 for the points
+    // currency, experience and crates; -1 (logged) when nothing matches.
+    static int GetIndex(const Item* item);
 };
 
 } // namespace zarn

@@ -8,7 +8,8 @@
 
 namespace zarn {
 
-// A texture for one weapon of the catalogue.
+// A texture for one weapon of the catalogue. Skins of one weapon share its
+// equip key, so equipping one takes the others off.
 class WeaponSkin : public Item {
 public:
     bool isTextureRaw = false; // the texture goes on a plain material
@@ -16,6 +17,11 @@ public:
     std::shared_ptr<const WeaponRecord> forWeapon;
 
     const char* TypeName() const override { return "WeaponSkin"; }
+
+    std::string HasItKey() const override { return KeyWithIndex("weaponSkin", CatalogueIndex()); }
+    // "weapon{0}skin" of the weapon it fits; -1 or nothing there is the default look.
+    std::string IsCurrentKey() const override;
+    void SetAsCurrent() const override;
 };
 
 } // namespace zarn

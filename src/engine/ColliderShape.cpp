@@ -123,7 +123,10 @@ bool RaySphere(Vector3 center, float r, Vector3 origin, Vector3 dir, float maxDi
     float b = Vector3::Dot(m, dir);
     float c = Vector3::Dot(m, m) - r * r;
     if (c < 0 || b > 0) return false;
-    float disc = b * b - c;
+    // From the ray's nearest approach, not b * b - c: far away that difference
+    // of two large squares loses every digit a small sphere needs.
+    Vector3 across = m - dir * b;
+    float disc = r * r - Vector3::Dot(across, across);
     if (disc < 0) return false;
     float t = std::max(0.0f, -b - std::sqrt(disc));
     if (t > maxDistance) return false;
@@ -154,9 +157,12 @@ bool RayRounded(Vector3 a, Vector3 b, float r, Vector3 origin, Vector3 dir, floa
     Vector3 mp = m - u * md, dp = dir - u * dd;
     float qa = Vector3::Dot(dp, dp), qb = Vector3::Dot(mp, dp), qc = Vector3::Dot(mp, mp) - r * r;
     if (qa < kParallel || qc < 0) return found; // along the axis, or beside the body: only the ends count
-    float disc = qb * qb - qa * qc;
+    // Measured from the nearest approach across the axis, as for a sphere.
+    float nearest = -qb / qa;
+    Vector3 closest = mp + dp * nearest;
+    float disc = r * r - Vector3::Dot(closest, closest);
     if (disc < 0) return found;
-    float t = (-qb - std::sqrt(disc)) / qa;
+    float t = nearest - std::sqrt(disc / qa);
     float s = md + dd * t;
     if (t < 0 || t > maxDistance || s < 0 || s > length) return found;
     hit.distance = t;

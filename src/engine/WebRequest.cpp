@@ -13,6 +13,30 @@ int HexValue(char c) {
     return -1;
 }
 
+// A boundary that occurs in no part, so no part can end the body early.
+std::string BoundaryFor(const std::vector<WebFormPart>& parts) {
+    for (int n = 0;; ++n) {
+        std::string boundary = "zarn-form-boundary-" + std::to_string(n);
+        bool clash = false;
+        for (auto& part : parts)
+            clash = clash || part.value.find(boundary) != std::string::npos ||
+                    part.name.find(boundary) != std::string::npos || part.fileName.find(boundary) != std::string::npos;
+        if (!clash) return boundary;
+    }
+}
+
+// Quotes and line breaks would end a header value early.
+std::string QuotedHeaderValue(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"') out += "%22";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 WebRequest::WebRequest(std::string method, std::string url) : exchange(std::make_shared<WebExchange>()) {
@@ -38,6 +62,23 @@ WebRequest WebRequest::PostJson(std::string url, std::string json) {
     WebRequest request("POST", std::move(url));
     request.exchange->message.body = std::move(json);
     request.exchange->message.SetHeader("Content-Type", "application/json");
+    return request;
+}
+
+WebRequest WebRequest::PostMultipart(std::string url, std::vector<WebFormPart> parts) {
+    WebRequest request("POST", std::move(url));
+    WebRequestMessage& m = request.exchange->message;
+    const std::string boundary = BoundaryFor(parts);
+    for (auto& part : parts) {
+        m.body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + QuotedHeaderValue(part.name) + "\"";
+        if (!part.fileName.empty()) m.body += "; filename=\"" + QuotedHeaderValue(part.fileName) + "\"";
+        m.body += "\r\n";
+        if (!part.contentType.empty()) m.body += "Content-Type: " + QuotedHeaderValue(part.contentType) + "\r\n";
+        m.body += "\r\n" + part.value + "\r\n";
+    }
+    m.body += "--" + boundary + "--\r\n";
+    m.parts = std::move(parts);
+    m.SetHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     return request;
 }
 

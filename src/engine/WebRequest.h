@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     // A form post: the fields go url-encoded in the body and reach a handler as fields.
     static WebRequest Post(std::string url, WebFields fields);
     static WebRequest PostJson(std::string url, std::string json);
+    // A multipart form post ("multipart/form-data") of text fields and files.
+    static WebRequest PostMultipart(std::string url, std::vector<WebFormPart> parts);
 
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&&) noexcept = default;

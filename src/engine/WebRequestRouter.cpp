@@ -68,7 +68,8 @@ void WebRequestRouter::Deliver(const std::shared_ptr<WebExchange>& exchange) {
     WebReply reply(exchange);
     const Route* route = Find(exchange->message.url);
     if (!route) {
-        reply.Fail(WebRequestResult::ConnectionError, UnknownHostError);
+        if (transport) transport->Start(exchange->message, exchange->timeoutSeconds, reply);
+        else reply.Fail(WebRequestResult::ConnectionError, UnknownHostError);
         return;
     }
     AsyncHandler handler = route->handler; // the handler may unregister routes
@@ -84,8 +85,10 @@ void WebRequestRouter::Dispatch() {
     const int frame = world->time().frameCount;
     const double now = world->time().preciseUnscaledTime;
     auto batch = inFlight; // handlers may send more requests
-    for (auto& exchange : batch) {
+    for (auto& exchange : batch)
         if (!exchange->routed && exchange->sentFrame < frame) Deliver(exchange);
+    if (transport) transport->Poll();
+    for (auto& exchange : batch) {
         if (!exchange->settled() && exchange->routed && exchange->timeoutSeconds > 0 &&
             now - exchange->sentAt >= exchange->timeoutSeconds)
             exchange->failure = WebExchange::Failure{WebRequestResult::ConnectionError, TimeoutError};

@@ -2,6 +2,7 @@
 
 #include "engine/WebExchange.h"
 #include "engine/WebReply.h"
+#include "engine/WebTransport.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ class World;
 // "/content/stream" (page-relative ones). The longest matching prefix serves;
 // a prefix matches only up to a "/", "?" or "#" or the end, so
 // "https://zarn.io" never serves "https://zarn.io.example". Nothing reaches
-// the network: an address no handler serves fails as an unknown host.
+// the network unless a transport is set: an address no handler serves then
+// goes to the transport, and without one fails as an unknown host.
 //
 // Requests are answered in the Dispatch phase of a frame after the one they
 // were sent in, never inside Send; a handler runs there too. An asynchronous
@@ -42,6 +44,9 @@ public:
     int Register(std::string prefix, Handler handler);
     int RegisterAsync(std::string prefix, AsyncHandler handler);
     void Unregister(int id);
+    // Where addresses no handler serves go; null keeps them unknown hosts.
+    void SetTransport(std::shared_ptr<WebTransport> value) { transport = std::move(value); }
+    WebTransport* currentTransport() const { return transport.get(); }
 
     void Submit(std::shared_ptr<WebExchange> exchange);
     int inFlightCount() const { return static_cast<int>(inFlight.size()); }
@@ -61,6 +66,7 @@ private:
     World* world = nullptr;
     int hookId = 0;
     std::vector<Route> routes;
+    std::shared_ptr<WebTransport> transport;
     std::vector<std::shared_ptr<WebExchange>> inFlight;
     int lastRouteId = 0;
 };

@@ -27,7 +27,18 @@ public:
         return field && engine::EventSystem::Current().currentSelectedGameObject() == field.get();
     }
 
-    void AddMessage(const std::string& message, int /*weaponIndex*/, bool /*flipColors*/) { lines.push_back(message); }
+    // Each line with its weapon icon and team colouring, as the chat panel will show it.
+    struct Entry {
+        std::string message;
+        int weaponIndex = -1;
+        bool flipColors = false;
+    };
+    std::vector<Entry> entries;
+
+    void AddMessage(const std::string& message, int weaponIndex, bool flipColors) {
+        lines.push_back(message);
+        entries.push_back({message, weaponIndex, flipColors});
+    }
 };
 
 } // namespace zarn

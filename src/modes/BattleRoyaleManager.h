@@ -5,6 +5,10 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
+namespace services::realtime {
+class NetworkView;
+}
+
 namespace zarn {
 
 // The battle-royale mode manager; it exists only in a battle-royale match. Only
@@ -24,6 +28,9 @@ public:
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
     void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+
+    // A player died; the alive count follows once rounds are built.
+    void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}
 
     // A battle-royale manager exists and its game is running.
     static bool GameIsRunning() {

@@ -10,6 +10,10 @@ public:
     void ResetStats(bool /*publish*/) {}
     // The room's players changed.
     void UpdateLeaderboard() {}
+    // The local player's spawns, deaths and score; counted once the scoreboard is built.
+    void OnMyPlayerSpawned() {}
+    void OnMyPlayerDied() {}
+    void AddScoreAndKill(int /*score*/, bool /*isPublicMatch*/) {}
 };
 
 } // namespace zarn

@@ -6,6 +6,12 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
+#include <vector>
+
+namespace services::realtime {
+class NetworkView;
+}
+
 namespace zarn {
 
 // The bomb-defuse mode manager; it exists only in a bomb-defuse match. Only its
@@ -37,6 +43,13 @@ public:
     engine::Ref<engine::GameObject> buyMenuCanvas;
     bool requestToOpenBuyMenu = false;
     bool IsBuyMenuOpen() const { return buyMenuCanvas && buyMenuCanvas->activeSelf(); }
+    void TryCloseBuyMenu() {
+        if (IsBuyMenuOpen()) buyMenuCanvas->SetActive(false);
+    }
+    // The weapons bought this round, cleared when the player dies.
+    std::vector<int> lastSelectedWeapons;
+    // A player died; the round's alive count follows once rounds are built.
+    void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}
     // The round's spawn point of a team (code, or -1 for the local player's); none until rounds are built.
     engine::Transform* GetSpawnPoint(int /*teamCode*/, bool /*justSwitchedTeams*/) { return nullptr; }
     // Minimap markers and alive icons follow the round once it is built.

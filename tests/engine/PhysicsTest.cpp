@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +160,21 @@ TEST_F(CastTest, RayMeetsBoxSphereAndCapsuleSurfaces) {
             {"ray starting inside", box({0, 0, 0}, {2, 2, 2}), {}, {0, 0, 1}, false, {}, {}, 0},
         },
         0);
+}
+
+TEST_F(PhysicsTest, AFarRayStillMeetsASmallSphereAndCapsule) {
+    // A head a kilometre away: the squares of the distance dwarf the radius.
+    auto& head = AddSphere("head", {0.2f, 0, 1045}, 0.35f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({}, {0, 0, 1}, hit, 2000));
+    EXPECT_EQ(hit.collider, &head);
+    EXPECT_NEAR(hit.distance, 1045 - std::sqrt(0.35f * 0.35f - 0.04f), 0.01f);
+    EXPECT_FALSE(Physics::Raycast({0.6f, 0, 0}, {0, 0, 1}, hit, 2000)) << "passing beside it";
+    world.DestroyImmediate(head.gameObject());
+    auto& legs = AddCapsule("legs", {0, 0, 1500}, 0.3f, 1.9f, 1);
+    ASSERT_TRUE(Physics::Raycast({0.1f, 0, 0}, {0, 0, 1}, hit, 2000));
+    EXPECT_EQ(hit.collider, &legs);
+    EXPECT_NEAR(hit.distance, 1500 - std::sqrt(0.3f * 0.3f - 0.01f), 0.01f);
 }
 
 TEST_F(CastTest, SphereSweepsStopWhereTheSphereFirstTouches) {

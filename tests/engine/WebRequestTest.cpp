@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -201,4 +202,73 @@ TEST_F(WebRequestTest, AsyncHandlerReportsProgressAndLateAnswersTimeOut) {
     replies[1].Respond({200, {}, "too late"});
     Frames(1);
     EXPECT_EQ(late.text(), "");
+}
+
+TEST_F(WebRequestTest, MultipartPostsCarryEachPartWithItsFileNameAndType) {
+    std::vector<WebFormPart> parts = {{"title", "Dust", {}, {}},
+                                      {"thumbnail", "\xff\xd8", "thumbnail.jpg", "image/jpeg"}};
+    WebRequest request = WebRequest::PostMultipart("https://content.zarn.io/api/uploadMap", parts);
+    request.Send();
+    Frames(1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].parts, parts);
+    EXPECT_EQ(seen[0].Header("Content-Type"), "multipart/form-data; boundary=zarn-form-boundary-0");
+    EXPECT_EQ(seen[0].body, "--zarn-form-boundary-0\r\n"
+                            "Content-Disposition: form-data; name=\"title\"\r\n\r\nDust\r\n"
+                            "--zarn-form-boundary-0\r\n"
+                            "Content-Disposition: form-data; name=\"thumbnail\"; filename=\"thumbnail.jpg\"\r\n"
+                            "Content-Type: image/jpeg\r\n\r\n\xff\xd8\r\n"
+                            "--zarn-form-boundary-0--\r\n");
+
+    WebRequest clash =
+        WebRequest::PostMultipart("https://content.zarn.io/x", {{"a", "--zarn-form-boundary-0", {}, {}}});
+    clash.Send();
+    Frames(1);
+    EXPECT_EQ(seen[1].Header("Content-Type"), "multipart/form-data; boundary=zarn-form-boundary-1")
+        << "a boundary never occurs inside a part";
+}
+
+namespace {
+
+// Stands in for a network: records what it is given and answers on the next poll.
+class FakeTransport : public WebTransport {
+public:
+    std::vector<std::string> started;
+    std::vector<WebReply> waiting;
+    int polls = 0;
+
+    void Start(const WebRequestMessage& request, int, WebReply reply) override {
+        started.push_back(request.url);
+        waiting.push_back(reply);
+    }
+    void Poll() override {
+        ++polls;
+        for (auto& reply : waiting) reply.Respond({200, {}, "from the network " + reply.request().url});
+        waiting.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(WebRequestTest, ATransportCarriesOnlyAddressesNoHandlerServes) {
+    auto transport = std::make_shared<FakeTransport>();
+    WebRequestRouter::Current().SetTransport(transport);
+    WebRequest local = WebRequest::Get("https://content.zarn.io/a");
+    WebRequest remote = WebRequest::Get("http://127.0.0.1:8080/api/date");
+    local.Send();
+    remote.Send();
+    EXPECT_TRUE(transport->started.empty()) << "nothing leaves inside Send";
+    Frames(1);
+    EXPECT_EQ(transport->started, std::vector<std::string>{"http://127.0.0.1:8080/api/date"});
+    EXPECT_EQ(local.text(), "hello /a");
+    ASSERT_TRUE(remote.isDone());
+    EXPECT_EQ(remote.text(), "from the network http://127.0.0.1:8080/api/date");
+
+    WebRequestRouter::Current().SetTransport(nullptr);
+    WebRequest unknown = WebRequest::Get("http://127.0.0.1:8080/api/date");
+    unknown.Send();
+    Frames(1);
+    EXPECT_EQ(unknown.error(), "Cannot resolve destination host");
+    EXPECT_EQ(transport->started.size(), 1u);
 }

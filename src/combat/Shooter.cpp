@@ -1,0 +1,937 @@
+#include "combat/Shooter.h"
+
+#include "combat/AimableWeapon.h"
+#include "combat/Bomb.h"
+#include "combat/BurstWeapon.h"
+#include "combat/Flamethrower.h"
+#include "combat/Grenade.h"
+#include "combat/Knife.h"
+#include "combat/Minigun.h"
+#include "combat/RocketLauncher.h"
+#include "combat/Shotgun.h"
+#include "combat/Sniper.h"
+#include "combat/WeaponCarrier.h"
+#include "combat/WeaponRecord.h"
+#include "data/PlayerDataStore.h"
+#include "editor/MapBuilder.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Cursor.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/RaycastHit.h"
+#include "engine/Rigidbody.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "modes/BattleRoyaleManager.h"
+#include "modes/SearchAndDestroyManager.h"
+#include "player/Health.h"
+#include "player/KeybindManager.h"
+#include "player/PlatformDetector.h"
+#include "player/PlayerInput.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
+#include "shell/AudioManager.h"
+#include "shell/DebugNew.h"
+#include "shell/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace zarn {
+
+namespace {
+
+using services::realtime::NetworkView;
+using services::realtime::RpcInfo;
+using services::realtime::RpcTarget;
+using services::realtime::Value;
+
+constexpr int kGunGameMode = 3;
+constexpr int kParkourMode = 7;
+constexpr int kBombDefuseMode = 8;
+constexpr int kTrickMode = 10;
+constexpr int kReloadKeyBinding = 3;
+constexpr float kParkourRespawnAfter = 3;
+constexpr float kSwitchShotDelay = 0.12f;
+constexpr float kTrickSniperDamage = 450;
+constexpr float kRayNoHitLength = 100;
+constexpr float kSpreadScale = 0.0005f;
+constexpr int kTerrorists = 2; // team code of "t", the attacking side
+
+const std::array<int, Shooter::kSlots> kTrickLoadout{30, 2, 10, -1, -1};
+const std::array<int, Shooter::kSlots> kBattleRoyaleLobbyLoadout{9, 6, 37, -1, -1};
+const std::array<int, Shooter::kSlots> kBattleRoyaleLandingLoadout{37, -1, -1, -1, -1};
+
+const WeaponCarrierData* Catalogue() {
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    return carrier && carrier->data ? carrier->data.get() : nullptr;
+}
+
+float Now() { return engine::Time::Current().time; }
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+
+// The parent object of a text: the line it is shown on.
+engine::GameObject* LineOf(const engine::Ref<engine::Text>& text) {
+    engine::Text* t = text.get();
+    engine::Transform* parent = t ? t->transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+bool ReadPoints(const Value& value, std::vector<engine::Vector3>& out) {
+    const Value::Array* list = value.If<Value::Array>();
+    if (!list || list->empty() || list->size() > static_cast<size_t>(Shooter::kMaxShotPoints)) return false;
+    out.clear();
+    for (const Value& v : *list) {
+        const engine::Vector3* p = v.If<engine::Vector3>();
+        if (!p) return false;
+        out.push_back(*p);
+    }
+    return true;
+}
+
+Value::Array PointsValue(const std::vector<engine::Vector3>& points) {
+    Value::Array out;
+    out.reserve(points.size());
+    for (const engine::Vector3& p : points) out.emplace_back(p);
+    return out;
+}
+
+// The family member a catalogue record's template carries.
+Weapon& AddWeaponOf(engine::GameObject& object, WeaponRecord::Family family) {
+    using F = WeaponRecord::Family;
+    switch (family) {
+    case F::BurstWeapon: return object.AddComponent<BurstWeapon>();
+    case F::Minigun: return object.AddComponent<Minigun>();
+    case F::Flamethrower: return object.AddComponent<Flamethrower>();
+    case F::Knife: return object.AddComponent<Knife>();
+    case F::Grenade: return object.AddComponent<Grenade>();
+    case F::Bomb: return object.AddComponent<Bomb>();
+    case F::AimableWeapon: return object.AddComponent<AimableWeapon>();
+    case F::Sniper: return object.AddComponent<Sniper>();
+    case F::RocketLauncher: return object.AddComponent<RocketLauncher>();
+    case F::Shotgun: return object.AddComponent<Shotgun>();
+    case F::Weapon: break;
+    }
+    return object.AddComponent<Weapon>();
+}
+
+} // namespace
+
+// ---- Lookups ----
+
+std::string Shooter::HitTagName(int hitTagNameIndex) {
+    if (hitTagNameIndex < 0 || hitTagNameIndex >= static_cast<int>(kHitTagNames.size())) return "";
+    return kHitTagNames[static_cast<size_t>(hitTagNameIndex)];
+}
+
+const WeaponRecord* Shooter::WeaponAt(int weaponIndex) {
+    const WeaponCarrierData* data = Catalogue();
+    if (!data || weaponIndex < 0 || weaponIndex >= static_cast<int>(data->allWeapons.size())) return nullptr;
+    return data->allWeapons[static_cast<size_t>(weaponIndex)].get();
+}
+
+int Shooter::MagazineOf(int weaponIndex) {
+    const WeaponRecord* record = WeaponAt(weaponIndex);
+    return record && !record->HasUnlimitedAmmo() ? record->maxAmmo : -1;
+}
+
+int Shooter::CurrentModeId() const {
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    return mode ? mode->id : GameMode::DEFAULT_ID;
+}
+
+int Shooter::GetCurrentAmmo() const {
+    int slot = currentLocalWeaponIndex();
+    if (slot < 0 || slot >= static_cast<int>(localWeaponAmmos.size())) return 0;
+    return localWeaponAmmos[static_cast<size_t>(slot)];
+}
+
+// ---- Lifecycle ----
+
+void Shooter::Awake() {
+    NetworkView* view = networkView();
+    isMine = view && view->IsMine();
+    if (view) RegisterRemoteCalls(*view);
+    ReadInstantiationData(view);
+    if (isMine) SetUpOwnLoadout();
+}
+
+void Shooter::Start() {
+    startedAt = Now();
+    if (!isMine || !BattleRoyaleManager::Instance()) return;
+    if (BattleRoyaleManager::GameIsRunning()) {
+        OnSpawnedBattleRoyale();
+    } else {
+        selectedWeaponIndexes() = kBattleRoyaleLobbyLoadout;
+        UpdateWeaponUIAndSetIndex0();
+    }
+}
+
+void Shooter::ReadInstantiationData(const NetworkView* view) {
+    static const Value::Array kNone;
+    const Value::Array& data = view ? view->InstantiationData() : kNone;
+    auto intAt = [&data](size_t i) { return i < data.size() && data[i].Is<int>() ? *data[i].If<int>() : 0; };
+    myClassIndex = intAt(0);
+    mySkinIndex = intAt(1);
+    myHatIndex = intAt(3);
+    if (const WeaponCarrierData* catalogue = Catalogue()) {
+        if (myClassIndex < 0 || myClassIndex >= static_cast<int>(catalogue->classes.size())) {
+            DebugNew::LogWarning("Shooter: class " + std::to_string(myClassIndex) + " is not in the catalogue");
+            myClassIndex = 0;
+        }
+        if (myHatIndex < WeaponCarrier::NO_HAT || myHatIndex >= static_cast<int>(catalogue->allHats.size())) {
+            DebugNew::LogWarning("Shooter: hat " + std::to_string(myHatIndex) + " is not in the catalogue");
+            myHatIndex = WeaponCarrier::NO_HAT;
+        }
+    }
+    if (mySkinIndex < 0) {
+        DebugNew::LogWarning("Shooter: skin " + std::to_string(mySkinIndex) + " is not a skin");
+        mySkinIndex = 0;
+    }
+    // The character's look is applied once character skins are built.
+}
+
+void Shooter::SetUpOwnLoadout() {
+    auto& loadout = selectedWeaponIndexes();
+    const int mode = CurrentModeId();
+    isGunGame() = mode == kGunGameMode;
+    const services::realtime::Room* room = services::realtime::RealtimeClient::Current().CurrentRoom();
+    const Value* customMap = room ? room->CustomProperties().Find(std::string(NetworkManager::CUSTOM_MAP_ID_KEY_FOR_INROOM)) : nullptr;
+    if (customMap && !customMap->IsNull() && !(customMap->Is<std::string>() && customMap->AsString().empty())) {
+        StartCoroutine(IenuWaitForMapSettings());
+    } else if (isGunGame()) {
+        // The ladder's progress view comes with the gun-game work.
+        const GameModePtr& gunGame = NetworkManager::currentGameMode();
+        int step = currentGunGameWeaponIndex();
+        int w = -1;
+        if (gunGame && step >= 0 && step < static_cast<int>(gunGame->weaponList.size()))
+            if (const WeaponCarrierData* catalogue = Catalogue())
+                w = WeaponCarrier::FindIndexByName(catalogue->allWeapons, gunGame->weaponList[static_cast<size_t>(step)]);
+        // A ladder without this step, or naming no catalogue weapon, keeps the loadout.
+        if (w >= 0) loadout = {w, w, w, -1, -1};
+        else DebugNew::LogWarning("Shooter: gun-game step " + std::to_string(step) + " names no weapon");
+    } else if (mode == kTrickMode) {
+        loadout = kTrickLoadout;
+    }
+    UpdateWeaponUIAndSetIndex0();
+}
+
+engine::Routine Shooter::IenuWaitForMapSettings() {
+    co_await engine::WaitUntil([] { return MapBuilder::currentMapSettings() != nullptr; });
+    const MapSettings* settings = MapBuilder::currentMapSettings();
+    const auto& forced = settings->forceWeapons;
+    if (forced.empty() || forced[0] == MapSettings::NO_FORCED_WEAPON) co_return;
+    auto at = [&forced](size_t i) { return i < forced.size() ? forced[i] : -1; };
+    selectedWeaponIndexes() = {at(0), at(1), at(2), -1, -1};
+    UpdateWeaponUIAndSetIndex0();
+}
+
+void Shooter::RebuildMagazines() {
+    const auto& loadout = selectedWeaponIndexes();
+    localWeaponAmmos.assign(loadout.size(), -1);
+    localMaxWeaponAmmos.assign(loadout.size(), -1);
+    for (size_t i = 0; i < loadout.size(); ++i)
+        localWeaponAmmos[i] = localMaxWeaponAmmos[i] = MagazineOf(loadout[i]);
+}
+
+void Shooter::UpdateWeaponUIAndSetIndex0() {
+    RebuildMagazines();
+    SetWeapon(selectedWeaponIndexes()[0] == -1 ? 1 : 0, true);
+    // The slot icons of the HUD come with the HUD work.
+}
+
+void Shooter::FillSlot(int slot, int weaponIndex, int ammo) {
+    auto s = static_cast<size_t>(slot);
+    selectedWeaponIndexes()[s] = weaponIndex;
+    localMaxWeaponAmmos[s] = MagazineOf(weaponIndex);
+    localWeaponAmmos[s] = ammo != -1 ? ammo : localMaxWeaponAmmos[s];
+}
+
+// ---- Loadout changes (owner) ----
+
+void Shooter::GiveWeapon(int onLocalSlotIndex, int weaponIndex, int ammo) {
+    if (!isMine) return;
+    int slot = onLocalSlotIndex < 0 ? currentLocalWeaponIndex() : onLocalSlotIndex;
+    // The loadout has five slots; a slot beyond them or a weapon outside the
+    // catalogue would corrupt the magazines.
+    if (!SlotIsValid(slot) || !WeaponAt(weaponIndex)) {
+        DebugNew::LogError("Shooter.GiveWeapon: slot " + std::to_string(slot) + " or weapon " +
+                           std::to_string(weaponIndex) + " out of range");
+        return;
+    }
+    FillSlot(slot, weaponIndex, ammo);
+    SetWeapon(slot, true);
+    if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
+}
+
+void Shooter::RemoveWeapon(int onLocalSlotIndex) {
+    if (!isMine || !SlotIsValid(onLocalSlotIndex)) return;
+    auto& loadout = selectedWeaponIndexes();
+    auto s = static_cast<size_t>(onLocalSlotIndex);
+    loadout[s] = -1;
+    localWeaponAmmos[s] = localMaxWeaponAmmos[s] = 0;
+    if (onLocalSlotIndex == 3 && loadout[4] != -1) {
+        loadout[3] = loadout[4];
+        loadout[4] = -1;
+        localWeaponAmmos[3] = localMaxWeaponAmmos[3] = -1;
+    }
+    SetWeapon(1, true);
+    if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
+}
+
+void Shooter::SetBomb(bool giveBomb, bool isPlanting) {
+    if (!isMine) return;
+    if (giveBomb) {
+        // The notice "You have the bomb." comes with the bomb-defuse round work.
+        FillSlot(2, kBombWeapon, -1);
+    } else {
+        SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
+        if (isPlanting && rounds && rounds->currentGameState != SearchAndDestroyManager::GameState::RoundEnd)
+            if (auto* me = services::realtime::RealtimeClient::Current().LocalPlayer())
+                me->SetCustomProperties({{"plantedBomb", 1}});
+        // Moving the round to BombPlanted comes with the bomb-defuse round work.
+        FillSlot(2, kKnifeWeapon, -1);
+    }
+    if (giveBomb || isPlanting) SetWeapon(2, true);
+    if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
+}
+
+void Shooter::NewVozaDaruziRoundStarted(std::vector<int>* useWeapons, int planterId, int myTeam) {
+    if (!isMine) return;
+    int team = myTeam;
+    if (team == TeamMember::kNoTeam && teamMember) team = teamMember->thisTeamCode;
+    const bool attacking = team == kTerrorists;
+    std::vector<int> fallback;
+    std::vector<int>& weapons = useWeapons ? *useWeapons : fallback;
+    if (!useWeapons) fallback = {-1, attacking ? 11 : 8, 3, -1, -1};
+    if (weapons.size() < 3) weapons.resize(3, -1);
+    NetworkView* view = networkView();
+    weapons[2] = view && planterId == view->OwnerActorNr() ? kBombWeapon : kKnifeWeapon;
+    auto& loadout = selectedWeaponIndexes();
+    for (size_t i = 0; i < loadout.size(); ++i) loadout[i] = i < weapons.size() ? weapons[i] : -1;
+    RebuildMagazines();
+    SetWeapon(1, true);
+}
+
+void Shooter::OnSpawnedBattleRoyale() {
+    if (!isMine) return;
+    selectedWeaponIndexes() = kBattleRoyaleLandingLoadout;
+    RebuildMagazines();
+    SetWeapon(0, true);
+}
+
+void Shooter::OnClassChangedExternally(int newClass, int localWeaponIndexToSet) {
+    if (!isMine) return;
+    if (Health* health = GetComponent<Health>()) {
+        const WeaponCarrierData* catalogue = Catalogue();
+        if (catalogue && newClass >= 0 && newClass < static_cast<int>(catalogue->classes.size()) &&
+            catalogue->classes[static_cast<size_t>(newClass)])
+            health->OnMaxHpChanged(catalogue->classes[static_cast<size_t>(newClass)]->health);
+    }
+    const auto& loadout = selectedWeaponIndexes();
+    for (size_t i = 0; i < 3; ++i) localWeaponAmmos[i] = localMaxWeaponAmmos[i] = MagazineOf(loadout[i]);
+    if (NetworkView* view = networkView())
+        view->RPC("RPCOnClassChanged", RpcTarget::All, newClass, WeaponCarrier::currentSkinIndex(),
+                  PlayerDataStore::GetInt("hat", WeaponCarrier::NO_HAT));
+    SetWeapon(localWeaponIndexToSet < 0 ? currentLocalWeaponIndex() : localWeaponIndexToSet, true);
+    if (auto* input = GetComponent<PlayerInput>()) input->OnClassChangedExternally();
+}
+
+void Shooter::HandleInventorySwap(int indexA, int indexB) {
+    if (!isMine || !SlotIsValid(indexA) || !SlotIsValid(indexB)) return;
+    auto a = static_cast<size_t>(indexA), b = static_cast<size_t>(indexB);
+    std::swap(selectedWeaponIndexes()[a], selectedWeaponIndexes()[b]);
+    std::swap(localWeaponAmmos[a], localWeaponAmmos[b]);
+    std::swap(localMaxWeaponAmmos[a], localMaxWeaponAmmos[b]);
+    SetWeapon(indexB, true);
+    if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
+}
+
+// ---- Switching ----
+
+Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
+    const WeaponRecord* record = WeaponAt(weaponIndex);
+    if (!record) return nullptr;
+    auto& object = gameObject().world().CreateGameObject(record->name + "(Clone)");
+    object.transform().SetParent(&parent, false);
+    Weapon& weapon = AddWeaponOf(object, record->family);
+    Weapon::Configure(weapon, *record);
+    weapon.myShooter = this;
+    return &weapon;
+}
+
+void Shooter::SetWeapon(int localweaponIndex, bool force) {
+    if (!isMine) return;
+    PlayerInput* input = GetComponent<PlayerInput>();
+    if (input) input->ResetAim();
+    // A pending ground pickup refuses the switch once pickups exist.
+    const auto& loadout = selectedWeaponIndexes();
+    int slot = localweaponIndex;
+    if (!SlotIsValid(slot) || loadout[static_cast<size_t>(slot)] == -1) return;
+    if (slot == currentLocalWeaponIndex() && !force) {
+        if (slot != 3 || loadout[4] == -1) return;
+        slot = 4;
+    }
+    const int weaponIndex = loadout[static_cast<size_t>(slot)];
+    const WeaponRecord* record = WeaponAt(weaponIndex);
+    if (!record) {
+        DebugNew::LogError("Shooter.SetWeapon: weapon " + std::to_string(weaponIndex) + " is not in the catalogue");
+        return;
+    }
+    const int skinIndex = PlayerDataStore::GetInt("weapon" + std::to_string(weaponIndex) + "skin", -1);
+
+    if (currentReload) StopCoroutine(currentReload);
+    currentReload = {};
+    SetActive(reloadingImage, false);
+    isReloading = false;
+    engine::World::Require().prefs().SetInt(kLastWeaponPref, slot);
+
+    if (Weapon* old = currentLocalWeapon.get()) {
+        if (auto* bomb = dynamic_cast<Bomb*>(old)) bomb->StopPlant();
+        old->Die();
+    }
+    engine::Transform& holder = localWeaponParent ? *localWeaponParent : transform();
+    Weapon* weapon = MakeWeapon(weaponIndex, holder);
+    currentLocalWeapon = weapon;
+
+    const WeaponCarrierData* catalogue = Catalogue();
+    if (skinIndex >= 0 && catalogue && skinIndex < static_cast<int>(catalogue->allWeaponSkins.size())) {
+        const auto& skin = catalogue->allWeaponSkins[static_cast<size_t>(skinIndex)];
+        if (skin) weapon->SetSkin(true, skin->isTextureRaw, skin->skinName);
+    } else if (!TextHelpers::IsBlank(weapon->defaultSkinName)) {
+        weapon->SetSkin(true, true, weapon->defaultSkinName);
+    }
+    weapon->weaponOffsetParent = weaponOffsetParent;
+    weapon->currentCameras = {cam, weaponCamera};
+    weapon->isLocal = true;
+    weapon->sniperMask = sniperMask;
+    weapon->crosshair = crosshair;
+    weapon->transform().SetLocalPosition({0, 0, 0});
+    // The hands take the character's body texture once character skins are built.
+
+    currentLocalWeaponIndex() = slot;
+    currentFireRate = weapon->fireRate;
+    currentRange = weapon->maxDistance;
+    currentDamage = CurrentModeId() == kTrickMode && dynamic_cast<Sniper*>(weapon)
+                        ? static_cast<int>(kTrickSniperDamage)
+                        : weapon->damage;
+    currentReloadTime = weapon->reloadTime;
+    changeWeaponTimer = Now() + weapon->changeWeaponTimerAdd;
+    shootingTimer = Now() + kSwitchShotDelay;
+
+    lastRequestedAimWhenImpossible() = kNoAimRequest;
+    if (AudioManager* audio = AudioManager::instance()) audio->PlaySound("gunpickup");
+    ShowBottomTip(GetCurrentAmmo() == 0 && !PlatformDetector::isMobileWeb());
+    WriteAmmoText();
+    // The crosshair takes the weapon's style once the crosshair styles are built.
+    weapon->gameObject().SetLayerRecursively(kWeaponLayer);
+
+    if (PlatformDetector::isMobile() && input) {
+        const bool aims = dynamic_cast<AimableWeapon*>(weapon) || dynamic_cast<RocketLauncher*>(weapon);
+        const bool sniper = dynamic_cast<Sniper*>(weapon) != nullptr;
+        input->OnMobileSetWeapon(aims ? (CurrentModeId() != kBombDefuseMode || sniper) : sniper);
+    }
+
+    if (NetworkView* view = networkView()) {
+        services::realtime::RealtimeClient::Current().RemoveBufferedRPCs(*view, "RPCSetWeapon");
+        view->RPC("RPCSetWeapon", RpcTarget::OthersBuffered, weaponIndex, skinIndex);
+    }
+}
+
+void Shooter::RPCSetWeapon(int weaponIndex, int skinIndex) {
+    if (!WeaponAt(weaponIndex)) {
+        DebugNew::LogWarning("Shooter.RPCSetWeapon: weapon " + std::to_string(weaponIndex) + " ignored");
+        return;
+    }
+    if (Weapon* old = currentGlobalWeapon.get()) engine::World::Require().Destroy(old->gameObject());
+    currentGlobalWeapon = nullptr;
+    engine::Transform* holder = globalWeaponParent.get();
+    if (!holder) return;
+    std::vector<engine::Transform*> children = holder->Children();
+    for (engine::Transform* child : children) engine::World::Require().Destroy(child->gameObject());
+
+    Weapon* weapon = MakeWeapon(weaponIndex, *holder);
+    currentGlobalWeapon = weapon;
+    const WeaponCarrierData* catalogue = Catalogue();
+    if (skinIndex != -1 && catalogue && !catalogue->allWeaponSkins.empty()) {
+        int last = static_cast<int>(catalogue->allWeaponSkins.size()) - 1;
+        const auto& skin = catalogue->allWeaponSkins[static_cast<size_t>(std::clamp(skinIndex, 0, last))];
+        if (skin) weapon->SetSkin(true, skin->isTextureRaw, skin->skinName);
+    } else if (!TextHelpers::IsBlank(weapon->defaultSkinName)) {
+        weapon->SetSkin(true, true, weapon->defaultSkinName);
+    }
+    weapon->isLocal = false;
+
+    engine::Vector3 pose;
+    bool posed = true;
+    if (dynamic_cast<Knife*>(weapon)) pose = {-0.12f, -0.03f, 1.48f};
+    else if (dynamic_cast<Grenade*>(weapon)) pose = {0.64f, 1.43f, -0.25f};
+    else if (dynamic_cast<Bomb*>(weapon)) pose = {-0.16f, 0.28f, 0.15f};
+    else posed = false;
+    if (posed)
+        if (engine::GameObject* model = weapon->GetFirstWeaponRendererObject())
+            model->transform().SetLocalPosition(pose);
+    if (engine::GameObject* hands = weapon->handsModel.get()) engine::World::Require().Destroy(*hands);
+    weapon->transform().SetLocalPosition({0, 0, 0});
+    // The character's hold animation follows weaponType once the animator relay is built.
+}
+
+void Shooter::RPCOnClassChanged(int newClass, int skinIndex, int hatIndex) {
+    const WeaponCarrierData* catalogue = Catalogue();
+    const bool classOk = !catalogue || (newClass >= 0 && newClass < static_cast<int>(catalogue->classes.size()));
+    const bool hatOk =
+        !catalogue || (hatIndex >= WeaponCarrier::NO_HAT && hatIndex < static_cast<int>(catalogue->allHats.size()));
+    if (!classOk || !hatOk || skinIndex < 0) {
+        DebugNew::LogWarning("Shooter.RPCOnClassChanged: class " + std::to_string(newClass) + ", skin " +
+                             std::to_string(skinIndex) + ", hat " + std::to_string(hatIndex) + " ignored");
+        return;
+    }
+    myClassIndex = newClass;
+    mySkinIndex = skinIndex;
+    myHatIndex = hatIndex;
+    // The character's look is applied once character skins are built.
+}
+
+// ---- Reload ----
+
+void Shooter::StartReload() {
+    // A running reload stays the remembered one, so a switch can still stop it.
+    if (isReloading) return;
+    currentReload = StartCoroutine(IenuReload(currentReloadTime));
+}
+
+engine::Routine Shooter::IenuReload(float reloadTime) {
+    ShowBottomTip(false);
+    const int slot = currentLocalWeaponIndex();
+    if (slot < 0 || slot >= static_cast<int>(localWeaponAmmos.size())) co_return;
+    const int m = localWeaponAmmos[static_cast<size_t>(slot)];
+    const int c = localMaxWeaponAmmos[static_cast<size_t>(slot)];
+    Weapon* weapon = currentLocalWeapon.get();
+    if (weapon)
+        for (int i = 0; i < c - m && i < static_cast<int>(weapon->bulletAddReloadTimes.size()); ++i)
+            reloadTime += weapon->bulletAddReloadTimes[static_cast<size_t>(i)];
+    if (m >= c || isReloading || !weapon) co_return;
+
+    weapon->Reload(m);
+    SetActive(reloadingImage, true);
+    isReloading = true;
+    const float start = reloadTime;
+    float remaining = reloadTime;
+    while (remaining > 0) {
+        if (engine::GameObject* bar = reloadingImage.get()) {
+            engine::Vector3 scale = bar->transform().localScale();
+            scale.x = remaining / start;
+            bar->transform().SetLocalScale(scale);
+        }
+        co_await engine::NextFrame{};
+        remaining -= engine::Time::Current().deltaTime;
+    }
+    SetActive(reloadingImage, false);
+    isReloading = false;
+    currentReload = {};
+    localWeaponAmmos[static_cast<size_t>(slot)] = localMaxWeaponAmmos[static_cast<size_t>(slot)];
+    WriteAmmoText();
+    if (Weapon* now = currentLocalWeapon.get()) now->EndReload();
+}
+
+void Shooter::ParkourModeRespawn() {
+    NetworkView* view = networkView();
+    if (Health* health = GetComponent<Health>()) health->LocalDie(view ? view->Owner() : nullptr, this, "", true);
+}
+
+// ---- HUD lines ----
+
+void Shooter::ShowBottomTip(bool show) {
+    if (engine::GameObject* line = LineOf(reloadTipTxt)) line->SetActive(show);
+}
+
+void Shooter::WriteAmmoText() {
+    engine::Text* text = ammoTxt.get();
+    int slot = currentLocalWeaponIndex();
+    if (!text || slot < 0 || slot >= static_cast<int>(localWeaponAmmos.size())) return;
+    std::string line = "<color=white>" + std::to_string(localWeaponAmmos[static_cast<size_t>(slot)]) + "</color>/" +
+                       std::to_string(localMaxWeaponAmmos[static_cast<size_t>(slot)]);
+    for (size_t at = line.find("-1"); at != std::string::npos; at = line.find("-1", at + 1)) line.replace(at, 2, "-");
+    text->text = line;
+}
+
+// ---- Per-frame input (owner) ----
+
+void Shooter::Update() {
+    if (!isMine) return;
+    PlayerInput* input = GetComponent<PlayerInput>();
+    if (!input || !input->isActiveAndEnabled()) return;
+    UpdateWeaponInput(*input);
+    UpdateSwitchingInput(*input);
+}
+
+void Shooter::UpdateWeaponInput(PlayerInput& input) {
+    bool pressed = false, released = false;
+    bool held = input.Shooting(pressed, released);
+    bool aim = input.Aiming();
+    Weapon* weapon = currentLocalWeapon.get();
+    if (PlatformDetector::isMobile()) {
+        pressed = held;
+        if (weapon && weapon->holdToAim) aim = held;
+        if (weapon && weapon->shootOnRelease) {
+            pressed = held = released;
+        } else if (!held) {
+            pressed = held = PlayerController::aimAssistInAction();
+        }
+    }
+    if (input.Inspect() && !isReloading && weapon) weapon->Inspect();
+    if (!held && lastIsShooting) {
+        if (weapon) weapon->OnUserMouseUp();
+        if (NetworkView* view = networkView()) view->RPC("RpcOnMouseUp", RpcTarget::Others);
+    }
+    weapon = currentLocalWeapon.get();
+    if (weapon && ((pressed && !weapon->holdToShoot) || (held && weapon->holdToShoot)) && Now() > shootingTimer)
+        Shoot(1);
+    weapon = currentLocalWeapon.get();
+    if (weapon) {
+        const bool aimable = dynamic_cast<AimableWeapon*>(weapon) != nullptr;
+        if (aim && !isReloading && !(aimable && SearchAndDestroyManager::Instance())) weapon->Aim();
+        else weapon->StopAim();
+    }
+    lastIsShooting = held;
+}
+
+void Shooter::UpdateSwitchingInput(PlayerInput& input) {
+    const auto& loadout = selectedWeaponIndexes();
+    const bool free = !isGunGame() && !currentATV;
+    engine::Input& keys = engine::Input::Current();
+    float scroll = !PlayerInput::isChatFocused() ? keys.mouseScrollDelta.y : 0;
+    if (scroll > 0) ++currentMouseWheelWeaponIndex;
+    else if (scroll < 0) --currentMouseWheelWeaponIndex;
+    else if (keys.GetButtonDown("LB")) --currentMouseWheelWeaponIndex;
+    else if (keys.GetButtonDown("RB")) ++currentMouseWheelWeaponIndex;
+    currentMouseWheelWeaponIndex = std::clamp(currentMouseWheelWeaponIndex, 0, kSlots - 1);
+    if (loadout[static_cast<size_t>(currentMouseWheelWeaponIndex)] == -1) --currentMouseWheelWeaponIndex;
+    if (currentMouseWheelWeaponIndex != lastMouseWheelWeaponIndex && free)
+        SetWeapon(currentMouseWheelWeaponIndex, false);
+
+    if (free) {
+        if (input.FirstWeaponDown()) SetWeapon(0, false);
+        else if (input.SecondWeaponDown()) SetWeapon(1, false);
+        else if (input.ThirdWeaponDown()) SetWeapon(2, false);
+        else if (input.ForthWeaponDown()) SetWeapon(3, false);
+    }
+    if (input.Reload() && !currentATV) {
+        if (CurrentModeId() == kParkourMode && Now() - startedAt > kParkourRespawnAfter) {
+            lastParkourRespawnKeyPressed = Now();
+            ParkourModeRespawn();
+        } else {
+            StartReload();
+        }
+    }
+    lastMouseWheelWeaponIndex = currentMouseWheelWeaponIndex;
+}
+
+// ---- Firing (owner) ----
+
+engine::Vector3 Shooter::CameraPosition() const {
+    return cam ? cam->transform().position() : transform().position();
+}
+
+engine::Vector3 Shooter::CameraForward() const {
+    return cam ? cam->transform().forward() : transform().forward();
+}
+
+bool Shooter::SameTeam(const NetworkView& view) const {
+    const TeamMember* theirs = view.gameObject().GetComponent<TeamMember>();
+    const TeamMember* mine = teamMember.get();
+    return theirs && theirs->HasTeam() && mine && mine->HasTeam() && theirs->thisTeamCode == mine->thisTeamCode;
+}
+
+float Shooter::GetMultiFromRaycastHit(const engine::RaycastHit& hit, NetworkView*& otherView) {
+    otherView = nullptr;
+    engine::GameObject* object = hit.gameObject();
+    if (!object) return 0;
+    if (auto* own = object->GetComponent<NetworkView>()) {
+        otherView = own;
+        return 1;
+    }
+    engine::Transform* parent = object->transform().parent();
+    NetworkView* view = parent ? parent->gameObject().GetComponent<NetworkView>() : nullptr;
+    if (!view) return 0;
+    otherView = view;
+    if (object->tag() == "Head") return 1.5f;
+    if (object->tag() == "Legs") return 0.5f;
+    return 0;
+}
+
+float Shooter::CalculateDamageByDistance(float currentDistance, float minDistance, float maxDistance,
+                                         float maxDamage) {
+    // A weapon whose fall-off has no length does full damage up to it and none beyond.
+    if (!(maxDistance > minDistance)) return currentDistance <= minDistance ? maxDamage : 0;
+    float d = std::clamp(currentDistance, minDistance, maxDistance);
+    return (1 - (d - minDistance) / (maxDistance - minDistance)) * maxDamage;
+}
+
+void Shooter::Shoot(int recursiveBurst) {
+    if (isReloading || Now() < changeWeaponTimer) return;
+    Weapon* weapon = currentLocalWeapon.get();
+    const int slot = currentLocalWeaponIndex();
+    if (!weapon || slot < 0 || slot >= static_cast<int>(localWeaponAmmos.size())) return;
+    int& magazine = localWeaponAmmos[static_cast<size_t>(slot)];
+    if (magazine == 0) {
+        StartReload();
+        return;
+    }
+    const bool mobile = PlatformDetector::isMobile();
+    const int mode = CurrentModeId();
+    if (!mobile) {
+        engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+        engine::Cursor::SetVisible(false);
+    }
+    if (magazine != -1) {
+        if (mode != kTrickMode) --magazine;
+        if (magazine > 0 || mobile) {
+            ShowBottomTip(false);
+        } else {
+            ShowBottomTip(true);
+            if (engine::Text* tip = reloadTipTxt.get())
+                tip->text = "[" + PlayerInput::ConvertToShortString(KeybindManager::currentKeys()[kReloadKeyBinding]) +
+                            "] Reload";
+        }
+    }
+    // A grenade's slot is spent at the throw, so drawing it again before the
+    // slot is emptied can neither throw nor reload another one.
+    if (dynamic_cast<Grenade*>(weapon)) magazine = localMaxWeaponAmmos[static_cast<size_t>(slot)] = 0;
+    WriteAmmoText();
+    shootingTimer = Now() + 1 / currentFireRate;
+    // The camera and crosshair kick come with the recoil work.
+    if (Health* health = GetComponent<Health>()) {
+        health->lastHitOrShotTime = Now();
+        health->TryStartHealthRegen();
+    }
+
+    const bool noFlash = dynamic_cast<Knife*>(weapon) || dynamic_cast<Flamethrower*>(weapon) ||
+                         dynamic_cast<Bomb*>(weapon) || dynamic_cast<Grenade*>(weapon);
+    SetActive(onShotPanel, !noFlash);
+    StartCoroutine(IenuOnShotPanel());
+
+    float spread = 0;
+    if (mode != kTrickMode)
+        if (auto* controller = GetComponent<PlayerController>())
+            spread = controller->currentInstability * (weapon->isAiming ? 0.5f : 1);
+    engine::Random& random = engine::Random::Current();
+    auto spreadDir = [&random, spread](engine::Vector3 forward) {
+        float r1 = random.Range(-spread, spread);
+        float r2 = random.Range(-spread, spread);
+        float r3 = random.Range(-spread, spread);
+        return forward + engine::Vector3{r1, r2, r3} * kSpreadScale;
+    };
+    const engine::Vector3 origin = CameraPosition();
+    const engine::Vector3 forward = CameraForward();
+    auto* shotgun = dynamic_cast<Shotgun*>(weapon);
+    const engine::Vector3 dir = shotgun ? forward : spreadDir(forward);
+
+    std::vector<engine::Vector3> points{origin + dir * kRayNoHitLength};
+    std::vector<engine::Vector3> normals{engine::Vector3{0, 0, 0}};
+    engine::RaycastHit centre;
+    const bool centreHit = engine::Physics::Raycast(origin, dir, centre, currentRange, shootLayerMask);
+
+    int target = -1;
+    int hitPart = -1;
+    float damage = static_cast<float>(currentDamage);
+    float distance = std::numeric_limits<float>::max();
+    // A shotgun's pellets count only on the player they hit: damage and nearest
+    // distance per view, the shot's target taking its own.
+    struct Pellets {
+        int damage = 0;
+        float distance = std::numeric_limits<float>::max();
+    };
+    std::map<int, Pellets> pellets;
+    int pelletShare = 0;
+    bool anyHit = centreHit;
+    auto takeTarget = [this, &target](const NetworkView& view) {
+        if (target == -1) target = view.ViewID();
+        if (SameTeam(view)) target = -1;
+    };
+
+    if (shotgun) {
+        if (!SearchAndDestroyManager::Instance())
+            if (auto* controller = GetComponent<PlayerController>()) controller->ImpactForce(-forward.normalized());
+        const int n = std::max(1, shotgun->bulletsPerShot);
+        pelletShare = static_cast<int>(static_cast<float>(currentDamage) / static_cast<float>(n));
+        damage = 0;
+        for (int i = 0; i < n - 1; ++i) {
+            const engine::Vector3 side = spreadDir(forward);
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(origin, side, hit, currentRange, shootLayerMask)) {
+                anyHit = true;
+                points.push_back(hit.point);
+                normals.push_back(hit.normal);
+                NetworkView* view = nullptr;
+                float m = GetMultiFromRaycastHit(hit, view);
+                if (view) {
+                    takeTarget(*view);
+                    Pellets& p = pellets[view->ViewID()];
+                    p.distance = std::min(p.distance, hit.distance);
+                    p.damage += static_cast<int>(static_cast<float>(pelletShare) * m);
+                }
+            } else {
+                points.push_back(origin + side * kRayNoHitLength);
+                normals.push_back({0, 0, 0});
+            }
+        }
+        // Pellets that met only side targets score as body hits.
+        if (!pellets.empty()) lastHitTag = kHitTagNames[0];
+    }
+
+    if (centreHit) {
+        points[0] = centre.point;
+        normals[0] = centre.normal;
+        // Chickens, barrels, flags, balls and eggs answer shots once the side games are built.
+        engine::GameObject* object = centre.gameObject();
+        NetworkView* own = object ? object->GetComponent<NetworkView>() : nullptr;
+        engine::Transform* parent = object ? object->transform().parent() : nullptr;
+        NetworkView* above = !own && parent ? parent->gameObject().GetComponent<NetworkView>() : nullptr;
+        float c = 1;
+        bool counted = false;
+        if (own) {
+            takeTarget(*own);
+            counted = true;
+            lastHitTag = kHitTagNames[0];
+            hitPart = 0;
+        } else if (above) {
+            takeTarget(*above);
+            if (object->tag() == "Head") {
+                counted = true;
+                lastHitTag = kHitTagNames[1];
+                hitPart = 1;
+                c = 1.5f;
+            } else if (object->tag() == "Legs") {
+                counted = true;
+                lastHitTag = kHitTagNames[2];
+                hitPart = 2;
+                c = 0.5f;
+            }
+        } else if (engine::Rigidbody* body = centre.rigidbody()) {
+            float strength = (body->mass * 30 + 10) * damage * 0.027f;
+            body->AddForce((forward + engine::Vector3{0, 0.56f, 0}) * strength, engine::ForceMode::Impulse);
+        }
+        NetworkView* view = own ? own : above;
+        if (view) {
+            if (shotgun) {
+                Pellets& p = pellets[view->ViewID()];
+                if (counted) p.distance = std::min(p.distance, centre.distance);
+                p.damage += static_cast<int>(c * static_cast<float>(pelletShare));
+            } else {
+                if (counted) distance = std::min(distance, centre.distance);
+                damage = std::trunc(c * damage);
+            }
+        }
+    }
+    if (shotgun) {
+        auto it = pellets.find(target);
+        damage = it != pellets.end() ? static_cast<float>(it->second.damage) : 0;
+        distance = it != pellets.end() ? it->second.distance : std::numeric_limits<float>::max();
+    }
+    (void)anyHit;
+
+    const float r = random.Range(0.93f, 1.07f);
+    weapon->Shoot(points, normals, dir, true, true);
+    if (gameRunning)
+        if (NetworkView* view = networkView()) {
+            int sent = static_cast<int>(
+                r * CalculateDamageByDistance(distance, weapon->minDistance, weapon->maxDistance, damage));
+            view->RPC("RPCShoot", RpcTarget::All, PointsValue(points), PointsValue(normals), target, sent, hitPart);
+        }
+
+    if (recursiveBurst >= 0)
+        if (auto* burst = dynamic_cast<BurstWeapon*>(currentLocalWeapon.get()))
+            StartCoroutine(IenuShootAgain(1 / burst->bulletBurstFireRate, recursiveBurst - 1));
+}
+
+engine::Routine Shooter::IenuShootAgain(float afterTime, int burstRecursive) {
+    co_await engine::WaitForSecondsRealtime{afterTime};
+    Shoot(burstRecursive);
+}
+
+engine::Routine Shooter::IenuOnShotPanel() {
+    co_await engine::WaitForSecondsRealtime{0.02f};
+    SetActive(onShotPanel, false);
+}
+
+// ---- Remote calls ----
+
+bool Shooter::FromOwner(const RpcInfo& info, const char* method) const {
+    NetworkView* view = networkView();
+    if (view && info.senderActor == view->OwnerActorNr()) return true;
+    DebugNew::LogWarning(std::string("Shooter.") + method + ": ignored a call from actor " +
+                         std::to_string(info.senderActor) + ", who does not own the view");
+    return false;
+}
+
+void Shooter::RegisterRemoteCalls(NetworkView& view) {
+    view.RegisterRpc("RPCShoot", *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCShoot")) return;
+        std::vector<engine::Vector3> ats, normals;
+        if (args.size() != 5 || !ReadPoints(args[0], ats) || !ReadPoints(args[1], normals) ||
+            ats.size() != normals.size() || !args[2].Is<int>() || !args[3].Is<int>() || !args[4].Is<int>()) {
+            DebugNew::LogWarning("Shooter.RPCShoot: malformed shot ignored");
+            return;
+        }
+        RPCShoot(ats, normals, args[2].AsInt(), args[3].AsInt(), args[4].AsInt());
+    });
+    view.RegisterRpc("RpcOnMouseUp", *this, [this](const Value::Array&, const RpcInfo& info) {
+        if (FromOwner(info, "RpcOnMouseUp")) RpcOnMouseUp();
+    });
+    view.RegisterRpc("RPCSetWeapon", *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCSetWeapon")) return;
+        if (args.size() != 2 || !args[0].Is<int>() || !args[1].Is<int>()) {
+            DebugNew::LogWarning("Shooter.RPCSetWeapon: malformed call ignored");
+            return;
+        }
+        RPCSetWeapon(args[0].AsInt(), args[1].AsInt());
+    });
+    view.RegisterRpc("RPCOnClassChanged", *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCOnClassChanged")) return;
+        if (args.size() != 3 || !args[0].Is<int>() || !args[1].Is<int>() || !args[2].Is<int>()) {
+            DebugNew::LogWarning("Shooter.RPCOnClassChanged: malformed call ignored");
+            return;
+        }
+        RPCOnClassChanged(args[0].AsInt(), args[1].AsInt(), args[2].AsInt());
+    });
+}
+
+void Shooter::RpcOnMouseUp() {
+    if (Weapon* weapon = currentGlobalWeapon.get()) weapon->OnUserMouseUp();
+}
+
+void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vector<engine::Vector3>& hitNormals,
+                       int targetId, int damage, int hitTagNameIndex) {
+    if (ats.empty() || ats.size() != hitNormals.size()) return;
+    if (Health* own = GetComponent<Health>()) own->OnShoot();
+    if (!isMine)
+        if (Weapon* global = currentGlobalWeapon.get(); global && !dynamic_cast<Bomb*>(global))
+            global->Shoot(ats, hitNormals, transform().forward(), false, false);
+    if (targetId == -1 || damage < 1) return;
+    NetworkView* view = NetworkView::Find(targetId);
+    Health* health = view ? view->gameObject().GetComponent<Health>() : nullptr;
+    if (!health) return;
+    if (health->IsSpawnProtected()) {
+        if (engine::GameObject* line = LineOf(generalTipTxt)) {
+            generalTipTxt->text = kSpawnProtectedTip;
+            line->SetActive(true);
+        }
+        return;
+    }
+    const std::string tag = HitTagName(hitTagNameIndex);
+    Weapon* held = isMine ? currentLocalWeapon.get() : currentGlobalWeapon.get();
+    if (dynamic_cast<RocketLauncher*>(held)) return;
+    NetworkView* mine = networkView();
+    health->TakeHealth(true, damage, tag, mine ? mine->Owner() : nullptr, this, ats[0]);
+    if (isMine) OnHitted(damage, health, lastHitTag);
+}
+
+} // namespace zarn

@@ -1,0 +1,86 @@
+#include "shell/ObjectPool.h"
+
+#include "engine/TemplateRegistry.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "shell/DebugNew.h"
+
+#include <cstring>
+
+namespace zarn {
+
+PoolManager::Statics& PoolManager::S() { return engine::World::Require().Statics<Statics>(); }
+
+PoolManager* PoolManager::instance() { return S().instance.get(); }
+
+std::vector<PooledObjectInfo>& PoolManager::objectPools() { return S().objectPools; }
+
+void PoolManager::Awake() {
+    if (!S().instance) {
+        S().instance = this;
+        world().DontDestroyOnLoad(gameObject());
+        return;
+    }
+    if (S().instance.get() != this) world().Destroy(gameObject());
+}
+
+PoolManager& PoolManager::RequireInstance() {
+    if (PoolManager* existing = instance()) return *existing;
+    engine::GameObject& object = engine::World::Require().CreateGameObject("PoolManager");
+    return object.AddComponent<PoolManager>();
+}
+
+PooledObjectInfo* PoolManager::FindPool(const std::string& lookupString) {
+    for (PooledObjectInfo& pool : objectPools())
+        if (pool.lookupString == lookupString) return &pool;
+    return nullptr;
+}
+
+engine::GameObject* PoolManager::SpawnObject(const std::string& objectToSpawn, engine::Vector3 spawnPosition,
+                                             engine::Quaternion spawnRotation) {
+    PooledObjectInfo* pool = FindPool(objectToSpawn);
+    if (!pool) {
+        objectPools().push_back(PooledObjectInfo{objectToSpawn, {}});
+        pool = &objectPools().back();
+    }
+    // A copy destroyed while idle would block reuse for good; drop it and try the next.
+    auto& idle = pool->inactiveObjects;
+    while (!idle.empty() && !idle.front()) idle.erase(idle.begin());
+
+    // A new copy is not listed anywhere until it is returned.
+    if (idle.empty())
+        return engine::TemplateRegistry::Current().Instantiate(objectToSpawn, spawnPosition, spawnRotation);
+    engine::GameObject* copy = idle.front().get();
+    copy->transform().SetPosition(spawnPosition);
+    copy->transform().SetRotation(spawnRotation);
+    idle.erase(idle.begin());
+    copy->SetActive(true);
+    return copy;
+}
+
+void PoolManager::ReturnObjectToPool(engine::GameObject& who, float afterSeconds) {
+    PoolManager& manager = RequireInstance();
+    manager.StartCoroutine(manager.IenuReturn(engine::Ref<engine::GameObject>(who), afterSeconds));
+}
+
+engine::Routine PoolManager::IenuReturn(engine::Ref<engine::GameObject> who, float afterSeconds) {
+    float waited = 0;
+    while (waited < afterSeconds) {
+        co_await engine::NextFrame{};
+        waited += world().time().deltaTime;
+    }
+    if (!who) co_return;
+
+    const std::string& name = who->name();
+    const size_t suffixLength = std::strlen(kCloneSuffix);
+    PooledObjectInfo* pool =
+        name.size() >= suffixLength ? FindPool(name.substr(0, name.size() - suffixLength)) : nullptr;
+    if (!pool) {
+        DebugNew::LogWarning(kNotPooledWarning);
+        co_return;
+    }
+    who->SetActive(false);
+    pool->inactiveObjects.push_back(who);
+}
+
+} // namespace zarn

@@ -1,0 +1,359 @@
+#include "engine/WebRequest.h"
+#include "engine/WebRequestRouter.h"
+#include "engine/World.h"
+#include "services/webapi/FormData.h"
+#include "services/webapi/WebApiService.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using services::webapi::FormData;
+using services::webapi::WebApiService;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* Api = "https://zarn.io/api";
+constexpr const char* ModeratorToken = "mod-token-123";
+constexpr const char* ApproverToken = "approver-token-456";
+
+std::chrono::system_clock::time_point Day(int y, unsigned m, unsigned d) {
+    return std::chrono::sys_days{std::chrono::year{y} / m / d} + std::chrono::hours{23} + std::chrono::minutes{59};
+}
+
+WebRequest Upload(std::string title, std::string isPublic = "false", std::string thumbnail = "\xff\xd8jpeg") {
+    return WebRequest::PostMultipart(std::string(Api) + "/uploadMap",
+                                     {{"title", std::move(title), {}, {}},
+                                      {"description", "A map with\r\n--lines", {}, {}},
+                                      {"createdBy", "author_1", {}, {}},
+                                      {"isPublic", std::move(isPublic), {}, {}},
+                                      {"thumbnail", std::move(thumbnail), "thumbnail.jpg", "image/jpeg"},
+                                      {"mapFile", R"({"mapSettings":{"gameName":"Dust"}})", "map.json",
+                                       "application/json"}});
+}
+
+WebRequest Authorized(WebRequest request, const std::string& token) {
+    request.SetBearerAuthorization(token);
+    return request;
+}
+
+struct WebApiTest : ::testing::Test {
+    World world;
+    std::chrono::system_clock::time_point now = Day(2026, 12, 5);
+    WebApiService service{{WebApiService::DefaultAddress, ":memory:", ModeratorToken, ApproverToken, [this] {
+                               return now;
+                           }}};
+
+    void SetUp() override {
+        world.MakeCurrent();
+        service.Attach(WebRequestRouter::Current());
+    }
+    WebRequest Call(WebRequest request) {
+        request.Send();
+        world.Step(0.1f);
+        EXPECT_TRUE(request.isDone()) << request.url();
+        return request;
+    }
+    WebRequest Get(const std::string& pathAndQuery) { return Call(WebRequest::Get(Api + pathAndQuery)); }
+    json Body(const WebRequest& request) { return json::parse(request.text(), nullptr, false); }
+    std::string UploadedMapId() {
+        WebRequest upload = Call(Upload("Dust"));
+        EXPECT_EQ(upload.responseCode(), 200) << upload.text();
+        return Body(upload).value("id", "");
+    }
+};
+
+} // namespace
+
+TEST_F(WebApiTest, DateIsTheServersDayWithoutLeadingZeros) {
+    WebRequest december = Get("/date");
+    EXPECT_EQ(december.result(), WebRequest::Result::Success);
+    EXPECT_EQ(december.text(), R"({"currentDate":"12/5/2026"})");
+    EXPECT_EQ(december.GetResponseHeader("Content-Type"), "application/json");
+    now = Day(2027, 1, 31);
+    EXPECT_EQ(Call(WebRequest::Get("/api/date")).text(), R"({"currentDate":"1/31/2027"})") << "page-relative too";
+}
+
+TEST_F(WebApiTest, LeaderboardIsHighestFirstAndModeratorsCanBlacklist) {
+    service.SetStat("alice", "elo", 1500);
+    service.SetStat("bob", "elo", 1720);
+    service.SetStat("carol", "elo", 980.5);
+    service.SetStat("alice", "totalKills", 99);
+    service.SetStat("alice", "elo", 1600); // replaces, never duplicates
+
+    WebRequest board = Get("/getleaderboard?stat=elo");
+    ASSERT_EQ(board.responseCode(), 200);
+    EXPECT_EQ(Body(board), json::parse(R"([{"uid":"bob","elo":1720},{"uid":"alice","elo":1600},
+                                           {"uid":"carol","elo":980.5}])"));
+    EXPECT_EQ(Get("/getleaderboard?stat=wins").text(), "[]");
+
+    const std::string blacklist = std::string(Api) + "/addToBlacklist";
+    struct Refusal {
+        const char* authorization;
+        long status;
+        const char* body;
+    } refusals[] = {
+        {nullptr, 401, "Missing bearer token"},
+        {"Bearer ", 401, "Malformed bearer token"},
+        {"Basic mod-token-123", 401, "Malformed bearer token"},
+        {"Bearer mod-token-12", 403, "Not allowed"},
+        {"Bearer approver-token-456", 403, "Not allowed"},
+    };
+    for (const Refusal& r : refusals) {
+        WebRequest request = WebRequest::Post(blacklist, {{"uid", "bob"}});
+        if (r.authorization) request.SetRequestHeader("Authorization", r.authorization);
+        WebRequest refused = Call(std::move(request));
+        EXPECT_EQ(refused.responseCode(), r.status) << (r.authorization ? r.authorization : "none");
+        EXPECT_EQ(refused.text(), r.body);
+    }
+    EXPECT_FALSE(service.store().IsBlacklisted("bob"));
+
+    WebRequest banned = Call(Authorized(WebRequest::Post(blacklist, {{"uid", "bob"}}), ModeratorToken));
+    EXPECT_EQ(banned.responseCode(), 200);
+    EXPECT_EQ(banned.text(), "Blacklisted bob");
+    EXPECT_EQ(Body(Get("/getleaderboard?stat=elo"))[0]["uid"], "alice");
+}
+
+TEST_F(WebApiTest, ChatLinesAndUsageEventsAreStored) {
+    const std::string line = "<color=white>Zed \"the\" \\ one</color>: <color=#e8e8e8>gg ünïcode";
+    WebRequest sent = Call(WebRequest::PostJson(std::string(Api) + "/message", json{{"message", line}}.dump()));
+    EXPECT_EQ(sent.responseCode(), 200);
+    EXPECT_EQ(service.store().Messages(), std::vector<std::string>{line});
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Call(WebRequest::Post(std::string(Api) + "/track", {{"eventName", "reward_ClaimDailyCase"}}))
+                      .responseCode(),
+                  200);
+    EXPECT_EQ(service.store().EventCount("reward_ClaimDailyCase"), 2);
+}
+
+TEST_F(WebApiTest, PublishedMapsArePrivateUntilAnApproverApproves) {
+    WebRequest upload = Call(Upload("Dust", "true"));
+    ASSERT_EQ(upload.responseCode(), 200) << upload.text();
+    const std::string id = Body(upload).value("id", "");
+    ASSERT_FALSE(id.empty());
+    EXPECT_LE(id.size(), 20u);
+    EXPECT_EQ(service.store().MapFile(id), R"({"mapSettings":{"gameName":"Dust"}})");
+
+    EXPECT_EQ(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=true").text(), "[]")
+        << "asking for a public map does not skip approval";
+    json listed = Body(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=false"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], (json{{"id", id}, {"title", "Dust"}, {"description", "A map with\r\n--lines"},
+                               {"createdBy", "author_1"}, {"thumbsUp", 0}, {"thumbsDown", 0}, {"playCount", 0},
+                               {"isPublic", false}}));
+
+    const std::string approve = std::string(Api) + "/approveMap";
+    EXPECT_EQ(Call(Authorized(WebRequest::Post(approve, {{"mapId", id}}), ModeratorToken)).responseCode(), 403);
+    EXPECT_EQ(Call(Authorized(WebRequest::Post(approve, {{"mapId", "nosuchmap"}}), ApproverToken)).responseCode(),
+              404);
+    WebRequest approved = Call(Authorized(WebRequest::Post(approve, {{"mapId", id}}), ApproverToken));
+    EXPECT_EQ(approved.responseCode(), 200);
+    EXPECT_EQ(approved.text(), "Map approved");
+
+    const std::string like = std::string(Api) + "/likeMap";
+    for (auto [uid, vote] : {std::pair{"u1", "1"}, {"u2", "1"}, {"u3", "0"}, {"u2", "-1"}}) {
+        WebRequest voted = Call(WebRequest::Post(like, {{"valuestr", vote}, {"uid", uid}, {"mapId", id}}));
+        EXPECT_EQ(voted.responseCode(), 200);
+        EXPECT_EQ(voted.text(), R"({"message":"Thanks for voting!"})");
+    }
+    EXPECT_EQ(Call(WebRequest::Post(like, {{"valuestr", "1"}, {"uid", "u1"}, {"mapId", "gone"}})).text(),
+              "Unknown map");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", id}})).text(), "Play counted");
+
+    listed = Body(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=true"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["isPublic"], true);
+    EXPECT_EQ(listed[0]["thumbsUp"], 1) << "u2 changed its vote";
+    EXPECT_EQ(listed[0]["thumbsDown"], 2);
+    EXPECT_EQ(listed[0]["playCount"], 3);
+}
+
+TEST_F(WebApiTest, PopularMapsArePagedMostPlayedFirst) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(UploadedMapId());
+    for (int plays = 0; plays < 2; ++plays) Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", ids[2]}}));
+    Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", ids[0]}}));
+
+    json first = Body(Get("/getPopularMaps?startIndex=0&endIndex=2&showPublic=false"));
+    json rest = Body(Get("/getPopularMaps?startIndex=2&endIndex=20&showPublic=false"));
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(first[0]["id"], ids[2]);
+    EXPECT_EQ(first[1]["id"], ids[0]);
+    EXPECT_EQ(rest[0]["id"], ids[1]);
+}
+
+TEST_F(WebApiTest, MapConfigIsStoredUnderItsToken) {
+    const std::string map = "{\"objects\":[1,2],\n\"name\":\"Q\"}";
+    const std::string set = std::string(Api) + "/setMapConfig";
+    EXPECT_EQ(Call(WebRequest::PostJson(set, json{{"token", "ab12c"}, {"mapConfig", "old"}}.dump())).responseCode(),
+              200);
+    WebRequest saved = Call(WebRequest::PostJson(set, json{{"token", "ab12c"}, {"mapConfig", map}}.dump()));
+    EXPECT_EQ(saved.responseCode(), 200);
+    WebRequest fetched = Get("/getMapConfig?token=ab12c");
+    EXPECT_EQ(fetched.responseCode(), 200);
+    EXPECT_EQ(fetched.text(), map);
+    WebRequest missing = Get("/getMapConfig?token=zz99z");
+    EXPECT_EQ(missing.responseCode(), 404);
+    EXPECT_EQ(missing.text(), "Unknown token");
+}
+
+TEST_F(WebApiTest, BadRequestsGetAClearStatusAndChangeNothing) {
+    service.SetStat("alice", "elo", 1);
+    const std::string id = UploadedMapId();
+    const std::string api = Api;
+    const std::string longText(WebApiService::MaxBodyBytes + 1, 'a');
+    struct Case {
+        const char* what;
+        std::function<WebRequest()> make;
+        long status;
+    } cases[] = {
+        {"unknown route", [&] { return WebRequest::Get(api + "/getSecrets"); }, 404},
+        {"route prefix only", [&] { return WebRequest::Get(api + "/date/x"); }, 404},
+        {"GET on a POST route", [&] { return WebRequest::Get(api + "/message"); }, 405},
+        {"POST on a GET route", [&] { return WebRequest::Post(api + "/date", {}); }, 405},
+        {"stat missing", [&] { return WebRequest::Get(api + "/getleaderboard"); }, 400},
+        {"stat as SQL", [&] { return WebRequest::Get(api + "/getleaderboard?stat=elo'%20OR%201=1--"); }, 400},
+        {"stat too long", [&] { return WebRequest::Get(api + "/getleaderboard?stat=" + std::string(65, 's')); }, 400},
+        {"stat bad escape", [&] { return WebRequest::Get(api + "/getleaderboard?stat=%zz"); }, 400},
+        {"blacklist uid with quote",
+         [&] { return Authorized(WebRequest::Post(api + "/addToBlacklist", {{"uid", "x' --"}}), ModeratorToken); },
+         400},
+        {"blacklist without uid",
+         [&] { return Authorized(WebRequest::Post(api + "/addToBlacklist", {}), ModeratorToken); }, 400},
+        {"message not JSON", [&] { return WebRequest::PostJson(api + "/message", "{\"message\": "); }, 400},
+        {"message array", [&] { return WebRequest::PostJson(api + "/message", R"(["hi"])"); }, 400},
+        {"message a number", [&] { return WebRequest::PostJson(api + "/message", R"({"message":5})"); }, 400},
+        {"message empty", [&] { return WebRequest::PostJson(api + "/message", R"({"message":""})"); }, 400},
+        {"message control char", [&] { return WebRequest::PostJson(api + "/message", R"({"message":"a\u0000b"})"); },
+         400},
+        {"message too large", [&] { return WebRequest::PostJson(api + "/message", longText); }, 413},
+        {"event bad UTF-8", [&] { return WebRequest::Post(api + "/track", {{"eventName", "ok\xc3"}}); }, 400},
+        {"event missing", [&] { return WebRequest::Post(api + "/track", {{"event", "x"}}); }, 400},
+        {"form bad escape",
+         [&] {
+             WebRequest r = WebRequest::PostJson(api + "/track", "eventName=a%2");
+             r.SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+             return r;
+         },
+         400},
+        {"maps no range", [&] { return WebRequest::Get(api + "/getPopularMaps?showPublic=true"); }, 400},
+        {"maps reversed",
+         [&] { return WebRequest::Get(api + "/getPopularMaps?startIndex=5&endIndex=2&showPublic=true"); }, 400},
+        {"maps negative",
+         [&] { return WebRequest::Get(api + "/getPopularMaps?startIndex=-1&endIndex=2&showPublic=true"); }, 400},
+        {"maps too many",
+         [&] { return WebRequest::Get(api + "/getPopularMaps?startIndex=0&endIndex=5000&showPublic=true"); }, 400},
+        {"maps not a number",
+         [&] { return WebRequest::Get(api + "/getPopularMaps?startIndex=0x1&endIndex=2&showPublic=true"); }, 400},
+        {"maps showPublic yes",
+         [&] { return WebRequest::Get(api + "/getPopularMaps?startIndex=0&endIndex=2&showPublic=yes"); }, 400},
+        {"play id too long", [&] { return WebRequest::Post(api + "/playMap", {{"mapId", std::string(21, 'a')}}); },
+         400},
+        {"play id path", [&] { return WebRequest::Post(api + "/playMap", {{"mapId", "../maps"}}); }, 400},
+        {"play unknown map", [&] { return WebRequest::Post(api + "/playMap", {{"mapId", "nosuchmap"}}); }, 404},
+        {"approve without token", [&] { return WebRequest::Post(api + "/approveMap", {{"mapId", id}}); }, 401},
+        {"config token path",
+         [&] { return WebRequest::PostJson(api + "/setMapConfig", R"({"token":"../x","mapConfig":"{}"})"); }, 400},
+        {"config missing map", [&] { return WebRequest::PostJson(api + "/setMapConfig", R"({"token":"abc"})"); }, 400},
+        {"get config no token", [&] { return WebRequest::Get(api + "/getMapConfig"); }, 400},
+        {"get config bad token", [&] { return WebRequest::Get(api + "/getMapConfig?token=a%20b"); }, 400},
+        {"like vote 2",
+         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "2"}, {"uid", "u"}, {"mapId", id}}); }, 400},
+        {"like vote text",
+         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "up"}, {"uid", "u"}, {"mapId", id}}); }, 400},
+        {"like bad uid",
+         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "1"}, {"uid", "a b"}, {"mapId", id}}); }, 400},
+        {"upload as JSON", [&] { return WebRequest::PostJson(api + "/uploadMap", "{}"); }, 400},
+        {"upload cut short",
+         [&] {
+             WebRequest r = WebRequest::PostJson(api + "/uploadMap", "--b\r\nContent-Disposition: form-data; name=");
+             r.SetRequestHeader("Content-Type", "multipart/form-data; boundary=b");
+             return r;
+         },
+         400},
+        {"upload one-part", [&] { return WebRequest::PostMultipart(api + "/uploadMap", {{"title", "x", {}, {}}}); },
+         400},
+        {"upload empty title", [&] { return Upload(""); }, 400},
+        {"upload isPublic maybe", [&] { return Upload("Dust", "maybe"); }, 400},
+        {"upload empty thumbnail", [&] { return Upload("Dust", "false", ""); }, 400},
+        {"upload huge thumbnail",
+         [&] { return Upload("Dust", "false", std::string(WebApiService::MaxThumbnailBytes + 1, 'j')); }, 413},
+    };
+    for (const Case& c : cases) {
+        WebRequest request = Call(c.make());
+        EXPECT_EQ(request.responseCode(), c.status) << c.what << ": " << request.text();
+        EXPECT_EQ(request.result(), WebRequest::Result::ProtocolError) << c.what;
+        EXPECT_FALSE(request.text().empty()) << c.what;
+        EXPECT_LT(request.text().size(), 100u) << c.what;
+        EXPECT_EQ(request.text().find("token-"), std::string::npos) << c.what << " must not echo a token";
+    }
+    EXPECT_TRUE(service.store().Messages().empty());
+    EXPECT_EQ(Body(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=false")).size(), 1u);
+    EXPECT_EQ(Body(Get("/getleaderboard?stat=elo")).size(), 1u);
+    EXPECT_EQ(service.store().FindMap(id)->playCount, 0);
+    EXPECT_FALSE(service.store().FindMap(id)->isPublic);
+}
+
+TEST_F(WebApiTest, StatsRefuseNamesThatAreNotIdentifiers) {
+    EXPECT_THROW(service.SetStat("a'b", "elo", 1), std::invalid_argument);
+    EXPECT_THROW(service.SetStat("alice", "elo; DROP TABLE stats", 1), std::invalid_argument);
+    EXPECT_THROW(service.SetStat("alice", "elo", std::nan("")), std::invalid_argument);
+    EXPECT_THROW(service.SetStat("", "elo", 1), std::invalid_argument);
+    EXPECT_EQ(Get("/getleaderboard?stat=elo").text(), "[]");
+}
+
+TEST(WebApiFormTest, MultipartPostsReadBackPartByPart) {
+    World world;
+    world.MakeCurrent();
+    std::vector<WebFormPart> parts = {
+        {"title", "a\r\n--zarn-form-boundary-0\r\nb", {}, {}},
+        {"empty", "", {}, {}},
+        {"thumbnail", std::string("\0\xff\r\n\x01", 5), "thumbnail.jpg", "image/jpeg"},
+    };
+    WebRequest request = WebRequest::PostMultipart("https://zarn.io/api/uploadMap", parts);
+    std::optional<WebRequestMessage> seen;
+    WebRequestRouter::Current().Register("https://zarn.io", [&](const WebRequestMessage& m) {
+        seen = m;
+        return WebResponse{};
+    });
+    request.Send();
+    world.Step(0.1f);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->parts, parts);
+    auto form = FormData::FromMultipart(seen->body, seen->Header("Content-Type"));
+    ASSERT_TRUE(form) << seen->body;
+    EXPECT_EQ(form->parts(), parts);
+}
+
+TEST(WebApiStoreTest, EmbeddedStoreKeepsItsDataAcrossARestart) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zarn-webapi-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    WebApiService::Settings settings;
+    settings.storePath = WebApiService::StoreFileIn(folder / "data");
+    {
+        WebApiService first(settings);
+        first.SetStat("alice", "elo", 1234);
+        first.store().SetMapConfig("tok", "{}");
+    }
+    WebApiService second(settings);
+    EXPECT_EQ(second.store().Leaderboard("elo", 10), (std::vector<std::pair<std::string, double>>{{"alice", 1234}}));
+    EXPECT_EQ(second.store().MapConfig("tok"), "{}");
+    EXPECT_NE(second.settings().moderatorToken, "") << "an unset token is made at random, never left open";
+    EXPECT_NE(second.settings().moderatorToken, WebApiService(settings).settings().moderatorToken);
+    std::filesystem::remove_all(folder);
+    settings.storePath = (folder / "no/such/dir/x.db").string();
+    EXPECT_THROW(WebApiService{settings}, std::runtime_error);
+}
