@@ -4,7 +4,10 @@
 #include "app/MatchScene.h"
 #include "app/PlayerTemplate.h"
 #include "data/StreamingAssetsLoader.h"
+#include "combat/Bomb.h"
+#include "engine/LayerMask.h"
 #include "player/PlayerInput.h"
+#include "player/Setup.h"
 #include "rooms/NetworkManager.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
@@ -18,6 +21,10 @@
 #include "shell/SettingsPanelTemplate.h"
 
 namespace zarn {
+
+namespace {
+constexpr int kPlantAreaLayer = 10;
+}
 
 Client::Client(const Options& options) {
     engine::WorldOptions worldOptions;
@@ -35,6 +42,11 @@ Client::Client(const Options& options) {
         scenes.push_back({AlltimeUIManager::SceneNameFromBuildIndex(i), BuildMatchScene});
     w.scenes().SetBuildSettings(std::move(scenes));
     services::content::ContentHost().Attach(engine::WebRequestRouter::Current());
+
+    // The project's own layers besides the engine's: own player parts, other players, bomb sites.
+    engine::LayerMask::SetLayerName(zarn::Setup::OWN_LAYER, "LocalPlayer");
+    engine::LayerMask::SetLayerName(zarn::Setup::OTHERS_LAYER, "OtherPlayers");
+    engine::LayerMask::SetLayerName(kPlantAreaLayer, Bomb::kPlantAreaLayer);
 
     auto& templates = engine::TemplateRegistry::Current();
     RegisterOverlayTemplate(templates);

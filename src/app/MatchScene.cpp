@@ -1,5 +1,7 @@
 #include "app/MatchScene.h"
 
+#include "app/AuthoredContent.h"
+#include "combat/WeaponCarrier.h"
 #include "engine/AudioListener.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -67,6 +69,7 @@ void RegisterModeTemplates() {
 void BuildMatchScene(engine::World& world) {
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     RegisterModeTemplates();
+    world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();

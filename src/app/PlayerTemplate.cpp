@@ -2,7 +2,8 @@
 
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
-#include "combat/Weapon.h"
+#include "combat/DamageCircle.h"
+#include "combat/Grenade.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -15,6 +16,7 @@
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "engine/Rigidbody.h"
+#include "engine/SphereCollider.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "player/CrosshairReticle.h"
@@ -45,7 +47,8 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     return object;
 }
 
-// The player object every client holds a copy of: body, camera rig, HUD and name tag.
+// The player object every client holds a copy of: body with its hit volumes,
+// camera rig, HUD and name tag.
 void BuildPlayer(engine::GameObject& root) {
     root.SetTag("Player");
     root.AddComponent<services::realtime::NetworkTransformView>();
@@ -53,20 +56,39 @@ void BuildPlayer(engine::GameObject& root) {
     body.useGravity = false; // the movement model brings its own
     body.freezeRotation = true;
     body.mass = 100;
+    // Hit volumes are triggers: shots find them, the body alone stands and collides.
+    // The head stands out above the body, so a ray at head height meets the head first.
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.center = {0, 1, 0};
+    capsule.center = {0, 1.1f, 0};
     capsule.radius = 0.5f;
-    capsule.height = 2;
+    capsule.height = 2.2f;
+    auto& headObject = Child(root, "Head");
+    headObject.SetTag("Head");
+    headObject.transform().SetLocalPosition({0, 2.407f, 0});
+    auto& headVolume = headObject.AddComponent<engine::SphereCollider>();
+    headVolume.radius = 0.3f;
+    headVolume.isTrigger = true;
+    auto& legsObject = Child(root, "Legs");
+    legsObject.SetTag("Legs");
+    auto& legs = legsObject.AddComponent<engine::CapsuleCollider>();
+    legs.center = {0, 0.5803571f, 0};
+    legs.radius = 0.45f;
+    legs.height = 1.904834f;
+    legs.isTrigger = true;
 
     auto& model = Child(root, "Gfx");
     auto& smoother = model.AddComponent<engine::PositionSmoother>();
     smoother.target = root.transform();
+    auto& globalWeaponHolder = Child(model, "GlobalWeaponHolder");
+    globalWeaponHolder.transform().SetLocalPosition({0.3f, 1.4f, 0.4f});
     auto& pivot = Child(root, "CameraParent");
     pivot.transform().SetLocalPosition({0, 1.7f, 0});
     auto& recoil = pivot.AddComponent<Recoil>();
     auto& cameraObject = Child(pivot, "PlayerCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    auto& weapon = Child(cameraObject, "Weapon").AddComponent<Weapon>();
+    auto& weaponOffset = Child(cameraObject, "WeaponOffset");
+    auto& localWeaponHolder = Child(weaponOffset, "WeaponHolder");
+    auto& weaponCamera = Child(cameraObject, "WeaponCamera").AddComponent<engine::Camera>();
     auto& falling = Child(root, "FallingCamera");
     falling.transform().SetLocalPosition({0, 3, -4});
     falling.AddComponent<engine::Camera>();
@@ -77,11 +99,35 @@ void BuildPlayer(engine::GameObject& root) {
     hud.AddComponent<engine::Canvas>();
     auto& scaler = hud.AddComponent<engine::CanvasScaler>();
     auto& crosshair = Child(hud, "Crosshair").AddComponent<CrosshairReticle>();
-    auto& health = Child(hud, "Health");
-    health.AddComponent<engine::RectTransform>();
-    Child(health, "Icon");
-    Child(health, "Value").AddComponent<engine::Text>();
+    auto& healthRow = Child(hud, "Health");
+    healthRow.AddComponent<engine::RectTransform>();
+    auto& healthFill = Child(healthRow, "Icon").AddComponent<engine::Image>();
+    auto& healthValue = Child(healthRow, "Value").AddComponent<engine::Text>();
+    auto& hitVignette = Child(hud, "HitVignette").AddComponent<engine::Image>();
+    auto& shield = Child(hud, "ShieldPanel");
+    shield.SetActive(false);
+    auto& protectedVignette = Child(hud, "SpawnProtectedVignette");
+    Child(protectedVignette, "Label").AddComponent<engine::RectTransform>();
+    Child(protectedVignette, "Fade").AddComponent<engine::Image>();
+    auto& protectedTxt = Child(hud, "SpawnProtectionText").AddComponent<engine::Text>();
+    std::vector<engine::Ref<DamageCircle>> damageCircles;
+    for (int i = 0; i < 4; ++i) {
+        auto& circle = Child(hud, "DamageCircle" + std::to_string(i));
+        damageCircles.push_back(&circle.AddComponent<DamageCircle>());
+        circle.SetActive(false);
+    }
     auto& ammo = Child(hud, "Ammo");
+    auto& ammoTxt = Child(ammo, "Value").AddComponent<engine::Text>();
+    auto& bottomTip = Child(hud, "BottomTip");
+    auto& reloadTip = Child(bottomTip, "Text").AddComponent<engine::Text>();
+    auto& reloadBar = Child(hud, "ReloadBar");
+    reloadBar.SetActive(false);
+    auto& generalTip = Child(hud, "GeneralTip");
+    auto& generalTipTxt = Child(generalTip, "Text").AddComponent<engine::Text>();
+    auto& onShot = Child(hud, "OnShotPanel");
+    onShot.SetActive(false);
+    auto& sniperMask = Child(hud, "SniperMask");
+    sniperMask.SetActive(false);
     auto& scope = Child(hud, "SniperScope");
     Child(scope, "Default");
     auto& customScope = Child(scope, "Custom");
@@ -89,25 +135,58 @@ void BuildPlayer(engine::GameObject& root) {
     customScope.SetActive(false);
 
     auto& tag = Child(root, "NameTag");
-    tag.transform().SetLocalPosition({0, 2.3f, 0});
+    tag.transform().SetLocalPosition({0, 2.9f, 0});
     tag.AddComponent<CameraFacingBillboard>();
     auto& nick = Child(tag, "NickName").AddComponent<engine::Text>();
     auto& levelRow = Child(tag, "LevelRow");
     levelRow.AddComponent<engine::RectTransform>();
     auto& rowLayout = levelRow.AddComponent<engine::LayoutGroup>();
     auto& level = Child(levelRow, "Level").AddComponent<engine::Text>();
+    auto& overheadBar = Child(tag, "HealthBar");
+    auto& overheadLerp = Child(overheadBar, "Lerp");
+    auto& overheadFill = Child(overheadBar, "Fill");
+    auto& protectedMark = Child(tag, "SpawnProtectionMark");
+    protectedMark.SetActive(false);
 
     auto& shooter = root.AddComponent<Shooter>();
-    shooter.currentLocalWeapon = weapon;
+    shooter.cam = camera;
+    shooter.weaponCamera = weaponCamera;
+    shooter.localWeaponParent = localWeaponHolder.transform();
+    shooter.globalWeaponParent = globalWeaponHolder.transform();
+    shooter.weaponOffsetParent = weaponOffset.transform();
+    shooter.sniperMask = sniperMask;
+    shooter.crosshair = crosshair;
+    shooter.ammoTxt = ammoTxt;
+    shooter.reloadTipTxt = reloadTip;
+    shooter.reloadingImage = reloadBar;
+    shooter.generalTipTxt = generalTipTxt;
+    shooter.onShotPanel = onShot;
     auto& team = root.AddComponent<TeamMember>();
     shooter.teamMember = team;
-    root.AddComponent<Health>();
+
+    auto& health = root.AddComponent<Health>();
+    health.shooter = shooter;
+    health.cam = camera;
+    health.healthTxt = healthValue;
+    health.healthFill = healthFill;
+    health.hitVignette = hitVignette;
+    health.shieldPanel = shield;
+    health.spawnProtectedVignette = protectedVignette;
+    health.spawnProtectedTxt = protectedTxt;
+    health.spawnProtectedGO = protectedMark;
+    health.globalHealthFill = overheadFill.transform();
+    health.globalHealthLerpFill = overheadLerp.transform();
+    health.head = headObject;
+    health.legs = legsObject;
+    health.globalGfx = {model};
+    health.damageCircles = damageCircles;
+
     auto& input = root.AddComponent<PlayerInput>();
     auto& controller = root.AddComponent<PlayerController>();
     input.playerController = controller;
     input.shooter = shooter;
     input.ammoPanel = ammo;
-    input.healthRectTransform = health.GetComponent<engine::RectTransform>();
+    input.healthRectTransform = healthRow.GetComponent<engine::RectTransform>();
     input.crosshairParentParent = crosshair.gameObject();
     for (int i = 0; i < 3; ++i) input.weaponKeyTxts.push_back(&Child(hud, "WeaponKey" + std::to_string(i)).AddComponent<engine::Text>());
     controller.myCollider = capsule;
@@ -123,7 +202,7 @@ void BuildPlayer(engine::GameObject& root) {
     auto& setup = root.AddComponent<Setup>();
     setup.gfxSmoothPosition = smoother;
     setup.hudCanvases = {scaler};
-    setup.myColliders = {capsule};
+    setup.myColliders = {capsule, headVolume, legs};
     setup.myCamera = camera;
     setup.fallingCamera = fallingCamera;
     setup.sniperScopeParent = scope.transform();
@@ -135,7 +214,14 @@ void BuildPlayer(engine::GameObject& root) {
     setup.destroyForOthersGO = {hud, cameraObject};
     setup.destroyForMeGO = {tag};
     setup.hideForMeGO = {model};
-    setup.layerable = {model};
+    setup.layerable = {model, headObject, legsObject};
+}
+
+// A thrown grenade as every client sees it; its flight and blast come with the projectiles.
+void BuildWorldGrenade(engine::GameObject& root) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.mass = 1;
+    root.AddComponent<engine::SphereCollider>().radius = 0.1f;
 }
 
 // The free camera of a client that watches instead of playing.
@@ -186,6 +272,7 @@ void RegisterPlayerTemplates(engine::TemplateRegistry& registry) {
     registry.Register(NetworkManager::PLAYER_TEMPLATE, BuildPlayer);
     registry.Register(NetworkManager::SPECTATE_CAMERA_TEMPLATE, BuildSpectateCamera);
     registry.Register(PlayerInput::kMobileControlsTemplate, BuildMobileControls);
+    registry.Register(Grenade::kWorldGrenadeTemplate, BuildWorldGrenade);
 }
 
 } // namespace zarn

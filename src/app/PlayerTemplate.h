@@ -7,7 +7,8 @@ class TemplateRegistry;
 namespace zarn {
 
 // Registers the networked player ("Player"), the spectator camera
-// ("SpectateCamera") and the phone's touch controls ("MobileControls").
+// ("SpectateCamera"), the phone's touch controls ("MobileControls") and the
+// thrown grenade ("WorldGrenade").
 void RegisterPlayerTemplates(engine::TemplateRegistry& registry);
 
 } // namespace zarn

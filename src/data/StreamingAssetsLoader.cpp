@@ -174,12 +174,16 @@ bool StreamingAssetsLoader::NowLoadLevel(const std::string& mapName, bool networ
         }
     }
     engine::SceneManager& scenes = engine::SceneManager::Current();
+    // The room's messages wait for the new scene, or what they make would go with the old one;
+    // the match scene's start lets them flow again.
+    if (networked) services::realtime::RealtimeClient::Current().SetIsMessageQueueRunning(false);
     if (networked && networkedLevelLoad() && scenes.BuildIndexOf(mapName) >= 0) {
         networkedLevelLoad()(mapName);
         return true;
     }
     if (scenes.LoadScene(mapName)) return true;
     statics.sceneToBuild.reset();
+    if (networked) services::realtime::RealtimeClient::Current().SetIsMessageQueueRunning(true);
     return false;
 }
 

@@ -571,9 +571,8 @@ TEST_F(ArmedPlayers, TheBombIsPlantedOnlyOnTheGroundInASiteDuringTheActionPhase)
     ASSERT_NE(movement, nullptr);
     Bomb& bomb = Hold<Bomb>(*ann, "C4");
     bomb.c4text = &ann->World().CreateGameObject("Keypad").AddComponent<engine::Text>();
-    engine::LayerMask::SetLayerName(20, Bomb::kPlantAreaLayer);
     engine::GameObject& site = ann->World().CreateGameObject("SiteA");
-    site.SetLayer(20);
+    site.SetLayer(engine::LayerMask::NameToLayer(Bomb::kPlantAreaLayer));
     site.AddComponent<engine::BoxCollider>().isTrigger = true;
     site.SetActive(false);
     // A press on ann's client; the site, when open, is where she stands.

@@ -2,6 +2,7 @@
 
 #include "combat/Shooter.h"
 #include "combat/WeaponCarrier.h"
+#include "combat/WeaponClass.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"
@@ -185,7 +186,12 @@ TEST_F(SpawningFixture, RespawnSetsTheModesLoadoutButTheGunGameKeepsItsLadder) {
     Frames(2);
     ann.Net().SetCurrentGameMode(0);
     ann.Net().Respawn();
-    EXPECT_NE(Shooter::selectedWeaponIndexes()[0], 7);
+    int classIndex = 0;
+    WeaponClass* current = WeaponCarrier::instance()->GetCurrentClass(classIndex);
+    ASSERT_NE(current, nullptr);
+    std::vector<int> classWeapons = current->finalWeaponIndexes();
+    EXPECT_EQ(std::vector<int>(Shooter::selectedWeaponIndexes().begin(), Shooter::selectedWeaponIndexes().end()),
+              classWeapons);
 }
 
 TEST_F(SpawningFixture, ALateJoinerSeesThePlayersAlreadyThere) {

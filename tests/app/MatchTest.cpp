@@ -1,0 +1,81 @@
+#include "combat/Shooter.h"
+#include "engine/GameObject.h"
+#include "player/Health.h"
+#include "rooms/NetworkManager.h"
+#include "services/realtime/NetworkView.h"
+#include "support/GameClients.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace zarn {
+namespace {
+
+using engine::Vector3;
+using test::GamePlayer;
+
+// Three game clients in one room with the shipped player, catalogue and map.
+struct MatchFixture : test::GameClientsFixture {
+    GamePlayer& Add(const std::string& name) {
+        return GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600)});
+    }
+    void PlayTogether(std::initializer_list<GamePlayer*> clients) {
+        for (GamePlayer* p : clients) {
+            PlayInto(*p, 0);
+            Frames(5);
+        }
+    }
+    static engine::GameObject& Mine(GamePlayer& p) {
+        p.World().MakeCurrent();
+        engine::GameObject* mine = nullptr;
+        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        return *mine;
+    }
+    static int ViewId(engine::GameObject& object) {
+        return object.GetComponent<services::realtime::NetworkView>()->ViewID();
+    }
+    static Health& HealthOf(GamePlayer& p, int viewId) {
+        p.World().MakeCurrent();
+        return *services::realtime::NetworkView::Find(viewId)->GetComponent<Health>();
+    }
+};
+
+TEST_F(MatchFixture, AShotLowersTheVictimsHealthOnEveryClientByTheSameAmount) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    PlayTogether({&ann, &ben, &cat});
+    Seconds(4); // past everyone's spawn protection
+
+    // Ben walks (is put) ten metres in front of Ann's eyes; everyone's copy follows him there.
+    engine::GameObject& annPlayer = Mine(ann);
+    Shooter& annShooter = *annPlayer.GetComponent<Shooter>();
+    ASSERT_TRUE(annShooter.cam);
+    Vector3 eye = annShooter.cam->transform().position();
+    Vector3 ahead = annShooter.cam->transform().forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    engine::GameObject& benPlayer = Mine(ben);
+    benPlayer.transform().SetPosition({eye.x + ahead.x * 10, 0, eye.z + ahead.z * 10});
+    Seconds(1);
+    const int benView = ViewId(benPlayer);
+    const int full = HealthOf(ben, benView).currentHealth;
+
+    ann.World().MakeCurrent();
+    annShooter.Shoot(1);
+    Frames(10);
+    // Every client knows every player: nothing was lost while the late joiners loaded the map.
+    for (GamePlayer* p : {&ann, &ben, &cat})
+        for (const auto& e : p->World().log().Entries())
+            if (e.message.find("does not exist here") != std::string::npos)
+                ADD_FAILURE() << p->World().name() << ": " << e.message;
+    const int left = HealthOf(ben, benView).currentHealth;
+    EXPECT_LT(left, full) << "the body shot hurt Ben on his own client";
+    EXPECT_GT(left, 0);
+    for (GamePlayer* p : {&ann, &cat}) EXPECT_EQ(HealthOf(*p, benView).currentHealth, left) << p->World().name();
+}
+
+} // namespace
+} // namespace zarn
