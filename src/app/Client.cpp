@@ -11,6 +11,7 @@
 #include "rooms/NetworkManager.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
+#include "services/webapi/WebApiService.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/WebRequestRouter.h"
 #include "shell/AlltimeUIManager.h"
@@ -42,6 +43,7 @@ Client::Client(const Options& options) {
         scenes.push_back({AlltimeUIManager::SceneNameFromBuildIndex(i), BuildMatchScene});
     w.scenes().SetBuildSettings(std::move(scenes));
     services::content::ContentHost().Attach(engine::WebRequestRouter::Current());
+    if (options.webApi) options.webApi->Attach(engine::WebRequestRouter::Current());
 
     // The project's own layers besides the engine's: own player parts, other players, bomb sites.
     engine::LayerMask::SetLayerName(zarn::Setup::OWN_LAYER, "LocalPlayer");

@@ -6,6 +6,9 @@
 namespace services::realtime {
 class Backend;
 }
+namespace services::webapi {
+class WebApiService;
+}
 
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@ public:
         bool isDebugBuild = false;
         uint32_t seed = 1;
         services::realtime::Backend* rooms = nullptr; // the rooms service this client connects to
+        const services::webapi::WebApiService* webApi = nullptr; // the game's web API, in process
     };
 
     explicit Client(const Options& options);

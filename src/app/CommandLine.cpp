@@ -10,6 +10,7 @@
 #include "services/realtime/Backend.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
+#include "services/webapi/WebApiService.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -260,7 +262,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     }
 
     services::realtime::Backend rooms; // the embedded rooms service
+    std::optional<services::webapi::WebApiService> webApi; // the embedded web API and its store
+    try {
+        services::webapi::WebApiService::Settings apiSettings;
+        if (!dataDir.empty()) apiSettings.storePath = services::webapi::WebApiService::StoreFileIn(dataDir);
+        webApi.emplace(apiSettings);
+    } catch (const std::exception& e) {
+        err << app.get_name() << ": cannot open the data folder " << dataDir << ": " << e.what() << "\n";
+        return 1;
+    }
     Client::Options options;
+    options.webApi = &*webApi;
     options.name = "zarn";
     options.rooms = &rooms;
     options.dataFolder = dataDir;
