@@ -1,13 +1,23 @@
 #include "app/Bot.h"
 
+#include "combat/Shooter.h"
+#include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Joystick.h"
+#include "engine/LayerMask.h"
+#include "engine/Mathf.h"
+#include "engine/Physics.h"
 #include "engine/World.h"
 #include "player/MobileControls.h"
+#include "player/MobileGameButton.h"
 #include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
+#include "services/realtime/NetworkView.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zarn {
 
@@ -44,7 +54,7 @@ void Bot::Think() {
         input.BeginTouch(LOOK_FINGER, lookAt);
         moving = true;
     }
-    Steer(player->transform().position());
+    if (!Aim(*player, *controls)) Steer(player->transform().position());
     // Mostly forward, drifting a little to the sides.
     engine::Vector2 push{random.Range(-30.0f, 30.0f), 110};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
@@ -71,11 +81,53 @@ void Bot::Steer(engine::Vector3 at) {
     else turnSpeed = random.value() < 0.4f ? 0 : random.Range(-4.0f, 4.0f);
 }
 
+bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
+    Shooter* shooter = player.GetComponent<Shooter>();
+    engine::Camera* eye = shooter ? shooter->cam.get() : nullptr;
+    if (!eye) return false;
+    engine::Vector3 from = eye->transform().position();
+    engine::Vector3 ahead = eye->transform().forward();
+    const services::realtime::NetworkView* target = nullptr;
+    float nearest = 60; // metres: farther players are too small to see
+    for (auto* view : world.FindObjectsOfType<services::realtime::NetworkView>()) {
+        if (view->IsMine() || !view->GetComponent<Shooter>()) continue;
+        engine::Vector3 body = view->transform().position() + engine::Vector3{0, 1.4f, 0};
+        float distance = engine::Vector3::Distance(from, body);
+        if (distance >= nearest || engine::Physics::Linecast(from, body, engine::LayerMask::GetMask("Default")))
+            continue;
+        nearest = distance;
+        target = view;
+    }
+    bool onTarget = false;
+    if (target) {
+        engine::Vector3 to = target->transform().position() + engine::Vector3{0, 1.4f, 0} - from;
+        // Degrees to turn right to face the target, level with the ground.
+        float error = engine::Mathf::DeltaAngle(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg,
+                                                std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg);
+        turnSpeed = std::clamp(error * 0.5f, -10.0f, 10.0f);
+        onTarget = std::abs(error) < 4;
+    }
+    engine::EventSystem& ui = engine::EventSystem::Current();
+    if (controls.shootButton && onTarget != shooting) {
+        engine::GameObject& button = controls.shootButton->gameObject();
+        if (onTarget) {
+            world.input().BeginTouch(SHOOT_FINGER, {1700, 300});
+            ui.Down(button, {1700, 300});
+        } else {
+            ui.Up(button, {1700, 300});
+            world.input().EndTouch(SHOOT_FINGER);
+        }
+        shooting = onTarget;
+    }
+    return target != nullptr;
+}
+
 void Bot::Release() {
     if (!moving) return;
     world.input().EndTouch(MOVE_FINGER);
     world.input().EndTouch(LOOK_FINGER);
-    moving = false;
+    if (shooting) world.input().EndTouch(SHOOT_FINGER);
+    moving = shooting = false;
 }
 
 } // namespace zarn

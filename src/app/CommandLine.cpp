@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/NetworkManager.h"
+#include "player/Health.h"
 #include "player/PlayerInput.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/NetworkView.h"
@@ -123,7 +124,9 @@ public:
         for (auto* view : player.world().FindObjectsOfType<services::realtime::NetworkView>()) {
             if (!view->GetComponent<PlayerInput>()) continue;
             out << "  " << (view->IsMine() ? "you" : "actor " + std::to_string(view->OwnerActorNr())) << " at "
-                << Vector(view->transform().position()) << "\n";
+                << Vector(view->transform().position());
+            if (auto* health = view->GetComponent<Health>()) out << ", health " << health->currentHealth;
+            out << "\n";
         }
     }
 

@@ -1,6 +1,8 @@
 #include "app/Bot.h"
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
@@ -34,6 +36,29 @@ TEST_F(BotFixture, ABotWalksItsPlayerAroundTheMapAndTheOtherClientSeesIt) {
     services::realtime::NetworkView* seen = services::realtime::NetworkView::Find(view);
     ASSERT_NE(seen, nullptr);
     EXPECT_LT(engine::Vector3::Distance(seen->transform().position(), now), 1.5f);
+}
+
+TEST_F(BotFixture, ABotTurnsToAPlayerInSightAndShootsIt) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& bot = Add("bot", {test::TestMode(0, "Free For All", 600)});
+    PlayInto(ann, 0);
+    PlayInto(bot, 0);
+    Seconds(4); // past spawn protection
+    engine::GameObject* annBody = nullptr;
+    engine::GameObject* botBody = nullptr;
+    ann.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(annBody));
+    bot.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(botBody));
+    // Ann stands fifteen metres to the bot's side, in the open.
+    engine::Vector3 at = botBody->transform().position();
+    annBody->transform().SetPosition({at.x + 15, 0, at.z});
+    engine::Ref<engine::GameObject> annAlive(annBody);
+    Bot brain(bot.World(), 3);
+    Seconds(6);
+    ann.World().MakeCurrent();
+    bool hit = !annAlive || annAlive->GetComponent<Health>()->currentHealth < 100; // gone: shot dead
+    EXPECT_TRUE(hit) << "the bot found Ann and shot her";
 }
 
 } // namespace
