@@ -23,12 +23,15 @@
 #include "engine/Rigidbody.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "menus/ChatManager.h"
 #include "modes/BattleRoyaleManager.h"
+#include "modes/LeaderboardManager.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
 #include "player/KeybindManager.h"
 #include "player/PlatformDetector.h"
 #include "player/PlayerInput.h"
+#include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
@@ -902,6 +905,55 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
         }
         RPCOnClassChanged(args[0].AsInt(), args[1].AsInt(), args[2].AsInt());
     });
+    view.RegisterRpc(kEnsureKillRpc, *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, kEnsureKillRpc)) return;
+        if (args.size() != 1 || !args[0].Is<int>()) {
+            DebugNew::LogWarning("Shooter.RPCEnsureKill: malformed call ignored");
+            return;
+        }
+        RPCEnsureKill(args[0].AsInt());
+    });
+    // A blast: [damage or damages, showFeedback, target ids], every value in range.
+    auto readBlast = [](const Value::Array& args, bool perTarget, std::vector<int>& damages, bool& feedback,
+                        std::vector<int>& ids) {
+        if (args.size() != 3 || !args[1].Is<bool>() || !args[2].Is<Value::IntArray>()) return false;
+        if (perTarget) {
+            if (!args[0].Is<Value::IntArray>()) return false;
+            damages = *args[0].If<Value::IntArray>();
+        } else {
+            if (!args[0].Is<int>()) return false;
+            damages = {args[0].AsInt()};
+        }
+        ids = *args[2].If<Value::IntArray>();
+        feedback = args[1].AsBool();
+        if (ids.empty() || ids.size() > static_cast<size_t>(kMaxShotPoints)) return false;
+        return std::all_of(damages.begin(), damages.end(), [](int d) { return d >= 0 && d <= Health::MAX_AMOUNT; });
+    };
+    view.RegisterRpc("RPCExplosiveDamage", *this, [this, readBlast](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCExplosiveDamage")) return;
+        std::vector<int> damages, ids;
+        bool feedback = false;
+        if (!readBlast(args, false, damages, feedback, ids)) {
+            DebugNew::LogWarning("Shooter.RPCExplosiveDamage: malformed call ignored");
+            return;
+        }
+        RPCExplosiveDamage(damages[0], feedback, ids);
+    });
+    view.RegisterRpc("RPCBarrelExplosiveDamage", *this,
+                     [this, readBlast](const Value::Array& args, const RpcInfo& info) {
+                         if (!FromOwner(info, "RPCBarrelExplosiveDamage")) return;
+                         std::vector<int> damages, ids;
+                         bool feedback = false;
+                         if (!readBlast(args, true, damages, feedback, ids)) {
+                             DebugNew::LogWarning("Shooter.RPCBarrelExplosiveDamage: malformed call ignored");
+                             return;
+                         }
+                         RPCBarrelExplosiveDamage(damages, feedback, ids);
+                     });
+    view.RegisterRpc("RPCForceGameEndedForAll", *this, [this](const Value::Array&, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCForceGameEndedForAll")) return;
+        if (MapInfo* match = MapInfo::instance()) match->OnGameEnded(0);
+    });
 }
 
 void Shooter::RpcOnMouseUp() {
@@ -932,6 +984,299 @@ void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vecto
     NetworkView* mine = networkView();
     health->TakeHealth(true, damage, tag, mine ? mine->Owner() : nullptr, this, ats[0]);
     if (isMine) OnHitted(damage, health, lastHitTag);
+}
+
+// ---- Kill credit (owner) ----
+
+namespace {
+
+constexpr const char* kKillStreakFormat =
+    "<color=white>{0}</color><color=#bfbfbf> is on a <color=#d6b300>{1}</color> Kill Streak</color>";
+
+const std::array<Shooter::KillRow, 24> kKillRows{{
+    {50, "DOUBLE KILL", false},
+    {60, "TRIPLE KILL", true},
+    {70, "QUADRA KILL", false},
+    {80, "<color=red>PENTA</color> KILL", true},
+    {90, "<color=red>HEXA</color> KILL", false},
+    {100, "<color=red>HEPTA</color> KILL", true},
+    {110, "<color=red>OCTA</color> KILL", false},
+    {120, "<color=red>NONA</color> KILL", false},
+    {130, "<color=red>DECA</color> KILL", true},
+    {140, "<color=red>UNDECIMA</color> KILL", false},
+    {150, "<color=red>DUODECIMA</color> KILL", true},
+    {160, "<color=red>TREDECIMA</color> KILL", false},
+    {170, "<color=red>QUATTUORDECIMA</color> KILL", false},
+    {180, "<color=red>QUINDECIMA</color> KILL", true},
+    {190, "<color=red>SEXTODECIMA</color> KILL", false},
+    {200, "<color=red>SEPTENDECIMA</color> KILL", true},
+    {210, "<color=red>OCTODECIMA</color> KILL", false},
+    {220, "<color=red>NOVEMDECIMA</color> KILL", false},
+    {230, "<color=red>VIGESIMA</color> KILL", true},
+    {240, "<color=red>VIGESIMA-UNA</color> KILL", false},
+    {250, "<color=red>VIGESIMA-DUAE</color> KILL", false},
+    {260, "<color=red>VIGESIMA-TRES</color> KILL", false},
+    {270, "<color=red>VIGESIMA-QUATTUOR</color> KILL", false},
+    {280, "<color=red>VIGESIMA-QUINQUE</color> KILL", true},
+}};
+
+bool InVisibleRoom() {
+    const services::realtime::Room* room = services::realtime::RealtimeClient::Current().CurrentRoom();
+    return room && room->IsVisible();
+}
+
+void PlaySound(const char* name) {
+    if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(name);
+}
+
+void Join(std::string& label, const std::string& part) {
+    if (part.empty()) return;
+    if (label.find_first_not_of(' ') != std::string::npos) label += ", ";
+    else label.clear();
+    label += part;
+}
+
+// Adds to an int property of the local player; skipped while leaving the room.
+void AddToMyProperty(const std::string& key, int add) {
+    services::realtime::RealtimeClient& rooms = services::realtime::RealtimeClient::Current();
+    services::realtime::Player* me = rooms.LocalPlayer();
+    if (!me || !rooms.CurrentRoom()) return;
+    const Value* now = me->CustomProperties().Find(key);
+    const int current = now && now->Is<int>() ? now->AsInt() : 0;
+    me->SetCustomProperties({{key, current + add}});
+}
+
+void AddToPublicInt(const std::string& key) {
+    PlayerDataStore::SetInt(key, PlayerDataStore::GetInt(key, 0) + 1, {}, true);
+}
+
+std::string Replace(std::string text, const std::string& token, const std::string& with) {
+    if (size_t at = text.find(token); at != std::string::npos) text.replace(at, token.size(), with);
+    return text;
+}
+
+} // namespace
+
+Shooter::KillRow Shooter::KillRowOf(int row) {
+    if (row < 2 || row > static_cast<int>(kKillRows.size()) + 1) return {};
+    return kKillRows[static_cast<size_t>(row - 2)];
+}
+
+std::string Shooter::KillStreakLine(const std::string& playerName, int row) {
+    return Replace(Replace(kKillStreakFormat, "{0}", playerName), "{1}", KillRowOf(row).label);
+}
+
+bool Shooter::IsOwnHealth(const Health* who) const { return who && who == GetComponent<Health>(); }
+
+std::string Shooter::MyDisplayName() const {
+    services::realtime::RealtimeClient& rooms = services::realtime::RealtimeClient::Current();
+    services::realtime::Player* me = rooms.LocalPlayer();
+    return Health::DisplayName(me, me ? me->ActorNumber() : 0);
+}
+
+void Shooter::OnHitted(int damageDealt, Health* who, const std::string& hitTag) {
+    lastDamageDealt = damageDealt;
+    if (!who) return;
+    if (hitTag == kHitTagNames[1]) {
+        BattleRoyaleManager* royale = BattleRoyaleManager::Instance();
+        if (InVisibleRoom() && !(royale && !BattleRoyaleManager::GameIsRunning())) {
+            PlaySound("headshot");
+            ++totalHeadshotsSoFar();
+            // The missions' headshot count comes with the mission service.
+        }
+    } else {
+        PlaySound("hitted");
+    }
+    // Only the hit that took the victim's copy to 0 kills; later hits on the
+    // same dead copy credit nothing.
+    if (who->LastHitKilled()) OnKilled(damageDealt, who, hitTag);
+    if (SearchAndDestroyManager::Instance()) AddToMyProperty("zarnstrikedamage", damageDealt);
+    // The HUD and world hit markers come with the match HUD.
+    if (NetworkView* victim = who->GetComponent<NetworkView>()) {
+        const int id = victim->ViewID();
+        if (std::find(IDsHitted.begin(), IDsHitted.end(), id) == IDsHitted.end()) IDsHitted.push_back(id);
+    }
+}
+
+void Shooter::OnKilled(int /*damageDealt*/, Health* who, const std::string& hitTag) {
+    // Dying to one's own rocket or barrel earns no streak, money, points or statistics.
+    if (IsOwnHealth(who)) return;
+    const bool visible = InVisibleRoom();
+    if (SearchAndDestroyManager::Instance()) {
+        AddToMyProperty("zarnstrikekills", 1);
+        // The round money comes with the bomb-defuse rounds.
+    }
+    // The battle-royale kill count comes with the battle-royale rounds.
+
+    const float now = Now();
+    currentKillRow = currentKillRow > 0 && now - lastKilledTime < KILL_ROW_DELTA_TIME ? currentKillRow + 1 : 1;
+    lastKilledTime = now;
+    if (visible && currentKillRow > PlayerDataStore::GetInt("maxKillStreak", 0)) {
+        PlayerDataStore::SetInt("maxKillStreak", currentKillRow, {}, true);
+        PlayerDataStore::SetPointsToLeaderboards({{"KillStreak", currentKillRow}}, {});
+    }
+
+    int points = 100;
+    std::string label;
+    if (hitTag == "Headshot") {
+        points = 150;
+        label = "HEADSHOT";
+        PlaySound("headshot-kill");
+    } else if (hitTag == "Legshot") {
+        points = 50;
+        label = "LEGSHOT";
+    } else if (hitTag == "Rocket") {
+        points = 110;
+        label = "ROCKET";
+    } else if (hitTag == "Barrel") {
+        points = 400;
+        label = "BARREL";
+    }
+
+    PlayerInput* input = GetComponent<PlayerInput>();
+    const bool aiming = input && input->Aiming();
+    Weapon* weapon = currentLocalWeapon.get();
+    if (!aiming && dynamic_cast<Sniper*>(weapon)) {
+        points += 50;
+        Join(label, "NO-SCOPE");
+    } else if (dynamic_cast<Knife*>(weapon)) {
+        points += 150;
+        Join(label, "KNIFE");
+        if (visible) AddToPublicInt("knifeKills");
+    }
+
+    const KillRow row = KillRowOf(currentKillRow);
+    points += row.points;
+    Join(label, row.label);
+    if (row.chat)
+        if (ChatManager* chat = ChatManager::Instance())
+            chat->ClientSendMessage(KillStreakLine(MyDisplayName(), currentKillRow), -1, false);
+    PlaySound("onkilled");
+
+    if (visible) AddToPublicInt(currentLocalWeaponIndex() == 0 ? "primaryKills" : "secondaryKills");
+    LeaderboardManager::AddLocalScoreAndKill(points, visible);
+    if (LeaderboardManager* board = LeaderboardManager::Instance()) board->AddScoreAndKill(points, visible);
+    // Team score for the kill comes with team play.
+    if (isGunGame() && !StepGunGameLadder()) return;
+    onKilledUI.Show(points, label);
+}
+
+bool Shooter::StepGunGameLadder() {
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    const int rungs = mode ? static_cast<int>(mode->weaponList.size()) : 0;
+    int& rung = currentGunGameWeaponIndex();
+    ++rung;
+    const bool finished = rung >= rungs;
+    if (finished) rung = std::max(0, rungs - 1);
+    // The ladder's top panel and progress view come with the gun-game HUD.
+    if (finished) {
+        if (NetworkView* view = networkView()) view->RPC("RPCForceGameEndedForAll", RpcTarget::AllBufferedViaServer);
+        return false;
+    }
+    const WeaponCarrierData* catalogue = Catalogue();
+    const int w = catalogue ? WeaponCarrier::FindIndexByName(catalogue->allWeapons,
+                                                             mode->weaponList[static_cast<size_t>(rung)])
+                            : -1;
+    if (w < 0) {
+        DebugNew::LogWarning("Shooter: gun-game step " + std::to_string(rung) + " names no weapon");
+        return true;
+    }
+    selectedWeaponIndexes() = {w, w, w, -1, -1};
+    UpdateWeaponUIAndSetIndex0();
+    if (PlayerInput* input = GetComponent<PlayerInput>()) input->OnClassChangedExternally();
+    return true;
+}
+
+void Shooter::EnsureKill(int viewID) {
+    NetworkView* view = networkView();
+    if (!view || !view->IsMine()) return;
+    services::realtime::RealtimeClient::Current().RemoveBufferedRPCs(*view, kEnsureKillRpc);
+    view->RPC(kEnsureKillRpc, RpcTarget::AllBuffered, viewID);
+}
+
+void Shooter::RPCEnsureKill(int whoId) {
+    NetworkView* victim = NetworkView::Find(whoId);
+    Health* health = victim ? victim->gameObject().GetComponent<Health>() : nullptr;
+    NetworkView* mine = networkView();
+    // The victim's health runs the death on its own client only, and once.
+    if (health) health->LocalDie(mine ? mine->Owner() : nullptr, this, "Body", true);
+}
+
+// ---- Assists and blast relays ----
+
+void Shooter::OnOtherPlayerEliminated(Shooter* killer, int whoID) {
+    if (!isMine || killer == this) return;
+    auto at = std::find(IDsHitted.begin(), IDsHitted.end(), whoID);
+    if (at == IDsHitted.end()) return;
+    IDsHitted.erase(at);
+    PlaySound("onkilled");
+    NetworkView* mine = networkView();
+    if (!mine || mine->ViewID() != whoID) LeaderboardManager::AddScore(grantXpOnAssist);
+    onKilledUI.Show(grantXpOnAssist, "ASSIST");
+    AddToPublicInt("assists");
+}
+
+void Shooter::ExplosiveDamage(int damage, bool showFeedback, const std::vector<int>& targetViewIDs) {
+    if (damage <= 0 || targetViewIDs.empty()) return;
+    if (Now() - lastExplosiveDamageSendTime < 1) {
+        DebugNew::LogWarning("RPCExplosiveDamage() (sending) was called too soon!");
+        return;
+    }
+    lastExplosiveDamageSendTime = Now();
+    if (NetworkView* view = networkView())
+        view->RPC("RPCExplosiveDamage", RpcTarget::All, damage, showFeedback, Value::IntArray(targetViewIDs));
+}
+
+void Shooter::RPCExplosiveDamage(int damage, bool showFeedback, const std::vector<int>& targetViewIDs) {
+    if (Now() - lastExplosiveDamageReceiveTime < 1) {
+        DebugNew::LogWarning("RPCExplosiveDamage() (receiving) was called too soon!");
+        return;
+    }
+    lastExplosiveDamageReceiveTime = Now();
+    Health* first = ApplyBlast(std::vector<int>(targetViewIDs.size(), damage), targetViewIDs, "Rocket");
+    if (isMine && first && showFeedback) {
+        lastHitTag = "Rocket";
+        OnHitted(damage, first, "Rocket");
+    }
+}
+
+void Shooter::BarrelExplosiveDamage(const std::vector<int>& damages, bool showFeedback,
+                                    const std::vector<int>& targetViewIDs) {
+    if (damages.empty() || targetViewIDs.empty()) return;
+    if (NetworkView* view = networkView())
+        view->RPC("RPCBarrelExplosiveDamage", RpcTarget::All, Value::IntArray(damages), showFeedback,
+                  Value::IntArray(targetViewIDs));
+}
+
+void Shooter::RPCBarrelExplosiveDamage(const std::vector<int>& damages, bool showFeedback,
+                                       const std::vector<int>& targetViewIDs) {
+    Health* first = ApplyBlast(damages, targetViewIDs, "Barrel");
+    if (!isMine || !first || !showFeedback) return;
+    lastHitTag = "Barrel";
+    for (size_t i = 0; i < targetViewIDs.size() && i < damages.size(); ++i) {
+        NetworkView* view = NetworkView::Find(targetViewIDs[i]);
+        if (view && view->GetComponent<Health>() == first) {
+            OnHitted(damages[i], first, "Barrel");
+            return;
+        }
+    }
+}
+
+Health* Shooter::ApplyBlast(const std::vector<int>& damages, const std::vector<int>& targetViewIDs,
+                            const std::string& hitTag) {
+    NetworkView* mine = networkView();
+    Health* first = nullptr;
+    // A target without its own damage entry is skipped rather than read past the list.
+    for (size_t i = 0; i < targetViewIDs.size() && i < damages.size(); ++i) {
+        if (targetViewIDs[i] == -1) continue;
+        NetworkView* view = NetworkView::Find(targetViewIDs[i]);
+        Health* health = view ? view->GetComponent<Health>() : nullptr;
+        if (!health || health->IsSpawnProtected()) continue;
+        health->TakeHealth(false, damages[i], hitTag, mine ? mine->Owner() : nullptr, this,
+                           health->transform().position());
+        if (!first) first = health;
+    }
+    return first;
 }
 
 } // namespace zarn

@@ -124,8 +124,9 @@ public:
     // The match is on for this player; the end of the match clears it, and no
     // shot is sent without it.
     bool gameRunning = true;
-    // Another player was eliminated; assist credit comes with kill scoring.
-    void OnOtherPlayerEliminated(Shooter* /*killer*/, int /*whoID*/) {}
+    static constexpr int grantXpOnAssist = 25;
+    // Another player died; a hit on them earlier earns this player an assist.
+    void OnOtherPlayerEliminated(Shooter* killer, int whoID);
     void OnMove(bool /*isFirstTime*/) {}
     void SetAirState(bool /*isGrounded*/) {}
     void PlayJumpPad(int /*jumpPadId*/) {}
@@ -172,10 +173,57 @@ public:
     void RPCSetWeapon(int weaponIndex, int skinIndex);
     void RPCOnClassChanged(int newClass, int skinIndex, int hatIndex);
 
-    // Kill credit and hit markers come with kill scoring; for now a hit only
-    // remembers what it dealt.
-    void OnHitted(int damageDealt, Health* /*who*/, const std::string& /*hitTag*/) { lastDamageDealt = damageDealt; }
+    // ---- Kill credit (owner's copy) ----
+    static constexpr float KILL_ROW_DELTA_TIME = 10;
+    static constexpr const char* kEnsureKillRpc = "RPCEnsureKill";
+
+    // Feedback for a hit this player dealt; scores the kill when this hit was
+    // the one that took the victim's copy to 0.
+    void OnHitted(int damageDealt, Health* who, const std::string& hitTag);
+    void OnKilled(int damageDealt, Health* who, const std::string& hitTag);
+    // The killer's client keeps one buffered death call per killer, so the
+    // victim's own client and late joiners run the death.
+    void EnsureKill(int viewID);
+    void RPCEnsureKill(int whoId);
+
+    // Points and label part of a kill row; row 1 and rows above 25 add nothing.
+    struct KillRow {
+        int points = 0;
+        const char* label = "";
+        bool chat = false;
+    };
+    static KillRow KillRowOf(int row);
+    // The match-chat line of a streak.
+    static std::string KillStreakLine(const std::string& playerName, int row);
+
+    // Blast damage of this player's rocket or barrel, relayed to every copy.
+    // At most one rocket relay a second is sent and accepted per copy.
+    void ExplosiveDamage(int damage, bool showFeedback, const std::vector<int>& targetViewIDs);
+    void RPCExplosiveDamage(int damage, bool showFeedback, const std::vector<int>& targetViewIDs);
+    void BarrelExplosiveDamage(const std::vector<int>& damages, bool showFeedback,
+                               const std::vector<int>& targetViewIDs);
+    void RPCBarrelExplosiveDamage(const std::vector<int>& damages, bool showFeedback,
+                                  const std::vector<int>& targetViewIDs);
+    float lastExplosiveDamageSendTime = 0;
+    float lastExplosiveDamageReceiveTime = 0;
+
     int lastDamageDealt = 0;
+    std::vector<int> IDsHitted; // views this player damaged
+    float lastKilledTime = 0;
+    int currentKillRow = 0;
+
+    // The kill popup belongs to the match HUD, which is not built yet; until
+    // then it keeps what it was last asked to show.
+    struct KillPopup {
+        int shown = 0;
+        int score = 0;
+        std::string specialMessage;
+        void Show(int s, const std::string& message) {
+            ++shown;
+            score = s;
+            specialMessage = message;
+        }
+    } onKilledUI;
 
     // ---- Per-client statics ----
     // The local player's loadout (catalogue indexes, -1 an empty slot), its
@@ -184,6 +232,7 @@ public:
         std::array<int, kSlots> selectedWeaponIndexes{4, 1, 2, -1, -1};
         int currentGunGameWeaponIndex = 0;
         int currentLocalWeaponIndex = -1;
+        int totalHeadshotsSoFar = 0; // not yet stored
         bool isGunGame = false;
         float lastRequestedAimWhenImpossible = kNoAimRequest;
     };
@@ -191,6 +240,7 @@ public:
     static std::array<int, kSlots>& selectedWeaponIndexes() { return Loadout().selectedWeaponIndexes; }
     static int& currentGunGameWeaponIndex() { return Loadout().currentGunGameWeaponIndex; }
     static int& currentLocalWeaponIndex() { return Loadout().currentLocalWeaponIndex; }
+    static int& totalHeadshotsSoFar() { return Loadout().totalHeadshotsSoFar; }
     static bool& isGunGame() { return Loadout().isGunGame; }
     static float& lastRequestedAimWhenImpossible() { return Loadout().lastRequestedAimWhenImpossible; }
 
@@ -216,6 +266,13 @@ private:
     int CurrentModeId() const;
     engine::Vector3 CameraPosition() const;
     engine::Vector3 CameraForward() const;
+    bool IsOwnHealth(const Health* who) const;
+    // Damages each target on this copy; the first victim, or null.
+    Health* ApplyBlast(const std::vector<int>& damages, const std::vector<int>& targetViewIDs,
+                       const std::string& hitTag);
+    // False when the ladder is finished and the match ends.
+    bool StepGunGameLadder();
+    std::string MyDisplayName() const;
     bool SlotIsValid(int slot) const { return slot >= 0 && slot < kSlots; }
 };
 

@@ -39,6 +39,14 @@ public:
         lines.push_back(message);
         entries.push_back({message, weaponIndex, flipColors});
     }
+
+    // A line for the whole match. Sending to the room comes with the chat
+    // panel; for now it is kept here like any other line.
+    std::vector<std::string> sent;
+    void ClientSendMessage(const std::string& fullMessage, int withWeaponIndex, bool flipTeams) {
+        sent.push_back(fullMessage);
+        AddMessage(fullMessage, withWeaponIndex, flipTeams);
+    }
 };
 
 } // namespace zarn

@@ -1,0 +1,369 @@
+#include "combat/Shooter.h"
+
+#include "app/AuthoredContent.h"
+
+#include "combat/WeaponCarrier.h"
+#include "data/PlayerDataStore.h"
+#include "engine/GameObject.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "menus/ChatManager.h"
+#include "modes/LeaderboardManager.h"
+#include "player/Health.h"
+#include "rooms/GameMode.h"
+#include "rooms/MapInfo.h"
+#include "rooms/NetworkManager.h"
+#include "rooms/TeamMember.h"
+#include "services/realtime/NetworkView.h"
+#include "support/GameClients.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zarn {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using services::realtime::NetworkView;
+using services::realtime::RpcTarget;
+using services::realtime::Value;
+using test::GamePlayer;
+
+constexpr int kAk47 = 4;
+constexpr int kKnife = 2;
+constexpr int kAwp = 30;
+
+// A bare player: a body, both weapon holders and its health.
+void BuildKillPlayer(GameObject& root) {
+    if (!WeaponCarrier::instance()) {
+        auto& carrier = root.world().CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>();
+        carrier.data = AuthoredContent::Catalogue(root.world());
+        WeaponCarrier::Statics().instance = carrier;
+    }
+    root.SetTag("Player");
+    auto holder = [&root](const std::string& name) -> engine::Transform& {
+        auto& object = root.world().CreateGameObject(name);
+        object.transform().SetParent(&root.transform(), false);
+        return object.transform();
+    };
+    auto& team = root.AddComponent<TeamMember>();
+    auto& shooter = root.AddComponent<Shooter>();
+    shooter.localWeaponParent = holder("LocalWeapon");
+    shooter.globalWeaponParent = holder("GlobalWeapon");
+    shooter.teamMember = team;
+    root.AddComponent<Health>().shooter = shooter;
+}
+
+struct KillCreditFixture : test::GameClientsFixture {
+    GameModePtr mode = test::TestMode(0, "Free For All", 600);
+
+    GamePlayer& Add(const std::string& name) {
+        GamePlayer& p = GameClientsFixture::Add(name, {mode}, true);
+        p.World().MakeCurrent();
+        engine::TemplateRegistry::Current().Register(NetworkManager::PLAYER_TEMPLATE, BuildKillPlayer);
+        Shooter::selectedWeaponIndexes() = {kAk47, 1, kKnife, -1, -1};
+        return p;
+    }
+    // A room listed in the lobby unless `hidden`.
+    void Host(GamePlayer& p, bool hidden = false) {
+        services::realtime::Hashtable hosted{{"C0", mode->id}, {"C1", 1}, {"C2", 600}};
+        ASSERT_TRUE(p.Net().CreateCustom("arena", 8, hidden, &hosted));
+        ASSERT_TRUE(InMatch(p));
+    }
+    void Join(GamePlayer& p) {
+        bool canPlay = false;
+        p.Net().PlayCustomJoin("arena", canPlay);
+        ASSERT_TRUE(InMatch(p));
+        Frames(5);
+    }
+    static Shooter& Mine(GamePlayer& p) {
+        p.World().MakeCurrent();
+        GameObject* mine = nullptr;
+        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        return *mine->GetComponent<Shooter>();
+    }
+    static int ViewOf(Shooter& s) { return s.GetComponent<NetworkView>()->ViewID(); }
+    static Health* HealthOn(GamePlayer& on, int viewId) {
+        on.World().MakeCurrent();
+        NetworkView* view = NetworkView::Find(viewId);
+        return view ? view->GetComponent<Health>() : nullptr;
+    }
+    static float Now() { return engine::Time::Current().time; }
+
+    // Ann hosts, Ben joins; both past their spawn protection.
+    void TwoInMatch(GamePlayer*& ann, GamePlayer*& ben, bool hidden = false) {
+        ann = &Add("ann");
+        ben = &Add("ben");
+        Host(*ann, hidden);
+        Join(*ben);
+        Seconds(4);
+    }
+};
+
+TEST_F(KillCreditFixture, TheKillerIsCreditedOnceEvenWhenTwoDeadlyHitsArriveTogether) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    Shooter& annShooter = Mine(*ann);
+    const int benId = ViewOf(Mine(*ben));
+    ann->World().MakeCurrent();
+    annShooter.lastHitTag = "Bodyshot";
+    auto* annView = annShooter.GetComponent<NetworkView>();
+    Value::Array at{Value(Vector3{0, 0, 0})};
+    for (int i = 0; i < 2; ++i)
+        annView->SendRpc("RPCShoot", RpcTarget::All, {Value(at), Value(at), Value(benId), Value(500), Value(0)});
+    Frames(3);
+
+    ann->World().MakeCurrent();
+    EXPECT_EQ(LeaderboardManager::Local().kills, 1);
+    EXPECT_EQ(LeaderboardManager::Local().score, 100);
+    EXPECT_EQ(annShooter.currentKillRow, 1);
+    EXPECT_EQ(annShooter.onKilledUI.shown, 1);
+    EXPECT_EQ(PlayerDataStore::GetInt("primaryKills", 0), 1) << "an AK47 kill in a listed room";
+    ASSERT_EQ(annShooter.IDsHitted.size(), 1u);
+    EXPECT_EQ(annShooter.IDsHitted[0], benId);
+    EXPECT_EQ(HealthOn(*ben, benId), nullptr) << "Ben died on his own client";
+    ben->World().MakeCurrent();
+    EXPECT_EQ(LeaderboardManager::Local().kills, 0) << "the victim's client credits nothing";
+}
+
+TEST_F(KillCreditFixture, TheBufferedDeathCallKillsTheVictimOnItsOwnClientAndOnlyFromTheKiller) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    Shooter& annShooter = Mine(*ann);
+    Shooter& benShooter = Mine(*ben);
+    const int annId = ViewOf(annShooter), benId = ViewOf(benShooter);
+
+    // Ben speaks on Ann's view: refused, Ann lives.
+    ben->World().MakeCurrent();
+    NetworkView::Find(annId)->RPC(Shooter::kEnsureKillRpc, RpcTarget::All, annId);
+    Frames(3);
+    EXPECT_NE(HealthOn(*ann, annId), nullptr);
+    EXPECT_GE(ann->LogCount("who does not own the view"), 1);
+
+    // Only the killer's own copy sends; Ben's copy of Ann does nothing.
+    ben->World().MakeCurrent();
+    NetworkView::Find(annId)->GetComponent<Shooter>()->EnsureKill(benId);
+    Frames(3);
+    EXPECT_NE(HealthOn(*ben, benId), nullptr);
+
+    ann->World().MakeCurrent();
+    annShooter.EnsureKill(benId);
+    annShooter.EnsureKill(benId);
+    Frames(3);
+    EXPECT_EQ(HealthOn(*ben, benId), nullptr) << "the victim's own client ran the death";
+}
+
+struct KillCase {
+    const char* tag;
+    int weapon;
+    int row; // the kill row this kill makes
+    int points;
+    std::string label;
+    bool chat;
+};
+
+TEST_F(KillCreditFixture, KillPointsAddHitPartWeaponAndStreakRow) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    Shooter& annShooter = Mine(*ann);
+    Health* benOnAnn = HealthOn(*ann, ViewOf(Mine(*ben)));
+    ASSERT_NE(benOnAnn, nullptr);
+    const std::vector<KillCase> cases{
+        {"Bodyshot", kAk47, 1, 100, "", false},
+        {"Headshot", kKnife, 3, 360, "HEADSHOT, KNIFE, TRIPLE KILL", true},
+        {"Headshot", kAwp, 1, 200, "HEADSHOT, NO-SCOPE", false},
+        {"Bodyshot", kAk47, 11, 240, "<color=red>UNDECIMA</color> KILL", false},
+        {"Headshot", kAk47, 11, 290, "HEADSHOT, <color=red>UNDECIMA</color> KILL", false},
+        {"Legshot", kAk47, 2, 100, "LEGSHOT, DOUBLE KILL", false},
+        {"Rocket", kAk47, 5, 190, "ROCKET, <color=red>PENTA</color> KILL", true},
+        {"Barrel", kAk47, 25, 680, "BARREL, <color=red>VIGESIMA-QUINQUE</color> KILL", true},
+        {"Bodyshot", kAk47, 26, 100, "", false},
+        {"Bodyshot", kKnife, 12, 400, "KNIFE, <color=red>DUODECIMA</color> KILL", true},
+    };
+    ann->World().MakeCurrent();
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " row " + std::to_string(c.row));
+        annShooter.GiveWeapon(0, c.weapon, -1);
+        annShooter.SetWeapon(0, true);
+        annShooter.currentKillRow = c.row - 1;
+        annShooter.lastKilledTime = Now();
+        const size_t sentBefore = ChatManager::Instance()->sent.size();
+        annShooter.OnKilled(50, benOnAnn, c.tag);
+        EXPECT_EQ(annShooter.currentKillRow, c.row);
+        EXPECT_EQ(annShooter.onKilledUI.score, c.points);
+        EXPECT_EQ(annShooter.onKilledUI.specialMessage, c.label);
+        ASSERT_EQ(ChatManager::Instance()->sent.size(), sentBefore + (c.chat ? 1 : 0));
+        if (c.chat) {
+            // Ann has no nickname: she is the guest with her actor number.
+            EXPECT_EQ(ChatManager::Instance()->sent.back(),
+                      "<color=white>Guest_1</color><color=#bfbfbf> is on a <color=#d6b300>" +
+                          std::string(Shooter::KillRowOf(c.row).label) + "</color> Kill Streak</color>");
+        }
+    }
+    EXPECT_EQ(PlayerDataStore::GetInt("maxKillStreak", 0), 26);
+    EXPECT_EQ(PlayerDataStore::GetInt("knifeKills", 0), 2);
+
+    // The streak window is ten seconds.
+    annShooter.currentKillRow = 1;
+    annShooter.lastKilledTime = Now() - 9.9f;
+    annShooter.OnKilled(50, benOnAnn, "Bodyshot");
+    EXPECT_EQ(annShooter.currentKillRow, 2);
+    annShooter.lastKilledTime = Now() - 10;
+    annShooter.OnKilled(50, benOnAnn, "Bodyshot");
+    EXPECT_EQ(annShooter.currentKillRow, 1);
+}
+
+TEST_F(KillCreditFixture, APrivateMatchScoresPointsButStoresNoStatistics) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben, true);
+    Shooter& annShooter = Mine(*ann);
+    Health* benOnAnn = HealthOn(*ann, ViewOf(Mine(*ben)));
+    ASSERT_NE(benOnAnn, nullptr);
+    ann->World().MakeCurrent();
+    annShooter.GiveWeapon(0, kKnife, -1);
+    annShooter.SetWeapon(0, true);
+    annShooter.OnKilled(50, benOnAnn, "Headshot");
+    EXPECT_EQ(annShooter.onKilledUI.score, 300);
+    EXPECT_EQ(LeaderboardManager::Local().score, 300);
+    EXPECT_EQ(LeaderboardManager::Local().publicKills, 0);
+    for (const char* key : {"maxKillStreak", "knifeKills", "primaryKills", "secondaryKills"})
+        EXPECT_EQ(PlayerDataStore::GetInt(key, -5), -5) << key;
+}
+
+TEST_F(KillCreditFixture, DyingToOnesOwnBlastCountsForNothing) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    Shooter& annShooter = Mine(*ann);
+    ann->World().MakeCurrent();
+    Health& own = *annShooter.GetComponent<Health>();
+    annShooter.currentKillRow = 2;
+    annShooter.lastKilledTime = Now();
+    for (const char* tag : {"Rocket", "Barrel"}) {
+        SCOPED_TRACE(tag);
+        annShooter.OnKilled(500, &own, tag);
+        EXPECT_EQ(annShooter.currentKillRow, 2) << "the streak stays";
+        EXPECT_EQ(annShooter.onKilledUI.shown, 0);
+        EXPECT_EQ(LeaderboardManager::Local().score, 0);
+        EXPECT_EQ(LeaderboardManager::Local().kills, 0);
+    }
+    // The real blast: the hit takes Ann's own copy to 0 and she gets the feedback.
+    NetworkView* mine = annShooter.GetComponent<NetworkView>();
+    own.TakeHealth(false, 500, "Rocket", mine->Owner(), &annShooter, annShooter.transform().position());
+    ASSERT_TRUE(own.LastHitKilled());
+    annShooter.OnHitted(500, &own, "Rocket");
+    EXPECT_EQ(annShooter.currentKillRow, 2);
+    EXPECT_EQ(annShooter.onKilledUI.shown, 0);
+    EXPECT_EQ(PlayerDataStore::GetInt("maxKillStreak", 0), 0);
+    EXPECT_EQ(PlayerDataStore::GetInt("primaryKills", 0), 0);
+    EXPECT_EQ(PlayerDataStore::GetInt("secondaryKills", 0), 0);
+}
+
+static void ShootAt(Shooter& shooter, int targetId, int damage) {
+    Value::Array at{Value(Vector3{0, 0, 0})};
+    shooter.lastHitTag = "Bodyshot";
+    shooter.GetComponent<NetworkView>()->SendRpc(
+        "RPCShoot", RpcTarget::All, {Value(at), Value(at), Value(targetId), Value(damage), Value(0)});
+}
+
+TEST_F(KillCreditFixture, AnEarlierHitOnTheVictimEarnsOneAssist) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    GamePlayer& cat = Add("cat");
+    Join(cat);
+    Seconds(4);
+    Shooter& annShooter = Mine(*ann);
+    Shooter& catShooter = Mine(cat);
+    const int benId = ViewOf(Mine(*ben));
+    cat.World().MakeCurrent();
+    ShootAt(catShooter, benId, 30);
+    Frames(3);
+    ann->World().MakeCurrent();
+    ShootAt(annShooter, benId, 500);
+    Frames(5);
+
+    cat.World().MakeCurrent();
+    EXPECT_EQ(catShooter.onKilledUI.shown, 1);
+    EXPECT_EQ(catShooter.onKilledUI.score, Shooter::grantXpOnAssist);
+    EXPECT_EQ(catShooter.onKilledUI.specialMessage, "ASSIST");
+    EXPECT_EQ(LeaderboardManager::Local().score, 25);
+    EXPECT_EQ(LeaderboardManager::Local().kills, 0);
+    EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 1);
+    EXPECT_TRUE(catShooter.IDsHitted.empty());
+    catShooter.OnOtherPlayerEliminated(&annShooter, benId);
+    EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 1) << "counted once";
+
+    ann->World().MakeCurrent();
+    EXPECT_EQ(annShooter.onKilledUI.specialMessage, "") << "the killer gets the kill, not an assist";
+    EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 0);
+}
+
+TEST_F(KillCreditFixture, ASecondRocketWithinASecondDealsNoDamageAndOnlyTheFirstVictimScores) {
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    GamePlayer& cat = Add("cat");
+    Join(cat);
+    Seconds(4);
+    Shooter& annShooter = Mine(*ann);
+    const int benId = ViewOf(Mine(*ben)), catId = ViewOf(Mine(cat));
+    ann->World().MakeCurrent();
+    annShooter.ExplosiveDamage(30, true, {-1, benId, catId});
+    annShooter.ExplosiveDamage(30, true, {benId, catId});
+    EXPECT_EQ(ann->LogCount("RPCExplosiveDamage() (sending) was called too soon!"), 1);
+    Frames(3);
+    Health* benOnAnn = HealthOn(*ann, benId);
+    ASSERT_NE(benOnAnn, nullptr);
+    EXPECT_EQ(benOnAnn->currentHealth, benOnAnn->maxHealth - 30);
+    ben->World().MakeCurrent();
+    Health* benOwn = HealthOn(*ben, benId);
+    EXPECT_EQ(benOwn->currentHealth, benOwn->maxHealth - 30) << "the same blast on the victim's client";
+    ann->World().MakeCurrent();
+    ASSERT_EQ(annShooter.IDsHitted.size(), 1u) << "feedback for the first victim only";
+    EXPECT_EQ(annShooter.IDsHitted[0], benId);
+
+    // A deadly rocket a second later kills both; the kill is scored once, as a rocket kill.
+    Seconds(1.1f);
+    ann->World().MakeCurrent();
+    annShooter.ExplosiveDamage(500, true, {benId, catId});
+    Frames(3);
+    ann->World().MakeCurrent();
+    EXPECT_EQ(LeaderboardManager::Local().kills, 1);
+    EXPECT_EQ(annShooter.onKilledUI.score, 110);
+    EXPECT_EQ(annShooter.onKilledUI.specialMessage, "ROCKET");
+    EXPECT_EQ(HealthOn(cat, catId), nullptr) << "the second victim still died";
+}
+
+TEST_F(KillCreditFixture, GunGameKillsClimbTheLadderAndTheLastOneEndsTheMatchForEveryone) {
+    auto gunGame = std::make_shared<GameMode>(*test::TestMode(3, "Gun Game", 600));
+    gunGame->weaponList = {"AK47", "Knife"};
+    mode = gunGame;
+    GamePlayer *ann, *ben;
+    TwoInMatch(ann, ben);
+    Shooter& annShooter = Mine(*ann);
+    const int benId = ViewOf(Mine(*ben));
+    ann->World().MakeCurrent();
+    ASSERT_TRUE(Shooter::isGunGame());
+    Health* benOnAnn = HealthOn(*ann, benId);
+    ASSERT_NE(benOnAnn, nullptr);
+
+    annShooter.OnKilled(50, benOnAnn, "Bodyshot");
+    EXPECT_EQ(Shooter::currentGunGameWeaponIndex(), 1);
+    EXPECT_EQ(Shooter::selectedWeaponIndexes(), (std::array<int, Shooter::kSlots>{kKnife, kKnife, kKnife, -1, -1}));
+    EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 0);
+    EXPECT_EQ(annShooter.onKilledUI.shown, 1);
+
+    annShooter.OnKilled(50, benOnAnn, "Bodyshot");
+    EXPECT_EQ(Shooter::currentGunGameWeaponIndex(), 1) << "the last rung is kept";
+    EXPECT_EQ(annShooter.onKilledUI.shown, 1) << "no popup for the winning kill";
+    Frames(5);
+    EXPECT_TRUE(ann->Match().matchEnded);
+    EXPECT_TRUE(ben->Match().matchEnded);
+}
+
+} // namespace
+} // namespace zarn
