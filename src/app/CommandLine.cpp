@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/NetworkManager.h"
+#include "menus/ChatManager.h"
 #include "player/Health.h"
 #include "player/PlayerInput.h"
 #include "services/realtime/Backend.h"
@@ -176,6 +177,10 @@ void PlayAMatch(LocalMatch& match, NetworkManager& network, const std::string& m
     match.StepUntil(10, [] { return false; });
     out << "after 10 s:\n";
     match.PrintPlayers(out);
+    out << "chat and kill feed:\n";
+    const auto& lines = ChatManager::Instance()->lines;
+    if (lines.empty()) out << "  (no lines)\n";
+    for (const std::string& line : lines) out << "  " << line << "\n";
 }
 
 int Play(Client& client, services::realtime::Backend& rooms, const std::string& modeName, int botCount,

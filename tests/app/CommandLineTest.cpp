@@ -39,6 +39,7 @@ TEST(CommandLine, PlayQuickPlaysFromTheMenuIntoAMatchAndPrintsTheLog) {
     EXPECT_NE(r.out.find("spawned at ("), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("in the room: 4/"), std::string::npos) << "three bots joined\n" << r.out;
     EXPECT_NE(r.out.find("  actor 4 at ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("chat and kill feed:\n  <color=#83DE72>Guest_2</color> joined"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, BadInputIsAClearMessageAndExitTwo) {
