@@ -53,10 +53,6 @@ using services::realtime::RpcInfo;
 using services::realtime::RpcTarget;
 using services::realtime::Value;
 
-constexpr int kGunGameMode = 3;
-constexpr int kParkourMode = 7;
-constexpr int kBombDefuseMode = 8;
-constexpr int kTrickMode = 10;
 constexpr int kReloadKeyBinding = 3;
 constexpr float kParkourRespawnAfter = 3;
 constexpr float kSwitchShotDelay = 0.12f;
@@ -204,7 +200,7 @@ void Shooter::ReadInstantiationData(const NetworkView* view) {
 void Shooter::SetUpOwnLoadout() {
     auto& loadout = selectedWeaponIndexes();
     const int mode = CurrentModeId();
-    isGunGame() = mode == kGunGameMode;
+    isGunGame() = mode == GameMode::GUN_GAME_ID;
     const services::realtime::Room* room = services::realtime::RealtimeClient::Current().CurrentRoom();
     const Value* customMap = room ? room->CustomProperties().Find(std::string(NetworkManager::CUSTOM_MAP_ID_KEY_FOR_INROOM)) : nullptr;
     if (customMap && !customMap->IsNull() && !(customMap->Is<std::string>() && customMap->AsString().empty())) {
@@ -220,7 +216,7 @@ void Shooter::SetUpOwnLoadout() {
         // A ladder without this step, or naming no catalogue weapon, keeps the loadout.
         if (w >= 0) loadout = {w, w, w, -1, -1};
         else DebugNew::LogWarning("Shooter: gun-game step " + std::to_string(step) + " names no weapon");
-    } else if (mode == kTrickMode) {
+    } else if (mode == GameMode::TRICK_ID) {
         loadout = kTrickLoadout;
     }
     UpdateWeaponUIAndSetIndex0();
@@ -422,7 +418,7 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     currentLocalWeaponIndex() = slot;
     currentFireRate = weapon->fireRate;
     currentRange = weapon->maxDistance;
-    currentDamage = CurrentModeId() == kTrickMode && dynamic_cast<Sniper*>(weapon)
+    currentDamage = CurrentModeId() == GameMode::TRICK_ID && dynamic_cast<Sniper*>(weapon)
                         ? static_cast<int>(kTrickSniperDamage)
                         : weapon->damage;
     currentReloadTime = weapon->reloadTime;
@@ -439,7 +435,7 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     if (PlatformDetector::isMobile() && input) {
         const bool aims = dynamic_cast<AimableWeapon*>(weapon) || dynamic_cast<RocketLauncher*>(weapon);
         const bool sniper = dynamic_cast<Sniper*>(weapon) != nullptr;
-        input->OnMobileSetWeapon(aims ? (CurrentModeId() != kBombDefuseMode || sniper) : sniper);
+        input->OnMobileSetWeapon(aims ? (CurrentModeId() != GameMode::BOMB_DEFUSE_ID || sniper) : sniper);
     }
 
     if (NetworkView* view = networkView()) {
@@ -627,7 +623,7 @@ void Shooter::UpdateSwitchingInput(PlayerInput& input) {
         else if (input.ForthWeaponDown()) SetWeapon(3, false);
     }
     if (input.Reload() && !currentATV) {
-        if (CurrentModeId() == kParkourMode && Now() - startedAt > kParkourRespawnAfter) {
+        if (CurrentModeId() == GameMode::PARKOUR_ID && Now() - startedAt > kParkourRespawnAfter) {
             lastParkourRespawnKeyPressed = Now();
             ParkourModeRespawn();
         } else {
@@ -695,7 +691,7 @@ void Shooter::Shoot(int recursiveBurst) {
         engine::Cursor::SetVisible(false);
     }
     if (magazine != -1) {
-        if (mode != kTrickMode) --magazine;
+        if (mode != GameMode::TRICK_ID) --magazine;
         if (magazine > 0 || mobile) {
             ShowBottomTip(false);
         } else {
@@ -722,7 +718,7 @@ void Shooter::Shoot(int recursiveBurst) {
     StartCoroutine(IenuOnShotPanel());
 
     float spread = 0;
-    if (mode != kTrickMode)
+    if (mode != GameMode::TRICK_ID)
         if (auto* controller = GetComponent<PlayerController>())
             spread = controller->currentInstability * (weapon->isAiming ? 0.5f : 1);
     engine::Random& random = engine::Random::Current();

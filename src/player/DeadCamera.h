@@ -25,7 +25,6 @@ class Shooter;
 // brings the player back. The death screen template is kept, not shown.
 class DeadCamera : public engine::MonoBehaviour {
 public:
-    static constexpr int PARKOUR_MODE_ID = 7;
 
     bool respawned = false;
     std::string hitTagName;
@@ -39,7 +38,7 @@ public:
         backInCanvasTemplate = backInC;
         respawned = false;
         const GameModePtr& mode = NetworkManager::currentGameMode();
-        if (mode && mode->id == PARKOUR_MODE_ID) {
+        if (mode && mode->id == GameMode::PARKOUR_ID) {
             RespawnNow();
             return;
         }

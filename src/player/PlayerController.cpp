@@ -39,7 +39,6 @@ namespace zarn {
 
 namespace {
 
-constexpr int kTrickModeId = 10;
 constexpr float kDefaultRenderScaleWeb = 0.9f;
 constexpr float kDefaultFieldOfView = 95;
 // The own player's parts are on this layer on the owner's copy.
@@ -230,7 +229,7 @@ void PlayerController::CrosshairSpread() {
     float recoilValue = recoil ? recoil->currentRecoil : 0;
     currentInstability = std::max(m - 1, 0.0f) * 20 +
                          m * (vel.magnitude() * 3 + weapon->staticInstabilityAdd + air + recoilValue * 5);
-    if (currentGameModeId == kTrickModeId) currentInstability = 0;
+    if (currentGameModeId == GameMode::TRICK_ID) currentInstability = 0;
     if (crosshair) crosshair->size = currentInstability + 45;
 }
 
@@ -284,7 +283,7 @@ void PlayerController::FixedUpdate() {
         Jump(false);
 
     if (jumpPending && !doubleJumped && !onGround && now - lastJumpTime > 0.2f &&
-        currentGameModeId == kTrickModeId) {
+        currentGameModeId == GameMode::TRICK_ID) {
         doubleJumped = true;
         Jump(true);
     }
@@ -421,7 +420,7 @@ float PlayerController::ClearDistance(engine::Vector3 direction, float distance)
 
 void PlayerController::ImpactForce(engine::Vector3 v) {
     if (!rb) return;
-    bool trickMode = currentGameModeId == kTrickModeId;
+    bool trickMode = currentGameModeId == GameMode::TRICK_ID;
     if (!trickMode && engine::Vector3::Dot(v, rb->velocity) <= -0.1f) return;
     float f = trickMode ? 6 : 1;
     rb->AddForce((v + engine::Vector3::up() * 0.2f) * (550 * f), engine::ForceMode::Impulse);

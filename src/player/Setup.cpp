@@ -152,7 +152,7 @@ void Setup::SetUpOtherCopy() {
     if (fallingCamera) w.Destroy(fallingCamera->gameObject());
     if (gfxSmoothPosition) w.Destroy(*gfxSmoothPosition);
     const GameModePtr& mode = NetworkManager::currentGameMode();
-    if (mode && mode->id == PARKOUR_MODE_ID)
+    if (mode && mode->id == GameMode::PARKOUR_ID)
         for (const auto& collider : myColliders)
             if (collider) collider->SetEnabled(false);
     for (const auto& component : disableForOthers)

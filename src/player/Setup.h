@@ -32,7 +32,6 @@ public:
     static constexpr int OWN_LAYER = 7;
     static constexpr int OTHERS_LAYER = 8;
     static constexpr int NAME_LIMIT = 65;
-    static constexpr int PARKOUR_MODE_ID = 7;
 
     // Owned by this client; taken from the object's network view when it wakes.
     bool isMine = false;

@@ -28,9 +28,8 @@ struct MatchFixture : test::GameClientsFixture {
         }
     }
     static engine::GameObject& Mine(GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        engine::GameObject* mine = p.MyPlayer();
+        EXPECT_NE(mine, nullptr);
         return *mine;
     }
     static int ViewId(engine::GameObject& object) {

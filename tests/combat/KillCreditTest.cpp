@@ -71,21 +71,14 @@ struct KillCreditFixture : test::GameClientsFixture {
         return p;
     }
     // A room listed in the lobby unless `hidden`.
-    void Host(GamePlayer& p, bool hidden = false) {
-        services::realtime::Hashtable hosted{{"C0", mode->id}, {"C1", 1}, {"C2", 600}};
-        ASSERT_TRUE(p.Net().CreateCustom("arena", 8, hidden, &hosted));
-        ASSERT_TRUE(InMatch(p));
-    }
+    void Host(GamePlayer& p, bool hidden = false) { HostAndJoin({&p}, mode->id, hidden); }
     void Join(GamePlayer& p) {
-        bool canPlay = false;
-        p.Net().PlayCustomJoin("arena", canPlay);
-        ASSERT_TRUE(InMatch(p));
+        JoinArena(p);
         Frames(5);
     }
     static Shooter& Mine(GamePlayer& p) {
-        p.World().MakeCurrent();
-        GameObject* mine = nullptr;
-        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        GameObject* mine = p.MyPlayer();
+        EXPECT_NE(mine, nullptr);
         return *mine->GetComponent<Shooter>();
     }
     static int ViewOf(Shooter& s) { return s.GetComponent<NetworkView>()->ViewID(); }

@@ -110,22 +110,15 @@ struct ShooterFixture : test::GameClientsFixture {
         return p;
     }
 
-    void Host(GamePlayer& p) {
-        services::realtime::Hashtable hosted{{"C0", 0}, {"C1", 1}, {"C2", 600}};
-        ASSERT_TRUE(p.Net().CreateCustom("arena", 8, false, &hosted));
-        ASSERT_TRUE(InMatch(p));
-    }
+    void Host(GamePlayer& p) { HostAndJoin({&p}); }
     void Join(GamePlayer& p) {
-        bool canPlay = false;
-        p.Net().PlayCustomJoin("arena", canPlay);
-        ASSERT_TRUE(InMatch(p));
+        JoinArena(p);
         Frames(5);
     }
 
     static Shooter& Mine(GamePlayer& p) {
-        p.World().MakeCurrent();
-        GameObject* mine = nullptr;
-        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        GameObject* mine = p.MyPlayer();
+        EXPECT_NE(mine, nullptr);
         return *mine->GetComponent<Shooter>();
     }
     static int ViewOf(Shooter& s) { return s.GetComponent<NetworkView>()->ViewID(); }

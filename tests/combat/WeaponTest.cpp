@@ -486,22 +486,12 @@ struct ArmedPlayers : test::GameClientsFixture {
         std::vector<GameModePtr> modes{test::TestMode(0, "Free For All", 600)};
         ann = &Add("ann", modes, true);
         ben = &Add("ben", modes, true);
-        services::realtime::Hashtable hosted{{"C0", 0}, {"C1", 1}, {"C2", 600}};
-        ASSERT_TRUE(ann->Net().CreateCustom("arena", 8, false, &hosted));
-        ASSERT_TRUE(InMatch(*ann));
-        bool canPlay = false;
-        ben->Net().PlayCustomJoin("arena", canPlay);
-        ASSERT_TRUE(InMatch(*ben));
+        HostAndJoin({ann, ben});
         Frames(5);
         ASSERT_NE(Mine(*ann), nullptr);
     }
 
-    static engine::GameObject* Mine(test::GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        NetworkManager::TryGetMyPlayer(mine);
-        return mine;
-    }
+    static engine::GameObject* Mine(test::GamePlayer& p) { return p.MyPlayer(); }
     static std::vector<services::realtime::NetworkView*> Grenades(test::GamePlayer& p) {
         std::vector<services::realtime::NetworkView*> out;
         for (auto* view : p.World().FindObjectsOfType<services::realtime::NetworkView>())

@@ -44,27 +44,14 @@ struct HealthFixture : test::GameClientsFixture {
     // The first client hosts "arena" on Havana; the others join. Everyone is
     // past the spawn protection afterwards.
     void PlayTogether(std::initializer_list<GamePlayer*> clients) {
-        services::realtime::Hashtable hosted{{"C0", 0}, {"C1", 1}, {"C2", 600}};
-        auto it = clients.begin();
-        ASSERT_TRUE((*it)->Net().CreateCustom("arena", 8, false, &hosted));
-        ASSERT_TRUE(InMatch(**it));
-        for (++it; it != clients.end(); ++it) {
-            bool canPlay = false;
-            (*it)->Net().PlayCustomJoin("arena", canPlay);
-            ASSERT_TRUE(InMatch(**it));
-        }
+        HostAndJoin(clients);
         for (GamePlayer* p : clients) ASSERT_TRUE(FramesUntil([&] { return Mine(*p) != nullptr; }));
         Seconds(3.5f);
         for (GamePlayer* p : clients)
             for (GamePlayer* q : clients) ASSERT_TRUE(FramesUntil([&] { return CopyOf(*q, ViewOf(*p)) != nullptr; }));
     }
 
-    static engine::GameObject* Mine(GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        NetworkManager::TryGetMyPlayer(mine);
-        return mine;
-    }
+    static engine::GameObject* Mine(GamePlayer& p) { return p.MyPlayer(); }
     static int ViewOf(GamePlayer& p) {
         engine::GameObject* mine = Mine(p);
         return mine ? mine->GetComponent<NetworkView>()->ViewID() : -1;

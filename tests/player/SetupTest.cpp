@@ -27,20 +27,13 @@ struct SetupFixture : test::GameClientsFixture {
         return GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600), test::TestMode(7, "Parkour", 600)});
     }
     void Host(GamePlayer& host, int mode, std::initializer_list<GamePlayer*> joiners = {}) {
-        services::realtime::Hashtable hosted{{"C0", mode}, {"C1", 1}, {"C2", 600}};
-        ASSERT_TRUE(host.Net().CreateCustom("arena", 8, false, &hosted));
-        ASSERT_TRUE(InMatch(host));
-        for (GamePlayer* p : joiners) {
-            bool canPlay = false;
-            p->Net().PlayCustomJoin("arena", canPlay);
-            ASSERT_TRUE(InMatch(*p));
-        }
+        HostAndJoin({&host}, mode);
+        for (GamePlayer* p : joiners) JoinArena(*p);
         Frames(5);
     }
     static zarn::Setup& Own(GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        EXPECT_TRUE(NetworkManager::TryGetMyPlayer(mine));
+        engine::GameObject* mine = p.MyPlayer();
+        EXPECT_NE(mine, nullptr);
         return *mine->GetComponent<zarn::Setup>();
     }
     static zarn::Setup& Other(GamePlayer& p) {
@@ -51,9 +44,7 @@ struct SetupFixture : test::GameClientsFixture {
     }
     // Removes the local player and spawns it again, so start-up runs with what the test changed.
     void Respawn(GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        if (NetworkManager::TryGetMyPlayer(mine)) p.Rooms().Destroy(*mine);
+        if (engine::GameObject* mine = p.MyPlayer()) p.Rooms().Destroy(*mine);
         Frames(2);
         p.Net().SpawnPlayer();
         Frames(3);

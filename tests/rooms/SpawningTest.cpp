@@ -40,15 +40,7 @@ struct SpawningFixture : test::GameClientsFixture {
 
     // Ann hosts "arena" on Havana in `mode`; the others join it by name.
     void PlayTogether(std::initializer_list<GamePlayer*> clients, int mode = 0) {
-        services::realtime::Hashtable hosted{{"C0", mode}, {"C1", 1}, {"C2", 600}};
-        auto it = clients.begin();
-        ASSERT_TRUE((*it)->Net().CreateCustom("arena", 8, false, &hosted));
-        ASSERT_TRUE(InMatch(**it));
-        for (++it; it != clients.end(); ++it) {
-            bool canPlay = false;
-            (*it)->Net().PlayCustomJoin("arena", canPlay);
-            ASSERT_TRUE(InMatch(**it));
-        }
+        HostAndJoin(clients, mode);
         Frames(5);
     }
 
@@ -56,12 +48,7 @@ struct SpawningFixture : test::GameClientsFixture {
         p.World().MakeCurrent();
         return p.World().FindObjectsOfType<zarn::Setup>();
     }
-    static engine::GameObject* Mine(GamePlayer& p) {
-        p.World().MakeCurrent();
-        engine::GameObject* mine = nullptr;
-        NetworkManager::TryGetMyPlayer(mine);
-        return mine;
-    }
+    static engine::GameObject* Mine(GamePlayer& p) { return p.MyPlayer(); }
 };
 
 TEST_F(SpawningFixture, BothPlayersSpawnAndEachSeesTheOtherAsARemoteCopy) {

@@ -44,6 +44,13 @@ void GamePlayer::SetRoom(const Hashtable& properties) {
     ASSERT_TRUE(Rooms().CurrentRoom()->SetCustomProperties(properties));
 }
 
+engine::GameObject* GamePlayer::MyPlayer() {
+    World().MakeCurrent();
+    engine::GameObject* mine = nullptr;
+    NetworkManager::TryGetMyPlayer(mine);
+    return mine;
+}
+
 bool GamePlayer::Play() {
     bool canPlay = false;
     Net().PlayPressed(canPlay);
@@ -124,6 +131,20 @@ void GameClientsFixture::PlayInto(GamePlayer& p, int mode) {
     ASSERT_TRUE(p.Play());
     ASSERT_TRUE(InMatch(p));
     Frames(2);
+}
+
+void GameClientsFixture::HostAndJoin(std::initializer_list<GamePlayer*> clients, int mode, bool hidden) {
+    auto it = clients.begin();
+    Hashtable hosted{{"C0", mode}, {"C1", 1}, {"C2", 600}};
+    ASSERT_TRUE((*it)->Net().CreateCustom("arena", 8, hidden, &hosted));
+    ASSERT_TRUE(InMatch(**it));
+    for (++it; it != clients.end(); ++it) JoinArena(**it);
+}
+
+void GameClientsFixture::JoinArena(GamePlayer& p) {
+    bool canPlay = false;
+    p.Net().PlayCustomJoin("arena", canPlay);
+    ASSERT_TRUE(InMatch(p));
 }
 
 } // namespace zarn::test

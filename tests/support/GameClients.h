@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
 namespace zarn {
 class MapInfo;
 }
@@ -41,6 +45,8 @@ struct GamePlayer {
     MapInfo& Match();
     double StartTime(); // the room's "startTime"; -1 without one
     void SetRoom(const services::realtime::Hashtable& properties);
+    // This client's own networked object, with the world made current; null without one.
+    engine::GameObject* MyPlayer();
     // Quick play; whether it was sent.
     bool Play();
     // The error notifications the overlay shows now.
@@ -74,6 +80,10 @@ struct GameClientsFixture : ::testing::Test {
     bool InMatch(GamePlayer& p);
     // Quick play of `mode` until the match has started.
     void PlayInto(GamePlayer& p, int mode);
+    // The first client hosts "arena" on map 1 for 600 s in `mode` (listed in the
+    // lobby unless hidden); the others join it by name. Each is in the match after.
+    void HostAndJoin(std::initializer_list<GamePlayer*> clients, int mode = 0, bool hidden = false);
+    void JoinArena(GamePlayer& p);
 };
 
 } // namespace zarn::test

@@ -10,10 +10,10 @@
 namespace services::realtime {
 
 void NetworkTransformView::Awake() {
-    NetworkView* view = GetComponent<NetworkView>();
+    view = GetComponent<NetworkView>();
     if (!view || view->IsMine()) return;
-    view->RegisterRpc(STREAM_METHOD, *this, [this, view](const Value::Array& args, const RpcInfo& info) {
-        if (info.senderActor != view->OwnerActorNr() || args.size() != 2) return;
+    view->RegisterRpc(STREAM_METHOD, *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!view || info.senderActor != view->OwnerActorNr() || args.size() != 2) return;
         const auto* position = args[0].If<engine::Vector3>();
         const auto* rotation = args[1].If<engine::Quaternion>();
         if (!position || !rotation) return;
@@ -24,7 +24,6 @@ void NetworkTransformView::Awake() {
 }
 
 void NetworkTransformView::Update() {
-    NetworkView* view = GetComponent<NetworkView>();
     if (!view) return;
     if (view->IsMine()) {
         Send();
@@ -51,7 +50,7 @@ void NetworkTransformView::Send() {
     bool moved = !sentOnce || engine::Vector3::Distance(position, lastSentPosition) > 0.001f ||
                  !(rotation == lastSentRotation);
     if (!moved) return;
-    if (GetComponent<NetworkView>()->RPC(STREAM_METHOD, RpcTarget::Others, position, rotation)) {
+    if (view->RPC(STREAM_METHOD, RpcTarget::Others, position, rotation)) {
         nextSendAt = now + 1 / sendsPerSecond;
         sentOnce = true;
         lastSentPosition = position;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
 namespace services::realtime {
+
+class NetworkView;
 
 /*
   Keeps the other clients' copies of a networked object where the owner's
@@ -28,6 +31,7 @@ public:
 private:
     void Send();
 
+    engine::Ref<NetworkView> view;
     float nextSendAt = 0;
     bool sentOnce = false;
     engine::Vector3 lastSentPosition;
