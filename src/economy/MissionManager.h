@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace zarn {
 
 // The mission service of a scene; no scene carries one yet.
@@ -7,6 +9,13 @@ class MissionManager {
 public:
     static MissionManager* instance() { return nullptr; }
     void OnPlaytimeUpdate(int /*playtimeAdded*/) {}
+    // Headshot and chicken missions advance once missions are built.
+    void OnGotHeadshot(int /*withClassIndex*/, int /*headshotsToAdd*/) {}
+    void OnKilledChicken(int /*chickenType*/, bool /*isPublicMatch*/) {}
+    // A match was won; the win missions count it once missions are built.
+    void OnWonGame() {}
+    // The active missions' finished-but-not-claimed flags; none until missions are built.
+    static void GetActiveMissions(std::vector<bool>& finishedButNotClaimed) { finishedButNotClaimed.clear(); }
 };
 
 } // namespace zarn

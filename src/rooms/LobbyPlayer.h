@@ -11,9 +11,16 @@ public:
     int skinIndex = 0;
     int hatIndex = -1;
 
+    int weaponIndex = -1;
+    int weaponSkinIndex = -1; // -1: the stored choice for that weapon
+
     void RefreshSkin(int skin, int hat) {
         skinIndex = skin;
         hatIndex = hat;
+    }
+    void SetWeapon(int weapon, int currentSkinForWeapon) {
+        weaponIndex = weapon;
+        weaponSkinIndex = currentSkinForWeapon;
     }
 };
 

@@ -1,6 +1,11 @@
 #include "rooms/MapInfo.h"
 
+#include "combat/Shooter.h"
 #include "combat/WeaponCarrier.h"
+#include "combat/WeaponClass.h"
+#include "economy/MissionManager.h"
+#include "editor/MapBuilder.h"
+#include "engine/Animator.h"
 #include "engine/AudioListener.h"
 #include "engine/Color.h"
 #include "engine/Cursor.h"
@@ -11,20 +16,30 @@
 #include "engine/Quaternion.h"
 #include "engine/Screen.h"
 #include "engine/TemplateRegistry.h"
+#include "menus/InboxManager.h"
 #include "menus/UIManager.h"
 #include "modes/BattleRoyaleManager.h"
+#include "modes/ChickenController.h"
+#include "modes/GameEndedPanel.h"
 #include "modes/GunGameTopPanel.h"
 #include "modes/HardpointManager.h"
+#include "modes/LeaderboardManager.h"
 #include "modes/SearchAndDestroyManager.h"
+#include "player/BattleRoyaleDeadCamera.h"
 #include "player/CursorController.h"
+#include "player/DeadCamera.h"
 #include "player/PlatformDetector.h"
+#include "player/VozadaruziDeadCamera.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/RoomProperties.h"
 #include "rooms/TeamMember.h"
 #include "services/content/SceneDescription.h"
 #include "services/host/HostPage.h"
+#include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
+#include "services/realtime/PlayerTeams.h"
 #include "services/realtime/Room.h"
+#include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
@@ -101,9 +116,16 @@ void MapInfo::Awake() {
 
 void MapInfo::OnEnable() {
     lostLockSubscription = CursorController::OnLostLock().Add([this] { OnEscape(); });
+    joinTeamSubscription = RealtimeClient::Of(world()).Teams().PlayerJoinedTeam().Add(
+        [this](services::realtime::Player& player, const services::realtime::Team& team) {
+            OnPlayerJoinTeam(player, team);
+        });
 }
 
-void MapInfo::OnDisable() { CursorController::OnLostLock().Remove(lostLockSubscription); }
+void MapInfo::OnDisable() {
+    CursorController::OnLostLock().Remove(lostLockSubscription);
+    RealtimeClient::Of(world()).Teams().PlayerJoinedTeam().Remove(joinTeamSubscription);
+}
 
 void MapInfo::Start() {
     if (!StartUpUntilSceneCheck()) return;
@@ -321,6 +343,7 @@ void MapInfo::StartTeamsAndModes() {
     if (teams) {
         ShowSelectTeamPanel();
         currentTeamDesign() = GetDesign();
+        ShowTeamLooks();
     }
     if (gm && gm->name == "Hardpoint") {
         engine::GameObject* made = engine::TemplateRegistry::Current().Instantiate(HardpointManager::TEMPLATE_NAME);
@@ -412,7 +435,7 @@ bool MapInfo::SendClock(const Hashtable& clock) {
 }
 
 void MapInfo::OnRoomPropertiesUpdate(const Hashtable& propertiesThatChanged) {
-    UpdateTeamScores();
+    UpdateTeamScores(propertiesThatChanged);
     if (std::optional<int> length = RoomProperties::GetInt(propertiesThatChanged, NetworkManager::MATCH_TIME_KEY))
         matchTimeInSeconds = *length;
     if (std::optional<double> start = RoomProperties::GetDouble(propertiesThatChanged, START_TIME_KEY))
@@ -523,6 +546,142 @@ std::optional<TeamSelectDesign> MapInfo::GetDesign() const {
     return designs[static_cast<std::size_t>(index)];
 }
 
+void MapInfo::ShowTeamLooks() {
+    const std::optional<TeamSelectDesign>& design = currentTeamDesign();
+    if (!design) return;
+    const engine::Color colors[2] = {design->team1color, design->team2color};
+    const std::string sprites[2] = {design->team1sprite, design->team2sprite};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (i < teamBackgrounds.size() && teamBackgrounds[i]) teamBackgrounds[i]->color = colors[i];
+        if (i < teamImages.size() && teamImages[i]) {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->name = sprites[i];
+            teamImages[i]->sprite = std::move(sprite);
+        }
+    }
+}
+
+void MapInfo::UpdateTeamScores(const Hashtable& changed) {
+    for (auto& add : teamAddTxts)
+        if (add) add->gameObject().SetActive(false);
+    const char* keys[2] = {TEAM_1_TOTAL_SCORE_KEY, TEAM_2_TOTAL_SCORE_KEY};
+    int* previous[2] = {&previousTeam0Score, &previousTeam1Score};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::optional<int> score = RoomProperties::GetInt(changed, keys[i]);
+        if (!score) continue;
+        const int d = *score - *previous[i];
+        if (i < teamTxts.size() && teamTxts[i]) teamTxts[i]->text = std::to_string(*score);
+        if (i < teamAddTxts.size() && teamAddTxts[i]) {
+            teamAddTxts[i]->text = (d > 0 ? "+" : "") + std::to_string(d);
+            teamAddTxts[i]->gameObject().SetActive(d >= 1 && d <= 10);
+        }
+        *previous[i] = *score;
+    }
+}
+
+TeamSelectPanel::ChosenTeam MapInfo::ChosenTeamHandler() {
+    engine::Ref<MapInfo> self = this;
+    return [self](const std::string& teamName, TeamSelectPanel* from, std::function<void()> onApprove) {
+        if (self) self->OnChosenTeam(teamName, from, std::move(onApprove));
+    };
+}
+
+void MapInfo::ShowSelectTeamPanel() {
+    RealtimeClient& client = RealtimeClient::Of(world());
+    const services::realtime::Room* room = client.CurrentRoom();
+    if (PlatformDetector::isMobileWeb() && room && room->IsVisible()) {
+        if (std::optional<services::realtime::Team> t = client.Teams().TryGetTeamByName(TeamMember::TEAM_T)) {
+            std::string result;
+            bool wasNullBefore = false;
+            const bool allowed = CanJoinTeam(*t, result, wasNullBefore);
+            OnChosenTeam(allowed ? TeamMember::TEAM_T : TeamMember::TEAM_CT, nullptr, nullptr);
+            return;
+        }
+    }
+    engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
+    TeamSelectPanel::EnsureTemplate(templates);
+    engine::GameObject* made =
+        templates.Instantiate(teamSelectPanelPrefab, priorityCanvas ? &priorityCanvas->transform() : nullptr);
+    if (auto* panel = made ? made->GetComponent<TeamSelectPanel>() : nullptr) panel->Init(ChosenTeamHandler(), "");
+}
+
+bool MapInfo::CanJoinTeam(const services::realtime::Team& newTeam, std::string& result, bool& wasNullBefore) const {
+    result = "Success";
+    const services::realtime::PlayerTeams& teams = RealtimeClient::Of(world()).Teams();
+    const std::optional<services::realtime::Team> current = teams.LocalTeam();
+    wasNullBefore = !current;
+    if (current && current->code == newTeam.code) {
+        result = "You are already on the team " + newTeam.name;
+        return false;
+    }
+    std::vector<services::realtime::Player*> members;
+    if (!teams.TryGetTeamMembers(newTeam.code, members)) return false;
+    const int n = static_cast<int>(members.size());
+    const GameModePtr mode = NetworkManager::currentGameMode();
+    if (!mode || mode->_teamSize <= 0) {
+        result = "CanJoinTeam internal error. Not in a teams mode or Team Size is too small";
+        return false;
+    }
+    if (n >= mode->_teamSize) {
+        // A full team takes nobody, however full the other one is.
+        const std::uint8_t otherCode = newTeam.code == TeamMember::CT_CODE ? TeamMember::T_CODE : TeamMember::CT_CODE;
+        std::vector<services::realtime::Player*> others;
+        const bool bothFull = teams.TryGetTeamMembers(otherCode, others) && static_cast<int>(others.size()) >= n;
+        result = bothFull ? "Both teams are full!" : "This team is full";
+        return false;
+    }
+    // Compared as the move would leave them: the new team one larger, the team left one smaller.
+    for (const services::realtime::Team& other : teams.AvailableTeams()) {
+        if (other.code == newTeam.code) continue;
+        if (!teams.TryGetTeamMembers(other.code, members)) {
+            result = "Could not find all other teams";
+            return false;
+        }
+        const int otherAfter = static_cast<int>(members.size()) - (current && current->code == other.code ? 1 : 0);
+        if (n + 1 - otherAfter >= 2) {
+            result = "This Team has too many people compared to other teams";
+            return false;
+        }
+    }
+    return true;
+}
+
+void MapInfo::OnChosenTeam(const std::string& teamName, TeamSelectPanel* from, std::function<void()> onApprove) {
+    services::realtime::PlayerTeams& teams = RealtimeClient::Of(world()).Teams();
+    const std::optional<services::realtime::Team> team = teams.TryGetTeamByName(teamName);
+    if (!team) {
+        const std::string error = "internal error! could not find team!";
+        DebugNew::LogError(error);
+        if (from) from->Init(ChosenTeamHandler(), error);
+        return;
+    }
+    std::string result;
+    bool wasNullBefore = false;
+    if (!CanJoinTeam(*team, result, wasNullBefore)) {
+        if (from) from->Init(ChosenTeamHandler(), result);
+        return;
+    }
+    waitingForSpawn = true;
+    if (wasNullBefore) teams.JoinTeam(*team);
+    else teams.SwitchTeam(*team);
+    if (onApprove) onApprove();
+    if (!SearchAndDestroyManager::Instance()) ResumeGame(true, true);
+    else forceResumeOnJoinTeam = true;
+}
+
+void MapInfo::OnPlayerJoinTeam(services::realtime::Player& targetPlayer, const services::realtime::Team& /*team*/) {
+    if (!targetPlayer.IsLocal()) return;
+    if (forceResumeOnJoinTeam) {
+        forceResumeOnJoinTeam = false;
+        ResumeGame(true, true);
+        return;
+    }
+    if (!waitingForSpawn) return;
+    waitingForSpawn = false;
+    if (!SearchAndDestroyManager::Instance())
+        if (NetworkManager* network = NetworkManager::instance()) network->SpawnPlayer();
+}
+
 // ---- End of the match and leaving ----
 
 void MapInfo::OnGameEnded(int timerInSeconds) {
@@ -531,8 +690,171 @@ void MapInfo::OnGameEnded(int timerInSeconds) {
         return;
     }
     matchEnded = true;
+    engine::World& w = world();
+    RealtimeClient& client = RealtimeClient::Of(w);
+    if (client.InRoom() && client.IsMasterClient()) ResetVotes();
+
+    if (yourPlaceTxtGo) yourPlaceTxtGo->SetActive(false);
+    ResetGunGameLadder();
     engine::Debug::LogError(engine::Format("OnGameEnded!!!! timerInSeconds was: {0}. current map is {1}",
-                                           {timerInSeconds, world().scenes().GetActiveScene().name}));
+                                           {timerInSeconds, w.scenes().GetActiveScene().name}));
+
+    const bool battleRoyale = BattleRoyaleManager::Instance() != nullptr;
+    if (!battleRoyale) OpenGameEndedPanel();
+    w.time().timeScale = battleRoyale ? BATTLE_ROYALE_GAME_ENDED_TIME_SCALE : GAME_ENDED_TIME_SCALE;
+
+    int teamIndex = TeamMember::kNoTeam;
+    if (NetworkManager* network = NetworkManager::instance()) network->OnGameEnded(false, teamIndex);
+    if (defaultCamera) defaultCamera->gameObject().SetActive(false);
+    if (WeaponCarrier* carrier = WeaponCarrier::instance()) {
+        int classIndex = 0;
+        if (WeaponClass* current = carrier->GetCurrentClass(classIndex)) {
+            std::vector<int> final = current->finalWeaponIndexes();
+            auto& loadout = Shooter::selectedWeaponIndexes();
+            for (std::size_t i = 0; i < loadout.size(); ++i) loadout[i] = i < final.size() ? final[i] : WeaponClass::NONE;
+        }
+    }
+
+    std::optional<int> place;
+    GameEndedPanel* panel = currentGameEndedPanel ? currentGameEndedPanel->GetComponent<GameEndedPanel>() : nullptr;
+    if (panel) {
+        int given = 0;
+        panel->Init(given);
+        place = given;
+    }
+    CloseOpenPopups();
+
+    const bool won = DecideVictory(teamIndex, place);
+    if (won) RewardWin();
+    ShowResultBanner(won, place);
+    Invoke(UI_GAME_ENDED_ANIMATION_FINISHED, GAME_ENDED_ANIMATION_SECONDS, [this] { OnUIGameEndedAnimationFinished(); });
+    if (panel) panel->OnWonLost(won);
+}
+
+void MapInfo::ResetGunGameLadder() {
+    Shooter::currentGunGameWeaponIndex() = 0;
+    if (!IsGunGame()) return;
+    RealtimeClient& client = RealtimeClient::Of(world());
+    services::realtime::Player* me = client.LocalPlayer();
+    if (me && client.State() != services::realtime::ClientState::Leaving)
+        me->SetCustomProperties({{RoomProperties::CURRENT_WEP_INDEX_KEY, 0}});
+}
+
+void MapInfo::OpenGameEndedPanel() {
+    engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
+    if (!templates.Has(gameEndedPanelPrefab))
+        templates.Register(gameEndedPanelPrefab, [](engine::GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+        });
+    currentGameEndedPanel =
+        templates.Instantiate(gameEndedPanelPrefab, priorityCanvas ? &priorityCanvas->transform() : nullptr);
+    if (!chatPanel) return;
+    chatPanel->SetAsLastSibling();
+    // The panel's own start-up may put itself last; the chat goes back on top.
+    engine::Ref<engine::Transform> chat = chatPanel;
+    services::tween::Tweens::DelayedCall(0.1f, [chat] {
+        if (chat) chat->SetAsLastSibling();
+    });
+}
+
+bool MapInfo::DecideVictory(int teamIndex, std::optional<int> place) const {
+    if (BattleRoyaleManager::Instance()) {
+        engine::GameObject* me = nullptr;
+        return NetworkManager::TryGetMyPlayer(me) && me->GetComponent<Shooter>();
+    }
+    if (IsTeamMode(NetworkManager::currentGameMode())) {
+        const services::realtime::Room* room = RealtimeClient::Of(world()).CurrentRoom();
+        return TeamWon(room ? room->CustomProperties() : Hashtable{}, teamIndex);
+    }
+    return place.value_or(0) == 0;
+}
+
+bool MapInfo::TeamWon(const Hashtable& room, int teamIndex) {
+    const char* keys[] = {TEAM_2_TOTAL_SCORE_KEY, TEAM_1_TOTAL_SCORE_KEY, TEAM_3_TOTAL_SCORE_KEY,
+                          TEAM_4_TOTAL_SCORE_KEY};
+    std::vector<int> scores;
+    for (const char* key : keys) scores.push_back(RoomProperties::GetInt(room, key).value_or(0));
+    DebugNew::LogFormat("team1Score{0}", {scores[0]});
+    DebugNew::LogFormat("team2Score{0}", {scores[1]});
+    DebugNew::LogFormat("myTeamIndex{0}", {teamIndex});
+    const int mine = scores[static_cast<std::size_t>(std::clamp(teamIndex - 1, 0, 3))];
+    const int best = *std::max_element(scores.begin(), scores.end());
+    DebugNew::LogFormat("bestTeamScore{0}, myTeamScore{1}", {best, mine});
+    // Without a team the clamp reads "T2S": a teamless player would share the other team's win.
+    return teamIndex != TeamMember::kNoTeam && mine >= best;
+}
+
+void MapInfo::RewardWin() {
+    if (world().random().value() > 0.9f)
+        InboxManager::Add("<color=#e6b029>" + std::string(WINNER_INBOX_SENDER) +
+                              ":</color> You've just won a match, and winners deserve the best. Got some ZP for ya. "
+                              "Don't take it for granted!",
+                          InboxManager::RewardType::ZP, 25, 2, InboxManager::kAddGuard);
+    if (MissionManager* missions = MissionManager::instance()) missions->OnWonGame();
+}
+
+std::optional<std::string> MapInfo::DefeatBannerText(bool teamMode, std::optional<int> place) {
+    if (teamMode) return Upper("<color=#E07878>defeat");
+    // A player missing from the board has no place to show.
+    if (!place || *place < 0) return std::nullopt;
+    switch (*place) {
+    case 0: return Upper("<color=#ffd900>1st place");
+    case 1: return Upper("<color=#a3a3a3>2nd place");
+    case 2: return Upper("<color=#c4905c>3rd place");
+    default: return Upper(engine::Format("<color=white>{0}th place", {*place + 1}));
+    }
+}
+
+void MapInfo::ShowResultBanner(bool won, std::optional<int> place) {
+    engine::World& w = world();
+    engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
+    const std::string& name = won ? victoryPanel : defeatPanel;
+    if (!templates.Has(name)) {
+        const std::string headline = won ? "VICTORY" : "DEFEAT";
+        templates.Register(name, [headline](engine::GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            engine::GameObject& label = root.world().CreateGameObject("Text");
+            label.transform().SetParent(&root.transform(), false);
+            label.AddComponent<engine::RectTransform>();
+            label.AddComponent<engine::Text>().text = headline;
+        });
+    }
+    engine::GameObject* banner = templates.Instantiate(name, priorityCanvas ? &priorityCanvas->transform() : nullptr);
+
+    if (gamePausedPanel) {
+        if (auto* animator = gamePausedPanel->GetComponent<engine::Animator>()) animator->Play("ClickToPlayEnd");
+        else gamePausedPanel->SetActive(false);
+    }
+    HideAllBanners();
+
+    const bool battleRoyale = BattleRoyaleManager::Instance() != nullptr;
+    if (banner) {
+        if (!won)
+            if (std::optional<std::string> text = DefeatBannerText(IsTeamMode(NetworkManager::currentGameMode()), place))
+                if (auto* label = banner->GetComponentInChildren<engine::Text>(true)) label->text = *text;
+        w.Destroy(*banner, battleRoyale ? 100.0f : 3.0f);
+    }
+    if (!battleRoyale && chatPanel && currentGameEndedPanel &&
+        chatPanel->parent() == currentGameEndedPanel->transform().parent())
+        chatPanel->SetSiblingIndex(currentGameEndedPanel->transform().GetSiblingIndex() + 1);
+}
+
+void MapInfo::OnUIGameEndedAnimationFinished() {
+    engine::World& w = world();
+    SdkManager::SetBanners(BannerState::Bottom, BannerState::TopLeft, BannerState::Right);
+    w.time().timeScale = 1;
+    int teamIndex = TeamMember::kNoTeam;
+    if (NetworkManager* network = NetworkManager::instance()) network->OnGameEnded(true, teamIndex);
+    if (defaultCamera) defaultCamera->gameObject().SetActive(true);
+    DestroyDeathCameras();
+    if (BattleRoyaleManager::Instance()) LeaveGameBtnPressed();
+}
+
+void MapInfo::DestroyDeathCameras() {
+    engine::World& w = world();
+    for (auto* camera : w.FindObjectsOfType<DeadCamera>(true)) w.Destroy(camera->gameObject());
+    for (auto* camera : w.FindObjectsOfType<BattleRoyaleDeadCamera>(true)) w.Destroy(camera->gameObject());
+    for (auto* camera : w.FindObjectsOfType<VozadaruziDeadCamera>(true)) w.Destroy(camera->gameObject());
 }
 
 void MapInfo::VozadaruziEndGame() {
@@ -543,11 +865,21 @@ void MapInfo::VozadaruziEndGame() {
 
 void MapInfo::LeaveGameBtnPressed() {
     engine::World& w = world();
+    if (MapBuilder::isPlaytestingRn()) {
+        if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+            overlay->SetLoadingTransition("Loading Zarn Editor...", true);
+        SettingsPanel::EnterZarnEditor();
+        return;
+    }
     services::host::HostPage::Of(w).Call("mapPlayEnd");
     CursorController::LockCursor(false);
     w.time().timeScale = 1;
     leaveButtonWasPressed = true;
-    RealtimeClient::Of(w).LeaveRoom();
+    for (auto* chicken : w.FindObjectsOfType<ChickenController>(true)) w.Destroy(chicken->gameObject());
+    RealtimeClient& client = RealtimeClient::Of(w);
+    if (client.Teams().LocalTeam()) client.Teams().LeaveCurrentTeam();
+    LeaderboardManager::ResetStats(true);
+    client.LeaveRoom();
     HideAllBanners();
     w.scenes().LoadScene(NetworkManager::LOBBY_BUILD_INDEX);
 }

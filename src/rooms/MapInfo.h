@@ -5,6 +5,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
@@ -15,12 +16,19 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "modes/ChickenLine.h"
+#include "rooms/TeamSelectPanel.h"
+#include "services/realtime/Team.h"
 #include "services/realtime/Value.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace services::realtime {
+class Player;
+}
 
 namespace zarn {
 
@@ -47,6 +55,18 @@ public:
     static constexpr const char* TEAM_3_TOTAL_SCORE_KEY = "T3S";
     static constexpr const char* TEAM_4_TOTAL_SCORE_KEY = "T4S";
     static constexpr const char* VERY_SLOW_UPDATE = "VerySlowUpdate";
+    static constexpr const char* UI_GAME_ENDED_ANIMATION_FINISHED = "OnUIGameEndedAnimationFinished";
+    // Default template names of the end-of-match panel and the result banners.
+    static constexpr const char* GAME_ENDED_PANEL_TEMPLATE = "GameEndedPanel";
+    static constexpr const char* VICTORY_PANEL_TEMPLATE = "VictoryPanel";
+    static constexpr const char* DEFEAT_PANEL_TEMPLATE = "DefeatPanel";
+    // The end of a match plays in slow motion until the local player is frozen,
+    // this many seconds of game time later.
+    static constexpr float GAME_ENDED_TIME_SCALE = 0.4f;
+    static constexpr float BATTLE_ROYALE_GAME_ENDED_TIME_SCALE = 0.2f;
+    static constexpr float GAME_ENDED_ANIMATION_SECONDS = 2;
+    // Who signs the winner's inbox reward.
+    static constexpr const char* WINNER_INBOX_SENDER = "Zarn";
     static constexpr int NO_CUSTOM_SPAWN = -1;
 
     // ---- Per-client statics ----
@@ -107,7 +127,19 @@ public:
     engine::Ref<engine::Text> currentClassTxt;
     std::vector<engine::Ref<engine::GameObject>> enableForTeams;
     std::vector<engine::Ref<engine::GameObject>> youImgs; // [0] team code 1, [1] team code 2
+    // Team HUD: [0] team "t", [1] team "ct".
+    std::vector<engine::Ref<engine::Image>> teamBackgrounds;
+    std::vector<engine::Ref<engine::Image>> teamImages;
+    std::vector<engine::Ref<engine::Text>> teamTxts;
+    std::vector<engine::Ref<engine::Text>> teamAddTxts; // the last increase, beside the score
+    std::string teamSelectPanelPrefab = TeamSelectPanel::TEMPLATE_NAME;
     engine::Ref<engine::GameObject> newMatchButton;
+    // Templates; each banner carries a text among its children.
+    std::string gameEndedPanelPrefab = GAME_ENDED_PANEL_TEMPLATE;
+    std::string victoryPanel = VICTORY_PANEL_TEMPLATE;
+    std::string defeatPanel = DEFEAT_PANEL_TEMPLATE;
+    // The end-of-match panel made by OnGameEnded; none in battle royale.
+    engine::Ref<engine::GameObject> currentGameEndedPanel;
     // The game sites an invite link points to, by edition.
     std::string mainSiteUrl = "https://zarn.io/";
     std::string strikeSiteUrl = "https://strike.zarn.io/";
@@ -147,16 +179,39 @@ public:
     // The team look by mode: "Hardpoint" 1, "Search And Destroy" 2, any other 0.
     int GetDesignIndex() const;
     std::optional<TeamSelectDesign> GetDesign() const;
-    // Seam: starts the team choice; for now nothing opens and the player waits unspawned.
-    void ShowSelectTeamPanel() {}
+    // A team was just chosen and the player object is still to be spawned.
+    bool waitingForSpawn = false;
+    // In a bomb-defuse match the game resumes when the join arrives.
+    bool forceResumeOnJoinTeam = false;
+    int previousTeam0Score = 0;
+    int previousTeam1Score = 0;
+    // Starts the team choice: the panel, or on mobile web in a public room a choice made at once.
+    void ShowSelectTeamPanel();
+    // The join rules, on the team sizes the local player's move would leave;
+    // `result` says why a join is refused ("Success" when it is not).
+    bool CanJoinTeam(const services::realtime::Team& newTeam, std::string& result, bool& wasNullBefore) const;
+    // Decides on a choice; `from` is the asking panel, none for the choice made at once.
+    void OnChosenTeam(const std::string& teamName, TeamSelectPanel* from, std::function<void()> onApprove);
+    // The teams' joined event, while the controller is enabled; acts on the local player only.
+    void OnPlayerJoinTeam(services::realtime::Player& targetPlayer, const services::realtime::Team& team);
 
     // ---- End of the match and leaving ----
-    // Seam: ends the match once; for now only marks it ended (no panel, banner or slow-down yet).
+    // Ends the match once: results panel, slow motion, victory or defeat banner;
+    // the argument is only logged.
     void OnGameEnded(int timerInSeconds);
     void VozadaruziEndGame();
-    // Seam: leaves for the menu scene; chickens, teams and the scoreboard reset come with their work.
+    // The end's slow motion is over: the local player leaves the fight (battle royale leaves the match).
+    void OnUIGameEndedAnimationFinished();
+    // Back to the menu scene; a playtest goes back to the editor instead.
     void LeaveGameBtnPressed();
+    // Back to the menu, which starts matchmaking at once.
     void FindANewMatch();
+    // Whether the local team won on the room's team scores ("ct" 1 reads "T2S", "t" 2 reads "T1S");
+    // a tie is a win for every tied team, and a player without a team has no team victory.
+    static bool TeamWon(const services::realtime::Hashtable& room, int teamIndex);
+    // What a defeat banner says, in upper case: "defeat" in team modes, else the place (0 = first);
+    // none without a place (or off the board), and the banner keeps its own text.
+    static std::optional<std::string> DefeatBannerText(bool teamMode, std::optional<int> place);
 
     // ---- In-match menus ----
     // Seam: opens the pause menu (on a lost pointer lock too); nothing opens yet.
@@ -168,6 +223,8 @@ public:
     // Seam: the mid-match reward offer; nothing is offered yet.
     void CheckForMidgameReward() {}
     void StartRemovingTextures() { removingTextures = true; }
+    // Seam: closes the downloaded popups (profile, login, missions, leave, settings); none is downloaded yet.
+    void CloseOpenPopups() {}
 
 private:
     struct Statics {
@@ -198,10 +255,20 @@ private:
     bool SendClock(const services::realtime::Hashtable& clock);
 
     void PlaceChicken(const ChickenLine& line, int index);
-    void UpdateTeamScores() {} // seam: the team score display comes with team play
+    // End-of-match steps.
+    void ResetGunGameLadder();
+    void OpenGameEndedPanel();
+    bool DecideVictory(int teamIndex, std::optional<int> place) const;
+    void RewardWin();
+    void ShowResultBanner(bool won, std::optional<int> place);
+    void DestroyDeathCameras();
+    void UpdateTeamScores(const services::realtime::Hashtable& changed);
+    void ShowTeamLooks();
+    TeamSelectPanel::ChosenTeam ChosenTeamHandler();
     double Now() const;
 
     engine::Event<>::Id lostLockSubscription = 0;
+    int joinTeamSubscription = 0;
     // The room was lost and the menu asked for; the tick reports that only once.
     bool reportedRoomLost = false;
 };

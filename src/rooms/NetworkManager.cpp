@@ -184,6 +184,7 @@ void NetworkManager::Awake() {
     if (!s.instance) {
         s.instance = this;
         Client().AddCallbackTarget(*this);
+        Client().Teams().SetAvailableTeams(TeamMember::RoomTeams());
         StartUp();
         w.DontDestroyOnLoad(gameObject());
     } else if (s.instance.get() != this) {
@@ -512,6 +513,13 @@ std::string NetworkManager::CurrentPartyLeaderId() {
     return RoomProperties::GetString(room->CustomProperties(), RoomProperties::LEADER_KEY).value_or("");
 }
 
+void NetworkManager::LeaveParty() {
+    if (!CurrentRoomIsParty()) return;
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+        overlay->ShowMessageCustom("Leaving Party: '" + Client().CurrentRoom()->Name() + "'...");
+    Client().LeaveRoom();
+}
+
 void NetworkManager::SetURL(const std::string& add) { services::host::HostPage::Current().Call("SetURL", {add}); }
 
 // ---- Matchmaking ----
@@ -601,6 +609,8 @@ RoomOptions NetworkManager::GetRoomOptions(bool isPrivate, const Hashtable* hash
 bool NetworkManager::CreateCustom(const std::string& rName, int maxPlayers, bool isPrivate, const Hashtable* hash) {
     return Client().CreateRoom(Lower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
 }
+
+void NetworkManager::LeaveCurrentTeam() { Client().Teams().LeaveCurrentTeam(); }
 
 void NetworkManager::PlayCustomJoin(const std::string& roomName, bool& canPlay) {
     LeaveCurrentTeam();

@@ -141,6 +141,10 @@ public:
     static void SetMyPlayerPropertiesForParty();
     // In a room whose "Lobby" is true.
     static bool CurrentRoomIsParty();
+    // The party room's "Leader"; empty outside a party.
+    static std::string CurrentPartyLeaderId();
+    // In a party room: says so and leaves it.
+    void LeaveParty();
     // The page address's fragment; the native channel has no page to tell.
     static void SetURL(const std::string& add);
 
@@ -182,6 +186,8 @@ public:
     engine::Vector3 GetSpawnPositionFarFromPlayers(engine::Quaternion& rot, bool justSwitchedTeams, int teamCode = -1);
     void SpawnSpectateCamera();
     void Respawn();
+    // The local player's team, left in the room (the team switch and every match start).
+    void LeaveCurrentTeam();
     // The match scene has started: the room's messages flow again and, outside team modes, the player spawns.
     void OnGameSceneLoad(bool canSpawnPlayer);
     void OnGameEnded(bool willKillPlayer, int& teamIndex);
@@ -234,11 +240,9 @@ private:
     // Parties: the party room made into a match, and the invite waiting for the party to be joined.
     bool StartPartyMatch(const services::realtime::RoomOptions&) { return false; }
     void SendPendingPartyInvite() {}
-    static std::string CurrentPartyLeaderId();
     // Parties and invite links: the room named in the page address.
     void ReadInviteFromAddress() {}
-    // Teams and the match scene's default camera.
-    void LeaveCurrentTeam() {}
+    // The match scene's default camera.
     void SwitchDefaultCameraOn() {}
 };
 

@@ -98,18 +98,24 @@ TEST_F(MapInfoFixture, AClockFiftySecondsPastItsEndEndsTheMatchOnceOnEveryClient
     ann.SetRoom({{"startTime", start}});
     Seconds(1.5);
     EXPECT_TRUE(ann.Match().matchEnded);
+    EXPECT_LT(ann.Match().lastKnownTimerInSeconds, -50);
+    // The results close the room; reopened, as for a next match, it takes a late joiner again.
+    ann.World().MakeCurrent();
+    ASSERT_TRUE(ann.Rooms().CurrentRoom()->SetIsOpen(true));
+    Frames(2);
 
     PlayInto(ben, 0);
     EXPECT_DOUBLE_EQ(ben.StartTime(), start) << "50 s late is not stale";
     EXPECT_EQ(ben.LogCount("START_TIME_KEY exists but doesn't make sense"), 0);
     Frames(10);
     EXPECT_TRUE(ben.Match().matchEnded) << "the first tick ends it at once";
+    // Measured at the end: the results panel then restarts the local clock for the next match.
+    EXPECT_LT(ben.Match().lastKnownTimerInSeconds, -50);
     Seconds(4);
     for (GamePlayer* p : {&ann, &ben}) {
         EXPECT_EQ(p->LogCount("OnGameEnded!!!! timerInSeconds was: -"), 1);
         EXPECT_EQ(p->LogCount("Game Ended Already!"), 0) << "the tick does not ask twice";
         EXPECT_EQ(p->Match().timerTxt->text, "");
-        EXPECT_LT(p->Match().lastKnownTimerInSeconds, -50);
     }
 }
 

@@ -100,7 +100,8 @@ TEST_F(MatchmakingFixture, QuickPlayCreatesARoomAndTheSecondClientJoinsIt) {
     EXPECT_EQ(RoomProperties::GetInt(look, "pfp"), 0);
     EXPECT_TRUE(RoomProperties::GetString(look, "uid").has_value());
     ann.World().MakeCurrent();
-    EXPECT_EQ(ChatManager::Instance()->lines, std::vector<std::string>{"<color=#83DE72>Guest_2</color> joined"});
+    EXPECT_EQ(ChatManager::Instance()->lines,
+              std::vector<std::string>{"<color=#83DE72>" + ben.Rooms().NickName() + "</color> joined"});
 
     // The master leaves: the one left takes over.
     ASSERT_TRUE(ann.Rooms().LeaveRoom());

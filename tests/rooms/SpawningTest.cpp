@@ -71,7 +71,9 @@ TEST_F(SpawningFixture, BothPlayersSpawnAndEachSeesTheOtherAsARemoteCopy) {
             EXPECT_EQ(copy->myCamera.get() != nullptr, own) << "others' cameras are destroyed";
             if (!own) {
                 int owner = copy->GetComponent<NetworkView>()->OwnerActorNr();
-                EXPECT_EQ(copy->nickNameTxt->text, "Guest_" + std::to_string(owner));
+                // The menu names every signed-out player with a guest name.
+                EXPECT_EQ(copy->nickNameTxt->text, p->Room().Players().at(owner).NickName());
+                EXPECT_FALSE(copy->nickNameTxt->text.empty());
                 EXPECT_EQ(copy->levelTxt->text, "1");
             }
         }

@@ -579,8 +579,11 @@ void RealtimeClient::Handle(const Message& message) {
         return;
     case MessageKind::PlayerProperties:
         if (Player* player = room->GetPlayer(message.actor)) {
+            std::optional<Team> teamBefore = teams.Before(*player, *message.properties);
             player->Apply(*message.properties);
             Notify([player, &message](RealtimeCallbacks& t) { t.OnPlayerPropertiesUpdate(*player, *message.properties); });
+            if (Player* still = room ? room->GetPlayer(message.actor) : nullptr)
+                teams.After(*still, *message.properties, teamBefore);
         }
         return;
     case MessageKind::PropertiesFailed:

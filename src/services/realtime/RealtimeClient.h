@@ -5,6 +5,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "services/realtime/MessageQueue.h"
+#include "services/realtime/PlayerTeams.h"
 #include "services/realtime/Request.h"
 #include "services/realtime/Room.h"
 #include "services/realtime/Types.h"
@@ -150,13 +151,18 @@ public:
     // The view with this id in the current room; nullptr when there is none.
     NetworkView* FindView(int viewId) const;
 
-    // Raised events, ownership, view streams and teams will be requests and
-    // message kinds on this same path.
+    // The room's teams, kept in the players' properties.
+    PlayerTeams& Teams() { return teams; }
+    const PlayerTeams& Teams() const { return teams; }
+
+    // Raised events, ownership and view streams will be requests and message
+    // kinds on this same path.
 
 private:
     friend class Backend;
     friend class NetworkView;
     friend class Player;
+    friend class PlayerTeams;
     friend class Room;
     friend class RealtimeCallbacks;
 
@@ -218,6 +224,8 @@ private:
     std::unordered_map<int, engine::Ref<NetworkView>> views; // by view id, in the current room
     int lastViewNumber = 0;     // of the local player's objects
     int lastRoomViewNumber = 0; // of room objects made here as master
+
+    PlayerTeams teams{*this};
 
     MessageQueue queue;
     bool queueRunning = true;
