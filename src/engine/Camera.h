@@ -10,6 +10,10 @@ namespace engine {
 // camera is and which one is the main one.
 class Camera : public MonoBehaviour {
 public:
+    float fieldOfView = 60; // vertical, degrees
+    bool useOcclusionCulling = true;
+    int cullingMask = ~0;   // the layers it would draw
+
     // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
     static Camera* main();
     // The first enabled camera on an active object; nullptr when none.

@@ -18,6 +18,8 @@ public:
     enum class GameState { WaitingForPlayers = 0, GameRunning = 1, GameOver = 2 };
 
     GameState currentGameState = GameState::WaitingForPlayers;
+    // Where a death camera with nothing to watch stands (scene data).
+    engine::Ref<engine::Transform> cameraFallbackOrierntation;
 
     struct Statics {
         engine::Ref<BattleRoyaleManager> instance;

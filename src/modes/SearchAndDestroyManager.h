@@ -4,6 +4,7 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Vector3.h"
 #include "engine/World.h"
 
 #include <vector>
@@ -28,6 +29,12 @@ public:
     };
 
     GameState currentGameState = GameState::WaitingForPlayers;
+    // Where a death camera with nothing to watch stands (scene data).
+    engine::Ref<engine::Transform> cameraFallbackOrierntation;
+    // The planted bomb's spectating point, empty while no bomb is planted, and
+    // where the last bomb was seen (zero: never); until the planted bomb is built.
+    engine::Ref<engine::Transform> currentWorldBombSpectateOn;
+    engine::Vector3 lastKnownWorldBombPosition;
 
     struct Statics {
         engine::Ref<SearchAndDestroyManager> instance;

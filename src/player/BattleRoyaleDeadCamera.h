@@ -1,44 +1,39 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/MonoBehaviour.h"
-#include "modes/BattleRoyaleManager.h"
-#include "rooms/NetworkManager.h"
-#include "shell/ScreenTransition.h"
+#include "engine/Object.h"
+#include "player/SpectatingDeadCamera.h"
 
 #include <string>
 
-namespace services::realtime {
-class Player;
-}
-
 namespace zarn {
 
-class Shooter;
+class BattleRoyaleBackInCanvas;
 
-// The battle-royale death view. Until spectating is built it only leaves the
-// player object and stays put; before the round has started the player comes
-// back at once.
-class BattleRoyaleDeadCamera : public engine::MonoBehaviour {
+// The battle-royale death view: the dead player spectates the survivors until
+// the match ends; a death while players still gather respawns at once.
+class BattleRoyaleDeadCamera : public SpectatingDeadCamera {
 public:
-    std::string hitTagName;
-    engine::Ref<engine::GameObject> backInCanvasTemplate;
+    static constexpr const char* DAMAGE_KEY = "damage";
+    static constexpr const char* KILLS_KEY = "kills";
 
-    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* /*killerPlayer*/,
-              Shooter* /*killer*/) {
-        gameObject().SetActive(true);
-        transform().SetParent(nullptr);
-        hitTagName = hitTag;
-        backInCanvasTemplate = backInC;
-        BattleRoyaleManager* manager = BattleRoyaleManager::Instance();
-        if (!manager || manager->currentGameState != BattleRoyaleManager::GameState::WaitingForPlayers) return;
-        engine::Ref<BattleRoyaleDeadCamera> self = this;
-        ScreenTransition::Set(true, [self] {
-            if (!self) return;
-            self->world().Destroy(self->gameObject());
-            if (NetworkManager* net = NetworkManager::instance()) net->Respawn();
-        });
+    engine::Ref<BattleRoyaleBackInCanvas> backInCanvas;
+
+    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerPlayer,
+              Shooter* killer) {
+        InitView(hitTag, backInC, killerPlayer, killer);
     }
+
+protected:
+    void InitScreen(engine::GameObject& screen, services::realtime::Player* killerPlayer, const std::string& killerName,
+                    int classUsed) override;
+    bool HasScreen() const override;
+    void ShowSpectating(const std::string& nickName, services::realtime::NetworkView& view) override;
+    engine::Text* DamageText() const override;
+    const char* DamageKey() const override { return DAMAGE_KEY; }
+    const char* KillsKey() const override { return KILLS_KEY; }
+    bool BeforeTheFight() const override;
+    engine::Transform* FallbackOrientation() const override;
+    void FollowOnMinimap(const engine::Transform& watched) override;
 };
 
 } // namespace zarn

@@ -1,47 +1,47 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/MonoBehaviour.h"
-#include "modes/SearchAndDestroyManager.h"
-#include "rooms/NetworkManager.h"
-#include "shell/ScreenTransition.h"
+#include "engine/Object.h"
+#include "player/SpectatingDeadCamera.h"
 
 #include <string>
 
-namespace services::realtime {
-class Player;
-}
-
 namespace zarn {
 
-class Shooter;
+class VozadaruziBackInCanvas;
 
-// The bomb-defuse death view. Until spectating is built it only leaves the
-// player object and stays until the round machine removes it; a death before
-// the fight (waiting or buying) brings the player back at once.
-class VozadaruziDeadCamera : public engine::MonoBehaviour {
+// The bomb-defuse death view: the dead player spectates until the round machine
+// ends it; a death while waiting or buying respawns at once. Escape pauses, the
+// right mouse button also goes back, and with nobody teamed the planted bomb
+// (or where it was last seen) is watched.
+class VozadaruziDeadCamera : public SpectatingDeadCamera {
 public:
-    std::string hitTagName;
-    engine::Ref<engine::GameObject> backInCanvasTemplate;
+    static constexpr const char* DAMAGE_KEY = "zarnstrikedamage";
+    static constexpr const char* KILLS_KEY = "zarnstrikekills";
+    static constexpr float BOMB_VIEW_HEIGHT = 8;
 
-    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* /*killerView*/,
-              Shooter* /*killer*/) {
-        gameObject().SetActive(true);
-        transform().SetParent(nullptr);
-        hitTagName = hitTag;
-        backInCanvasTemplate = backInC;
-        SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance();
-        using State = SearchAndDestroyManager::GameState;
-        if (!manager || (manager->currentGameState != State::WaitingForPlayers &&
-                         manager->currentGameState != State::BuyPhase))
-            return;
-        engine::Ref<VozadaruziDeadCamera> self = this;
-        ScreenTransition::Set(true, [self] {
-            if (!self) return;
-            self->world().Destroy(self->gameObject());
-            if (NetworkManager* net = NetworkManager::instance()) net->Respawn();
-        });
+    engine::Ref<VozadaruziBackInCanvas> backInCanvas;
+
+    // Also made by the match controller's resume, with no hit tag and no killer.
+    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerView,
+              Shooter* killer) {
+        InitView(hitTag, backInC, killerView, killer);
     }
+
+protected:
+    void InitScreen(engine::GameObject& screen, services::realtime::Player* killerPlayer, const std::string& killerName,
+                    int classUsed) override;
+    bool HasScreen() const override;
+    void ShowSpectating(const std::string& nickName, services::realtime::NetworkView& view) override;
+    engine::Text* DamageText() const override;
+    const char* DamageKey() const override { return DAMAGE_KEY; }
+    const char* KillsKey() const override { return KILLS_KEY; }
+    bool BeforeTheFight() const override;
+    bool ShowRoundEnded() override;
+    bool IsBombMode() const override { return true; }
+    bool WatchTheBomb() override;
+    engine::Transform* FallbackOrientation() const override;
+    void FollowOnMinimap(const engine::Transform& watched) override;
+    void Warn(const std::string& message) override;
 };
 
 } // namespace zarn
