@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "modes/GunGameTopPanel.h"
 #include "modes/HardpointManager.h"
+#include "modes/ScoreboardTemplates.h"
 #include "rooms/MapInfo.h"
 #include "shell/GamePausedPanel.h"
 
@@ -62,6 +63,7 @@ void RegisterModeTemplates() {
             root.AddComponent<engine::RectTransform>();
             root.AddComponent<GunGameTopPanel>();
         });
+    ScoreboardTemplates::Register();
 }
 
 } // namespace
@@ -88,6 +90,7 @@ void BuildMatchScene(engine::World& world) {
     match.fpsTxt = Label(hud, "FpsTxt", {-800, 520}, 18);
     match.yourPlaceTxtGo = Label(hud, "YourPlaceTxt", {0, 440}, 28).gameObject();
     match.chatPanel = Child(hud, "ChatPanel", {-700, -300}, {500, 300}).transform();
+    ScoreboardTemplates::AddLeaderboard(hud);
     GameObject& teamScores = Child(hud, "TeamScores", {0, 460}, {600, 80});
     match.enableForTeams.emplace_back(teamScores);
     match.youImgs.emplace_back(Child(teamScores, "YouCT", {-200, 0}, {40, 40}));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "combat/Shooter.h"
 #include "engine/MonoBehaviour.h"
+#include "services/realtime/Player.h"
+#include "services/realtime/RealtimeClient.h"
 
 namespace zarn {
 
@@ -9,8 +12,16 @@ namespace zarn {
 class GunGameTopPanel : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "GunGameTopPanel";
+    static constexpr const char* WEAPON_KEY = "currentWepIndex";
 
     void Refresh() {}
+
+    // Publishes the local player's rung; skipped while leaving the room.
+    static void OnGunChanged() {
+        services::realtime::RealtimeClient& rooms = services::realtime::RealtimeClient::Current();
+        services::realtime::Player* me = rooms.LocalPlayer();
+        if (me && rooms.CurrentRoom()) me->SetCustomProperties({{WEAPON_KEY, Shooter::currentGunGameWeaponIndex()}});
+    }
 };
 
 } // namespace zarn

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+namespace zarn {
+
+// A battle-royale chest. Until chests open only the one the local player looks
+// at is known; opening it on E comes with the battle royale.
+class BRChest : public engine::MonoBehaviour {
+public:
+    struct Statics {
+        engine::Ref<BRChest> current;
+    };
+    static engine::Ref<BRChest>& current() { return engine::World::Require().Statics<Statics>().current; }
+};
+
+} // namespace zarn
