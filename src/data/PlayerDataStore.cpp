@@ -2,21 +2,28 @@
 
 #include "combat/WeaponCarrier.h"
 #include "data/CloudClient.h"
+#include "data/JsonAndDictionary.h"
 #include "data/NewEncryptor.h"
+#include "services/cloud/DatabaseClient.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
+#include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
+#include "shell/TextHelpers.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -32,6 +39,23 @@ struct PendingWrite {
     services::tween::Tween timer;
 };
 
+// One accepted sign-in report: who is signing in, and who waits for the answer.
+struct SignInAttempt {
+    std::string uid;
+    bool done = false;
+    std::string result;
+    std::vector<PlayerDataStore::SetCallback> waiting;
+
+    void Answer(const std::string& answer) {
+        done = true;
+        result = answer;
+        auto callbacks = std::move(waiting);
+        waiting.clear();
+        for (auto& call : callbacks)
+            if (call) call(answer);
+    }
+};
+
 struct PlayerDataStoreStatics {
     std::string MYUID;
     std::map<std::string, std::string> localUserData;
@@ -39,6 +63,11 @@ struct PlayerDataStoreStatics {
     bool lockCoins = false;
     engine::Ref<PlayerDataStore> Instance;
     User currentUser;
+    engine::Event<const User&, bool> OnUserChanged;
+    float googleLoginTimer = std::numeric_limits<float>::lowest();
+    std::shared_ptr<SignInAttempt> signIn;
+    int setUserGeneration = 0; // a record read answered after a newer sign-in or a sign-out is dropped
+    services::tween::Tween sessionTimer;
 };
 
 PlayerDataStoreStatics& S() { return engine::World::Require().Statics<PlayerDataStoreStatics>(); }
@@ -55,7 +84,7 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 }
 
 std::string ToLower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    s = TextHelpers::ToLower(s);
     return s;
 }
 
@@ -71,6 +100,21 @@ std::string FirstCharacters(const std::string& text, int limit) {
     return text;
 }
 
+std::string WithoutChars(std::string text, const std::string& chars) {
+    std::erase_if(text, [&](char c) { return chars.find(c) != std::string::npos; });
+    return text;
+}
+
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void ShowLoading(const std::string& text, bool isLoading, float duration = 0.2f) {
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+        overlay->SetLoadingTransition(text, isLoading, {}, duration);
+}
+
 void WriteNow(const std::string& uid, const std::string& varname, const std::string& value,
               PlayerDataStore::SetCallback call) {
     CloudClient::SetUserString(uid, varname, value, std::move(call));
@@ -83,10 +127,38 @@ std::map<std::string, std::string>& PlayerDataStore::localUserData() { return S(
 bool& PlayerDataStore::lockCoins() { return S().lockCoins; }
 PlayerDataStore* PlayerDataStore::Instance() { return S().Instance.get(); }
 User& PlayerDataStore::currentUser() { return S().currentUser; }
+engine::Event<const User&, bool>& PlayerDataStore::OnUserChanged() { return S().OnUserChanged; }
 
 bool PlayerDataStore::IsLoggedIn() { return !MYUID().empty(); }
 
-void PlayerDataStore::Awake() { S().Instance = this; }
+void PlayerDataStore::Awake() {
+    S().Instance = this;
+    auto& prefs = engine::PlayerPrefs::Current();
+    if (TextHelpers::IsBlank(prefs.GetString("guestName"))) prefs.SetString("guestName", UIManager::GetNiceGuestName());
+}
+
+void PlayerDataStore::Start() {
+    CallPage("requestUserData", {});
+    if (SdkManager::AccountsEnabled()) return;
+    auto& prefs = engine::PlayerPrefs::Current();
+    std::string guestName = prefs.GetString("guestNiceName");
+    if (TextHelpers::IsBlank(guestName)) {
+        guestName = UIManager::GetNiceGuestName();
+        prefs.SetString("guestNiceName", guestName);
+    }
+    std::string channel = SdkManager::SdkTypeName(SdkManager::CurrentSdkType());
+    User guest{guestName, channel + "@" + GUEST_EMAIL_DOMAIN, channel + "_empty", GUEST_UID};
+    S().currentUser = guest;
+    if (!prefs.HasKey("accountCreateDate")) {
+        prefs.SetString("uid", GUEST_UID);
+        prefs.SetString("accountCreateDate", GetCurrentDateInCustomFormat());
+        prefs.SetString("profileURL", guest.photoURL);
+        prefs.SetString("myUsername", guestName);
+        prefs.SetInt("elo", START_ELO);
+    }
+    S().currentUser.displayName = RemoveTagsNew(S().currentUser.displayName);
+    S().OnUserChanged.Invoke(S().currentUser, false);
+}
 
 std::string PlayerDataStore::CurrentUsername() {
     if (IsLoggedIn() || SdkManager::AccountsEnabled()) return GetString("myUsername", "");
@@ -149,8 +221,181 @@ void PlayerDataStore::FlushPendingWrites() {
 void PlayerDataStore::Logout() {
     FlushPendingWrites();
     CallPage("LogoutUser", {});
-    S().currentUser = User{};
-    S().MYUID.clear();
+    CloudClient::Logout();
+}
+
+std::string PlayerDataStore::UsernamePasswordError(const std::string& username, const std::string& password,
+                                                   bool signUp) {
+    if (CharacterCount(username) < 2) return "Username is too short";
+    if (CharacterCount(username) > 15) return "Username is too long";
+    if (CharacterCount(password) < 6) return "Password is too short";
+    std::string forbiddenInName = signUp ? " /|.`,*" : " /|.`,";
+    if (username.find_first_of(forbiddenInName) != std::string::npos || !IsValidString(username))
+        return signUp ? "Detected forbidden characters/words in the Username"
+                      : "Detected forbidden characters in the Username";
+    if (password.find_first_of(" /\"") != std::string::npos)
+        return signUp ? "Detected forbidden characters/words in the Password"
+                      : "Detected forbidden characters in the Password";
+    return "";
+}
+
+void PlayerDataStore::UsernameLogin(const std::string& username, const std::string& password, SetCallback then) {
+    if (std::string error = UsernamePasswordError(username, password, false); !error.empty()) {
+        if (then) then(error);
+        return;
+    }
+    CloudClient::EmailPasswordLogin(username + "@" + USERNAME_EMAIL_DOMAIN, password, std::move(then));
+}
+
+void PlayerDataStore::UsernameRegister(const std::string& username, const std::string& password, SetCallback then) {
+    if (std::string error = UsernamePasswordError(username, password, true); !error.empty()) {
+        if (then) then(error);
+        return;
+    }
+    CloudClient::EmailPasswordRegister(username + "@" + USERNAME_EMAIL_DOMAIN, password, std::move(then));
+}
+
+std::string PlayerDataStore::LoginDataText(const User& user) {
+    return user.displayName + "|" + user.email + "|" + user.photoURL + "|" + user.UID;
+}
+
+std::optional<int> PlayerDataStore::StartBalance(SdkType channel) {
+    switch (channel) {
+    case SdkType::Vanilla: return SdkManager::DEFAULT_ZP_VANILLA;
+    case SdkType::Poki: return SdkManager::DEFAULT_ZP_POKI;
+    case SdkType::Standalone: return SdkManager::DEFAULT_ZP_STANDALONE;
+    default: return std::nullopt;
+    }
+}
+
+void PlayerDataStore::OnLoggedInGoogle(const std::string& loginData) {
+    // Split from the right: a "|" in the display name stays in the name.
+    std::vector<std::string> fields;
+    std::string rest = loginData;
+    for (int i = 0; i < 3; ++i) {
+        size_t bar = rest.rfind('|');
+        if (bar == std::string::npos) break;
+        fields.insert(fields.begin(), rest.substr(bar + 1));
+        rest.erase(bar);
+    }
+    CloudClient* client = CloudClient::Instance();
+    const auto* signedIn = client && client->auth && client->auth->CurrentUser() ? &*client->auth->CurrentUser() : nullptr;
+    if (fields.size() != 3 || !signedIn || fields[2] != signedIn->uid) {
+        DebugNew::LogError("OnLoggedInGoogle: ignored a login report for an account that is not signed in");
+        return;
+    }
+    OnLoggedInGoogle(User{rest, signedIn->email, fields[1], signedIn->uid});
+}
+
+void PlayerDataStore::OnLoggedInGoogle(const User& reported, SetCallback then) {
+    auto& s = S();
+    const float now = engine::Time::Current().time;
+    // A second report of the same sign-in shares the first one's answer.
+    if (now < s.googleLoginTimer && s.signIn && s.signIn->uid == reported.UID) {
+        if (!then) return;
+        if (s.signIn->done) then(s.signIn->result);
+        else s.signIn->waiting.push_back(std::move(then));
+        return;
+    }
+    s.googleLoginTimer = now + 0.5f;
+
+    User user{RemoveTagsNew(reported.displayName), RemoveTagsNew(reported.email), RemoveTagsNew(reported.photoURL),
+              RemoveTagsNew(reported.UID)};
+    DebugNew::Log("OnLoggedInGoogle:loginData:" + LoginDataText(user));
+    const std::string unwanted = " /`";
+    user.displayName = WithoutChars(user.displayName, unwanted);
+    if (TextHelpers::IsBlank(user.displayName)) user.displayName = WithoutChars(user.email.substr(0, user.email.find('@')), unwanted);
+    s.currentUser = user;
+    ShowLoading("Welcome Back, " + user.displayName + "!", true);
+
+    std::map<std::string, std::string> privateContent{{"uid", user.UID}};
+    if (auto balance = StartBalance(SdkManager::CurrentSdkType()))
+        privateContent[COINS_KEY] = NewEncryptor::Encrypt(std::to_string(*balance), user.UID);
+    std::map<std::string, std::string> publicContent{{"accountCreateDate", GetCurrentDateInCustomFormat()},
+                                                     {"profileURL", user.photoURL},
+                                                     {"myUsername", user.displayName},
+                                                     {"elo", std::to_string(START_ELO)}};
+
+    auto attempt = std::make_shared<SignInAttempt>();
+    attempt->uid = user.UID;
+    if (then) attempt->waiting.push_back(std::move(then));
+    if (s.signIn && !s.signIn->done) s.signIn->Answer(FAILED); // superseded by this sign-in
+    s.signIn = attempt;
+    SetUser(
+        user.UID, privateContent, publicContent,
+        [attempt](bool isRegister) {
+            OnLoginOrRegisterVoid(isRegister);
+            attempt->Answer(SUCCESS);
+        },
+        [attempt](const std::string& error) {
+            if (S().signIn != attempt) return attempt->Answer(FAILED);
+            // Without its record the account cannot be played: back to signed out.
+            S().MYUID.clear();
+            S().currentUser = User::Clean();
+            ShowLoading(error, false);
+            if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(error);
+            S().OnUserChanged.Invoke(S().currentUser, false);
+            attempt->Answer("Error: " + error);
+        });
+
+    size_t slash = user.photoURL.rfind('/');
+    engine::PlayerPrefs::Current().SetString("currentProfileURL",
+                                             slash == std::string::npos ? user.photoURL : user.photoURL.substr(slash + 1));
+}
+
+void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string, std::string>& defaultJson,
+                              const std::map<std::string, std::string>& defaultPublicJson, UserSetCallback call,
+                              SetCallback failed) {
+    CloudClient::UID() = uid;
+    S().MYUID = uid;
+    const int generation = ++S().setUserGeneration;
+    auto current = [generation] { return S().setUserGeneration == generation; };
+    auto fail = [failed](const std::string& error) {
+        if (failed) failed(error);
+    };
+    CloudClient::GetUserData(
+        [=](const std::string& reply) {
+            if (!current()) return fail(FAILED);
+            if (!reply.empty() && reply != "null") {
+                S().localUserData = JsonAndDictionary::ConvertToDictionary(reply);
+                if (call) call(false);
+                return;
+            }
+            CloudClient::SetUserData(JsonAndDictionary::ToJson(defaultJson), JsonAndDictionary::ToJson(defaultPublicJson),
+                                     [=](const std::string& result) {
+                                         if (!current()) return fail(FAILED);
+                                         if (result != SUCCESS) return fail("Failed to set user data");
+                                         S().localUserData = CombineDictionaries(defaultJson, defaultPublicJson);
+                                         if (call) call(true);
+                                     });
+        },
+        [=](const std::string& error) {
+            DebugNew::LogError("Failed to get user data: " + error);
+            fail(current() ? "Failed to get user data: " + error : FAILED);
+        });
+}
+
+void PlayerDataStore::OnLoginOrRegisterVoid(bool isRegister) {
+    auto& s = S();
+    ShowLoading("Logged in successfully!", false, 0.2f);
+    s.currentUser.displayName = RemoveTagsNew(s.currentUser.displayName);
+    s.OnUserChanged.Invoke(s.currentUser, isRegister);
+    s.sessionTimer.Kill();
+    s.sessionTimer = services::tween::Tweens::DelayedCall(5.0f, [] { AddSession(); }, false);
+}
+
+void PlayerDataStore::AddSession() {
+    if (IsLoggedIn()) SetInt("sessions", GetInt("sessions", 0) + 1);
+}
+
+void PlayerDataStore::OnLoggedOutGoogle() {
+    auto& s = S();
+    ++s.setUserGeneration;
+    if (s.signIn && !s.signIn->done) s.signIn->Answer(FAILED);
+    s.signIn.reset();
+    s.currentUser = User::Clean();
+    s.MYUID.clear();
+    s.OnUserChanged.Invoke(s.currentUser, false);
 }
 
 void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback) {

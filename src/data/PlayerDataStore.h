@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/User.h"
+#include "shell/SdkManager.h"
 
+#include "engine/Event.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 
@@ -25,10 +27,17 @@ public:
     static constexpr const char* FAILED = "Failed";
     static constexpr const char* RESULT_SPLITTER = "&";
     static constexpr const char* USERS_ROOT = "users";
+    // User names are accounts: the auth service knows them as name@domain.
+    static constexpr const char* USERNAME_EMAIL_DOMAIN = "players.zarn.io";
+    static constexpr const char* GUEST_EMAIL_DOMAIN = "guests.zarn.io";
+    static constexpr const char* GUEST_UID = "1234578";
+    static constexpr int START_ELO = 3500;
 
     using SetCallback = std::function<void(const std::string&)>;
     using IntCallback = std::function<void(int)>;
     using StringCallback = std::function<void(const std::string&)>;
+    // isRegister: false when an existing record was loaded, true when a new one was written.
+    using UserSetCallback = std::function<void(bool isRegister)>;
 
     // Per-client state: it outlives the scenes that carry the component.
     static std::string& MYUID();
@@ -36,6 +45,9 @@ public:
     static bool& lockCoins();
     static PlayerDataStore* Instance();
     static User& currentUser();
+    // Raised after a sign-in (isRegister: a new record was made) and after a
+    // sign-out (with the empty user).
+    static engine::Event<const User&, bool>& OnUserChanged();
 
     static bool IsLoggedIn();
     static std::string GetUser() { return MYUID(); }
@@ -59,8 +71,32 @@ public:
     static void GetInt(const std::string& intName, int defaultValue, IntCallback getCallback, bool isPublic);
     static void GetRealString(const std::string& stringName, StringCallback getCallback);
 
-    // Signs out: the pending writes go to the account first, then the store is
-    // signed out (its cache is kept).
+    // Sign-in. Validation failures go to `then`; otherwise `then` gets one
+    // answer once the record is read or made: "Success" or what failed.
+    static void UsernameLogin(const std::string& username, const std::string& password, SetCallback then);
+    // Makes the account, then signs in like UsernameLogin.
+    static void UsernameRegister(const std::string& username, const std::string& password, SetCallback then);
+    // The first rule the pair breaks, as the player reads it; empty when none.
+    static std::string UsernamePasswordError(const std::string& username, const std::string& password, bool signUp);
+    // The one sign-in handler: `user` comes from the auth client.
+    static void OnLoggedInGoogle(const User& user, SetCallback then = {});
+    // The hosting page's report, display name|e-mail|photo|account id: taken only
+    // for the account the auth client has signed in.
+    static void OnLoggedInGoogle(const std::string& loginData);
+    // Reads users/<uid>, or creates it from the defaults when missing, and fills the cache.
+    static void SetUser(const std::string& uid, const std::map<std::string, std::string>& defaultJson,
+                        const std::map<std::string, std::string>& defaultPublicJson, UserSetCallback call,
+                        SetCallback failed = {});
+    static void OnLoginOrRegisterVoid(bool isRegister);
+    static void AddSession();
+    static void OnLoggedOutGoogle();
+    // The balance a new record starts with on a channel; none where it gets no "tekg2".
+    static std::optional<int> StartBalance(SdkType channel);
+    // Display name, e-mail, photo address and account id joined by "|".
+    static std::string LoginDataText(const User& user);
+
+    // Signs out: the pending writes go to the account first, then the auth
+    // client and the store are signed out (the store's cache is kept).
     static void Logout();
     // Leaderboard submission is switched off; it only says so.
     static void SetPointsToLeaderboards(const std::map<std::string, int>& leaderboards, SetCallback onSet);
@@ -85,6 +121,7 @@ public:
                                                                   const std::map<std::string, std::string>& dict2);
 
     void Awake() override;
+    void Start() override;
 
 private:
     static void SetData(const std::string& varname, const std::string& value, SetCallback call);

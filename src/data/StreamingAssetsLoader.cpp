@@ -16,6 +16,7 @@
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +42,7 @@ struct StreamingAssetsLoader::LoaderStatics {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    s = TextHelpers::ToLower(s);
     return s;
 }
 

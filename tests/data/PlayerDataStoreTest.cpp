@@ -4,13 +4,17 @@
 #include "data/CloudClient.h"
 #include "data/NewEncryptor.h"
 #include "engine/World.h"
+#include "services/cloud/Backend.h"
+#include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "shell/DebugNew.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,42 +23,42 @@ using namespace zarn;
 
 namespace {
 
-// Records every database write and answers it on the next frame, as the real
-// database client does.
-class RecordingBackend : public CloudClient::Backend {
-public:
+// A store on the real account database; every committed write is recorded
+// with the real time it reached the database.
+struct StoreFixture : ::testing::Test {
     struct Write {
         std::string path;
         std::string value;
         float at;
     };
-    std::vector<Write> writes;
-    bool refuse = false;
-
-    void SetPath(const std::string& path, const std::string& value, std::function<void(bool)> done) override {
-        writes.push_back({path, value, engine::Time::Current().unscaledTime});
-        pending.push_back([done, ok = !refuse] { done(ok); });
-    }
-    void AnswerAll() {
-        auto answers = std::move(pending);
-        pending.clear();
-        for (auto& a : answers) a();
-    }
-
-private:
-    std::vector<std::function<void()>> pending;
-};
-
-struct StoreFixture : ::testing::Test {
     engine::World world;
-    std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
+    services::cloud::Backend cloud{{":memory:", 1000}};
+    std::vector<Write> writes;
+    std::map<std::string, std::string> uids; // by account name
 
     void SetUp() override {
         world.MakeCurrent();
-        CloudClient::SetBackend(backend);
-        world.AddHook(engine::World::Phase::Dispatch, [this] { backend->AnswerAll(); });
+        cloud.Attach(world);
+        world.CreateGameObject("CloudClient").AddComponent<CloudClient>();
+        cloud.OnWritten().Add([this](const std::string& path, const std::string& json) {
+            writes.push_back({path, nlohmann::json::parse(json).get<std::string>(), world.time().unscaledTime});
+        });
+        RunFor(0.05f);
     }
-    void SignIn(const std::string& uid) { PlayerDataStore::MYUID() = uid; }
+    // Signs the auth client in as `name` (made on first use) and the store with
+    // that account, as a sign-in does; an empty name signs the store out.
+    std::string SignIn(const std::string& name) {
+        if (name.empty()) return PlayerDataStore::MYUID() = "";
+        PlayerDataStore::FlushPendingWrites();
+        auto& db = services::cloud::DatabaseClient::Of(world);
+        auto task = uids.count(name) ? db.SignInWithEmailAndPasswordAsync(name + "@test.io", "secret1")
+                                     : db.CreateUserWithEmailAndPasswordAsync(name + "@test.io", "secret1");
+        world.Step(1.0f / 60);
+        EXPECT_TRUE(task.IsCompletedSuccessfully()) << task.Exception();
+        uids[name] = task.Result().uid;
+        return PlayerDataStore::MYUID() = task.Result().uid;
+    }
+    std::string Path(const std::string& name, const std::string& key) { return "users/" + uids[name] + "/" + key; }
     void RunFor(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) world.Step(1.0f / 60);
     }
@@ -69,45 +73,48 @@ TEST_F(StoreFixture, SignedOutCoinsArePlainIntegersInTheLocalStore) {
     EXPECT_EQ(world.prefs().GetInt("coins"), 120);
     EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 120);
     EXPECT_EQ(results, std::vector<std::string>{"Success"});
-    EXPECT_TRUE(backend->writes.empty());
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(StoreFixture, SignedInCoinsAreStoredOnlyAsCipherText) {
-    SignIn("uid-A");
+    std::string uid = SignIn("A");
     std::vector<std::string> results;
     PlayerDataStore::SetInt("coins", 120, [&](const std::string& r) { results.push_back(r); });
     EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 120) << "the cache answers at once";
     auto& cache = PlayerDataStore::localUserData();
     EXPECT_EQ(cache.count("coins"), 0u);
     ASSERT_EQ(cache.count("tekg2"), 1u);
-    EXPECT_EQ(NewEncryptor::Decrypt(cache["tekg2"], "uid-A"), "120");
-    ASSERT_EQ(backend->writes.size(), 1u);
-    EXPECT_EQ(backend->writes[0].path, "users/uid-A/tekg2");
-    EXPECT_EQ(backend->writes[0].value, cache["tekg2"]);
+    EXPECT_EQ(NewEncryptor::Decrypt(cache["tekg2"], uid), "120");
+    world.Step(1.0f / 60);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, Path("A", "tekg2"));
+    EXPECT_EQ(writes[0].value, cache["tekg2"]);
+    EXPECT_FALSE(cloud.Peek(Path("A", "coins"))) << "the record never gets a coins field";
     EXPECT_TRUE(results.empty()) << "the answer arrives on a later frame";
     RunFor(0.1f);
     EXPECT_EQ(results, std::vector<std::string>{"Success"});
 }
 
 TEST_F(StoreFixture, LockedCoinsRefuseTheWriteAndKeepTheBalance) {
-    SignIn("uid-A");
+    SignIn("A");
     PlayerDataStore::SetInt("coins", 50);
     PlayerDataStore::lockCoins() = true;
     std::vector<std::string> results;
     PlayerDataStore::SetInt("coins", 5, [&](const std::string& r) { results.push_back(r); });
     EXPECT_EQ(results, std::vector<std::string>{"Failed"});
     EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 50);
-    EXPECT_EQ(backend->writes.size(), 1u);
+    RunFor(0.1f);
+    EXPECT_EQ(writes.size(), 1u);
 }
 
 TEST_F(StoreFixture, BalanceEncipheredForAnotherAccountReadsAsTheDefault) {
-    SignIn("uid-A");
+    SignIn("A");
     PlayerDataStore::localUserData()["tekg2"] = NewEncryptor::Encrypt("900", "uid-B");
     EXPECT_EQ(PlayerDataStore::GetInt("coins", 7), 7);
 }
 
 TEST_F(StoreFixture, BurstOfStatisticWritesBecomesOneDelayedWriteOfTheLastValue) {
-    SignIn("uid-A");
+    SignIn("A");
     world.time().timeScale = 0.4f; // debounce runs on real time
     std::vector<std::string> calls;
     for (int i = 1; i <= 3; ++i) {
@@ -117,12 +124,12 @@ TEST_F(StoreFixture, BurstOfStatisticWritesBecomesOneDelayedWriteOfTheLastValue)
     }
     float lastCall = world.time().unscaledTime;
     RunFor(6.9f);
-    EXPECT_TRUE(backend->writes.empty());
+    EXPECT_TRUE(writes.empty());
     RunFor(0.3f);
-    ASSERT_EQ(backend->writes.size(), 1u);
-    EXPECT_EQ(backend->writes[0].path, "users/uid-A/TotalKills");
-    EXPECT_EQ(backend->writes[0].value, "3");
-    EXPECT_NEAR(backend->writes[0].at - lastCall, 7.0f, 0.05f);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, Path("A", "TotalKills"));
+    EXPECT_EQ(writes[0].value, "3");
+    EXPECT_NEAR(writes[0].at - lastCall, 7.0f, 0.05f);
     RunFor(0.1f);
     EXPECT_EQ(calls, std::vector<std::string>{"3Success"});
 }
@@ -139,32 +146,35 @@ TEST(PlayerDataStoreDebounce, DelaysByLowerCasedKey) {
 }
 
 TEST_F(StoreFixture, PendingWriteGoesToTheAccountItWasMadeFor) {
-    SignIn("uid-A");
+    SignIn("A");
     PlayerDataStore::SetInt("totalScore", 40);
-    SignIn("uid-B"); // another account signs in before the delay is over
+    SignIn("B"); // another account signs in before the delay is over
     PlayerDataStore::SetInt("totalScore", 5);
-    ASSERT_EQ(backend->writes.size(), 1u) << "A's pending write is owed to A, not dropped";
-    EXPECT_EQ(backend->writes[0].path, "users/uid-A/totalScore");
-    EXPECT_EQ(backend->writes[0].value, "40");
+    ASSERT_EQ(writes.size(), 1u) << "A's pending write is owed to A, not dropped";
+    EXPECT_EQ(writes[0].path, Path("A", "totalScore"));
+    EXPECT_EQ(writes[0].value, "40");
     RunFor(7.5f);
-    ASSERT_EQ(backend->writes.size(), 2u);
-    EXPECT_EQ(backend->writes[1].path, "users/uid-B/totalScore");
-    EXPECT_EQ(backend->writes[1].value, "5");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1].path, Path("B", "totalScore"));
+    EXPECT_EQ(writes[1].value, "5");
+    EXPECT_EQ(cloud.Peek(Path("A", "totalScore")), "\"40\"");
 
-    backend->writes.clear();
-    SignIn("uid-A");
+    writes.clear();
+    SignIn("A");
     PlayerDataStore::SetInt("totalDeaths", 3);
     PlayerDataStore::FlushPendingWrites(); // what sign-out does while A is still signed in
     SignIn("");
-    ASSERT_EQ(backend->writes.size(), 1u);
-    EXPECT_EQ(backend->writes[0].path, "users/uid-A/totalDeaths");
+    services::cloud::DatabaseClient::Of(world).SignOut();
+    RunFor(0.1f);
+    ASSERT_EQ(writes.size(), 1u) << "queued before the sign-out, it still counts for A";
+    EXPECT_EQ(writes[0].path, Path("A", "totalDeaths"));
     RunFor(8.0f);
-    EXPECT_EQ(backend->writes.size(), 1u) << "a flushed write is not written again";
+    EXPECT_EQ(writes.size(), 1u) << "a flushed write is not written again";
 }
 
 TEST_F(StoreFixture, RefusedWriteReportsFailedAndKeepsTheCachedValue) {
-    SignIn("uid-A");
-    backend->refuse = true;
+    SignIn("A");
+    cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
     std::string result;
     PlayerDataStore::SetString("clan", "ABC", [&](const std::string& r) { result = r; });
     RunFor(0.1f);
@@ -173,7 +183,7 @@ TEST_F(StoreFixture, RefusedWriteReportsFailedAndKeepsTheCachedValue) {
 }
 
 TEST_F(StoreFixture, SignedInReadsOfAbsentNullAndMalformedValues) {
-    SignIn("uid-A");
+    SignIn("A");
     auto& cache = PlayerDataStore::localUserData();
     cache["clanNull"] = "null";
     cache["elo"] = "12.5";
@@ -194,8 +204,9 @@ TEST_F(StoreFixture, SignedInReadsOfAbsentNullAndMalformedValues) {
 }
 
 TEST_F(StoreFixture, SetIntsPassesOnlyFailuresAfterItsFirstSuccess) {
-    SignIn("uid-A");
-    backend->refuse = true;
+    SignIn("A");
+    cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
+    cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
     std::vector<std::string> results;
     PlayerDataStore::SetInts({"a", "b"}, {1, 2}, [&](const std::string& r) { results.push_back(r); });
     EXPECT_EQ(results, std::vector<std::string>{"Success"});
@@ -212,7 +223,7 @@ TEST_F(StoreFixture, DeleteKeySignedOutOnlyLogs) {
     PlayerDataStore::DeleteKey("x");
     EXPECT_TRUE(world.prefs().HasKey("x"));
     ASSERT_EQ(world.log().Entries().size(), 1u);
-    EXPECT_EQ(world.log().Entries()[0].message, "[DebugNew:0]:Can't DeleteKey'x'! not logged in!");
+    EXPECT_EQ(world.log().Entries()[0].message, "[DebugNew:0.050000004]:Can't DeleteKey'x'! not logged in!");
 }
 
 TEST_F(StoreFixture, AsynchronousReadsSignedOutAnswerFromTheLocalStore) {
@@ -228,7 +239,7 @@ TEST_F(StoreFixture, AsynchronousReadsSignedOutAnswerFromTheLocalStore) {
 TEST_F(StoreFixture, SignedInDeleteAndSignOutGoThroughTheHostingPage) {
     auto page = std::make_shared<services::host::ScriptedPage>();
     services::host::HostPage::Current().Attach(page);
-    SignIn("uid-A");
+    std::string uid = SignIn("A");
     PlayerDataStore::localUserData()["clan"] = "ABC";
     PlayerDataStore::DeleteKey("clan");
     EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "ABC") << "the cache keeps the key";
@@ -236,6 +247,6 @@ TEST_F(StoreFixture, SignedInDeleteAndSignOutGoThroughTheHostingPage) {
     EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
     ASSERT_EQ(page->Calls().size(), 2u);
     EXPECT_EQ(page->Calls()[0].function, "deleteAtPath");
-    EXPECT_EQ(page->Calls()[0].args, std::vector<services::host::HostArg>{std::string("/users/uid-A/clan")});
+    EXPECT_EQ(page->Calls()[0].args, std::vector<services::host::HostArg>{"/users/" + uid + "/clan"});
     EXPECT_EQ(page->Calls()[1].function, "LogoutUser");
 }

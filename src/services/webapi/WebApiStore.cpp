@@ -1,12 +1,12 @@
 #include "services/webapi/WebApiStore.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
+#include "services/sqlite/SqliteStatement.h"
 
 namespace services::webapi {
 
 namespace {
+
+using Statement = services::sqlite::SqliteStatement;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS stats (uid TEXT NOT NULL, stat TEXT NOT NULL, value REAL NOT NULL,
@@ -29,95 +29,13 @@ constexpr const char* MapColumns =
 
 } // namespace
 
-// One prepared statement; parameters bind from 1 in order.
-class WebApiStore::Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail();
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(const std::string& text) {
-        Check(sqlite3_bind_text(stmt, ++next, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& BindBlob(const std::string& bytes) {
-        Check(sqlite3_bind_blob(stmt, ++next, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& Bind(int64_t value) {
-        Check(sqlite3_bind_int64(stmt, ++next, value));
-        return *this;
-    }
-    Statement& Bind(double value) {
-        Check(sqlite3_bind_double(stmt, ++next, value));
-        return *this;
-    }
-    // True while a row is there.
-    bool Step() {
-        int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) Fail();
-        return false;
-    }
-    void Run() { Step(); }
-    std::string Text(int column) const {
-        auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        return bytes ? std::string(bytes, sqlite3_column_bytes(stmt, column)) : std::string();
-    }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
-    double Real(int column) const { return sqlite3_column_double(stmt, column); }
-
-private:
-    void Check(int rc) const {
-        if (rc != SQLITE_OK) Fail();
-    }
-    [[noreturn]] void Fail() const { throw std::runtime_error(std::string("web API store: ") + sqlite3_errmsg(db)); }
-
-    sqlite3* db;
-    sqlite3_stmt* stmt = nullptr;
-    int next = 0;
-};
-
-WebApiStore::WebApiStore(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string error = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw std::runtime_error("web API store: cannot open " + path + ": " + error);
-    }
-    sqlite3_busy_timeout(db, 2000);
-    Execute(Schema);
-}
-
-WebApiStore::~WebApiStore() { sqlite3_close(db); }
-
-void WebApiStore::Execute(const char* sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string text = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error("web API store: " + text);
-    }
-}
-
-template <typename Write>
-void WebApiStore::InTransaction(Write&& write) {
-    Execute("BEGIN IMMEDIATE");
-    try {
-        write();
-        Execute("COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+WebApiStore::WebApiStore(const std::string& path) : db(path, "web API store", true) {
+    db.Execute(Schema);
 }
 
 void WebApiStore::SetStat(const std::string& uid, const std::string& stat, double value) {
     std::lock_guard lock(mutex);
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "INSERT INTO stats (uid, stat, value) VALUES (?, ?, ?) "
                       "ON CONFLICT (uid, stat) DO UPDATE SET value = excluded.value")
             .Bind(uid)
@@ -139,7 +57,7 @@ std::vector<WebApiStore::LeaderboardRow> WebApiStore::Leaderboard(const std::str
 
 void WebApiStore::AddToBlacklist(const std::string& uid) {
     std::lock_guard lock(mutex);
-    InTransaction([&] { Statement(db, "INSERT OR IGNORE INTO blacklist (uid) VALUES (?)").Bind(uid).Run(); });
+    db.InTransaction([&] { Statement(db, "INSERT OR IGNORE INTO blacklist (uid) VALUES (?)").Bind(uid).Run(); });
 }
 
 bool WebApiStore::IsBlacklisted(const std::string& uid) const {
@@ -150,7 +68,7 @@ bool WebApiStore::IsBlacklisted(const std::string& uid) const {
 
 void WebApiStore::AddMessage(const std::string& text) {
     std::lock_guard lock(mutex);
-    InTransaction([&] { Statement(db, "INSERT INTO messages (text) VALUES (?)").Bind(text).Run(); });
+    db.InTransaction([&] { Statement(db, "INSERT INTO messages (text) VALUES (?)").Bind(text).Run(); });
 }
 
 std::vector<std::string> WebApiStore::Messages() const {
@@ -163,7 +81,7 @@ std::vector<std::string> WebApiStore::Messages() const {
 
 void WebApiStore::CountEvent(const std::string& name) {
     std::lock_guard lock(mutex);
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "INSERT INTO events (name, count) VALUES (?, 1) "
                       "ON CONFLICT (name) DO UPDATE SET count = count + 1")
             .Bind(name)
@@ -179,7 +97,7 @@ int64_t WebApiStore::EventCount(const std::string& name) const {
 
 void WebApiStore::AddMap(const MapRecord& map, const std::string& mapFile, const std::string& thumbnail) {
     std::lock_guard lock(mutex);
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "INSERT INTO maps (id, title, description, created_by, is_public, play_count, map_file, "
                       "thumbnail) VALUES (?, ?, ?, ?, ?, 0, ?, ?)")
             .Bind(map.id)
@@ -236,9 +154,9 @@ std::optional<std::string> WebApiStore::MapFile(const std::string& id) const {
 bool WebApiStore::CountPlay(const std::string& id) {
     std::lock_guard lock(mutex);
     bool found = false;
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "UPDATE maps SET play_count = play_count + 1 WHERE id = ?").Bind(id).Run();
-        found = sqlite3_changes(db) > 0;
+        found = db.Changes() > 0;
     });
     return found;
 }
@@ -246,9 +164,9 @@ bool WebApiStore::CountPlay(const std::string& id) {
 bool WebApiStore::Approve(const std::string& id) {
     std::lock_guard lock(mutex);
     bool found = false;
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "UPDATE maps SET is_public = 1 WHERE id = ?").Bind(id).Run();
-        found = sqlite3_changes(db) > 0;
+        found = db.Changes() > 0;
     });
     return found;
 }
@@ -256,7 +174,7 @@ bool WebApiStore::Approve(const std::string& id) {
 bool WebApiStore::Vote(const std::string& mapId, const std::string& uid, bool up) {
     std::lock_guard lock(mutex);
     bool found = false;
-    InTransaction([&] {
+    db.InTransaction([&] {
         found = Statement(db, "SELECT 1 FROM maps WHERE id = ?").Bind(mapId).Step();
         if (!found) return;
         Statement(db, "INSERT INTO votes (map_id, uid, up) VALUES (?, ?, ?) "
@@ -271,7 +189,7 @@ bool WebApiStore::Vote(const std::string& mapId, const std::string& uid, bool up
 
 void WebApiStore::SetMapConfig(const std::string& token, const std::string& config) {
     std::lock_guard lock(mutex);
-    InTransaction([&] {
+    db.InTransaction([&] {
         Statement(db, "INSERT INTO map_configs (token, config) VALUES (?, ?) "
                       "ON CONFLICT (token) DO UPDATE SET config = excluded.config")
             .Bind(token)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "services/sqlite/SqliteDatabase.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
 
 namespace services::webapi {
 
@@ -32,7 +32,6 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit WebApiStore(const std::string& path);
-    ~WebApiStore();
     WebApiStore(const WebApiStore&) = delete;
     WebApiStore& operator=(const WebApiStore&) = delete;
 
@@ -62,12 +61,7 @@ public:
     std::optional<std::string> MapConfig(const std::string& token) const;
 
 private:
-    class Statement;
-    void Execute(const char* sql) const;
-    template <typename Write>
-    void InTransaction(Write&& write);
-
-    sqlite3* db = nullptr;
+    services::sqlite::SqliteDatabase db;
     mutable std::mutex mutex;
 };
 

@@ -1,0 +1,239 @@
+#include "services/cloud/Backend.h"
+
+#include "services/cloud/CloudPath.h"
+#include "services/cloud/DatabaseClient.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+namespace services::cloud {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t MinPasswordLength = 6;
+constexpr std::size_t MaxPasswordLength = 1024;
+constexpr std::size_t MaxEmailLength = 254;
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 0xF];
+    }
+    return hex;
+}
+
+bool IsEmail(const std::string& email) {
+    if (email.empty() || email.size() > MaxEmailLength) return false;
+    std::size_t at = email.find('@');
+    if (at == 0 || at == std::string::npos || at + 1 == email.size() || email.find('@', at + 1) != std::string::npos)
+        return false;
+    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+AuthUser UserOf(const CloudStore::Account& account) {
+    return {account.uid, account.email, account.displayName, account.photoUrl};
+}
+
+// The record's part below users/<uid>; the path is already checked.
+const Json* Find(const Json& record, const std::vector<std::string>& segments) {
+    const Json* node = &record;
+    for (std::size_t i = 2; i < segments.size(); ++i) {
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(segments[i]);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+    }
+    return node;
+}
+
+// Sets (or with null removes) the value below the record; missing or plain
+// parents become objects.
+void Put(Json& record, const std::vector<std::string>& segments, Json value) {
+    if (segments.size() == 2) {
+        record = std::move(value);
+        return;
+    }
+    Json* node = &record;
+    for (std::size_t i = 2; i + 1 < segments.size(); ++i) {
+        if (!node->is_object()) *node = Json::object();
+        node = &(*node)[segments[i]];
+    }
+    if (!node->is_object()) *node = Json::object();
+    if (value.is_null()) node->erase(segments.back());
+    else (*node)[segments.back()] = std::move(value);
+}
+
+bool IsRecordPath(const std::vector<std::string>& segments) {
+    return segments.size() >= 2 && segments[0] == "users";
+}
+
+bool MayRead(const std::string& uid, const std::vector<std::string>& segments) {
+    if (!IsRecordPath(segments)) return false;
+    return segments[1] == uid || (segments.size() >= 3 && segments[2] == "public");
+}
+
+bool MayWrite(const std::string& uid, const std::vector<std::string>& segments) {
+    return IsRecordPath(segments) && segments[1] == uid;
+}
+
+} // namespace
+
+std::string DependencyStatusName(DependencyStatus status) {
+    return status == DependencyStatus::Available ? "Available" : "UnavailableOther";
+}
+
+std::string Backend::StoreFileIn(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    return (folder / "cloud.sqlite3").string();
+}
+
+Backend::Backend(BackendSettings settings)
+    : settings(settings), hasher(settings.passwordIterations), store(settings.storePath) {}
+
+Backend::~Backend() {
+    for (DatabaseClient* client : clients) client->backend = nullptr;
+}
+
+DatabaseClient& Backend::Attach(engine::World& world) {
+    DatabaseClient& client = DatabaseClient::Of(world);
+    if (client.backend && client.backend != this) client.backend->Forget(client);
+    client.backend = this;
+    clients.insert(&client);
+    return client;
+}
+
+void Backend::Detach(DatabaseClient& client) {
+    if (client.backend != this) return;
+    Forget(client);
+    client.backend = nullptr;
+}
+
+void Backend::Forget(DatabaseClient& client) { clients.erase(&client); }
+
+void Backend::FailNext(Operation operation, std::string message) { failures[operation].push_back(std::move(message)); }
+
+bool Backend::Injected(Operation operation, std::string& message) {
+    auto& queue = failures[operation];
+    if (queue.empty()) return false;
+    message = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+std::optional<std::string> Backend::Peek(const std::string& path) const {
+    std::string error;
+    auto segments = CloudPath::Split(path, error);
+    if (!segments || !IsRecordPath(*segments)) return std::nullopt;
+    auto text = store.Record((*segments)[1]);
+    if (!text) return std::nullopt;
+    Json record = Json::parse(*text);
+    const Json* node = Find(record, *segments);
+    if (!node) return std::nullopt;
+    return node->dump();
+}
+
+Backend::Session Backend::OpenSession(const CloudStore::Account& account) {
+    Session session{PasswordHasher::RandomHex(32), UserOf(account)};
+    store.AddSession(Sha256Hex(session.token), account.uid);
+    return session;
+}
+
+std::optional<std::string> Backend::SessionUid(const std::string& token) const {
+    if (token.empty()) return std::nullopt;
+    return store.SessionUid(Sha256Hex(token));
+}
+
+void Backend::SignUp(const std::string& email, const std::string& password, const Task<Session>& task) {
+    std::string error;
+    if (Injected(Operation::SignUp, error)) return task.Fail(error);
+    if (!IsEmail(email)) return task.Fail(BadEmail);
+    if (password.size() < MinPasswordLength || password.size() > MaxPasswordLength) return task.Fail(WeakPassword);
+    if (store.FindAccountByEmail(email)) return task.Fail(EmailInUse);
+    CloudStore::Account account{PasswordHasher::RandomHex(14), email, "", "", hasher.Hash(password)};
+    try {
+        store.AddAccount(account);
+        task.Succeed(OpenSession(account));
+    } catch (const std::exception& e) {
+        task.Fail(e.what());
+    }
+}
+
+void Backend::SignIn(const std::string& email, const std::string& password, const Task<Session>& task) {
+    std::string error;
+    if (Injected(Operation::SignIn, error)) return task.Fail(error);
+    if (!IsEmail(email)) return task.Fail(BadEmail);
+    // The same answer for an unknown address and a wrong password.
+    auto account = store.FindAccountByEmail(email);
+    if (!account || password.size() > MaxPasswordLength || !PasswordHasher::Verify(password, account->passwordHash))
+        return task.Fail(WrongCredentials);
+    try {
+        task.Succeed(OpenSession(*account));
+    } catch (const std::exception& e) {
+        task.Fail(e.what());
+    }
+}
+
+std::optional<AuthUser> Backend::Resume(const std::string& token) {
+    auto uid = SessionUid(token);
+    if (!uid) return std::nullopt;
+    auto account = store.FindAccount(*uid);
+    if (!account) return std::nullopt;
+    return UserOf(*account);
+}
+
+void Backend::Revoke(const std::string& token) {
+    if (!token.empty()) store.RemoveSession(Sha256Hex(token));
+}
+
+void Backend::Read(const std::string& token, const std::string& path, const Task<DataSnapshot>& task) {
+    std::string error;
+    if (Injected(Operation::Read, error)) return task.Fail(error);
+    auto segments = CloudPath::Split(path, error);
+    if (!segments) return task.Fail(error);
+    auto uid = SessionUid(token);
+    if (!uid || !MayRead(*uid, *segments)) return task.Fail(PermissionDenied);
+    try {
+        auto text = store.Record((*segments)[1]);
+        if (!text) return task.Succeed({});
+        Json record = Json::parse(*text);
+        const Json* node = Find(record, *segments);
+        if (!node) return task.Succeed({});
+        task.Succeed({true, node->dump()});
+    } catch (const std::exception& e) {
+        task.Fail(e.what());
+    }
+}
+
+void Backend::Write(const std::string& token, const std::string& path, const std::string& rawJson,
+                    const Task<Written>& task) {
+    std::string error;
+    if (Injected(Operation::Write, error)) return task.Fail(error);
+    auto segments = CloudPath::Split(path, error);
+    if (!segments) return task.Fail(error);
+    auto uid = SessionUid(token);
+    if (!uid || !MayWrite(*uid, *segments)) return task.Fail(PermissionDenied);
+    Json value = Json::parse(rawJson, nullptr, false);
+    if (value.is_discarded()) return task.Fail("Invalid JSON value for " + path);
+    try {
+        auto text = store.Record(*uid);
+        Json record = text ? Json::parse(*text) : Json::object();
+        Put(record, *segments, std::move(value));
+        bool gone = record.is_null() || (record.is_object() && record.empty());
+        store.SetRecord(*uid, gone ? std::nullopt : std::optional<std::string>(record.dump()));
+    } catch (const std::exception& e) {
+        return task.Fail(e.what());
+    }
+    written.Invoke(path, rawJson);
+    task.Succeed({});
+}
+
+} // namespace services::cloud

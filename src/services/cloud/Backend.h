@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "services/cloud/CloudStore.h"
+#include "services/cloud/PasswordHasher.h"
+#include "services/cloud/Task.h"
+#include "services/cloud/Types.h"
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace services::cloud {
+
+class DatabaseClient;
+
+struct BackendSettings {
+    std::string storePath = ":memory:";
+    // PBKDF2 rounds of new password hashes; tests lower it to stay fast.
+    int passwordIterations = PasswordHasher::DefaultIterations;
+};
+
+/*
+  The hosted JSON database with e-mail and password sign-in, one per process.
+  Worlds reach it through their DatabaseClient (Attach); their requests are
+  handled at their own Dispatch phase.
+  Rule (access): only a signed-in account reads or writes, and only inside
+  users/<its uid>; every signed-in account also reads users/<any uid>/public.
+  Everything else is refused with "Permission denied". A request carries the
+  session it was made under, so a write queued before a sign-out still counts
+  for the account that made it.
+*/
+class Backend {
+public:
+    static constexpr const char* ProductName = "Zarn Cloud";
+    static constexpr const char* PermissionDenied = "Permission denied";
+    static constexpr const char* WrongCredentials = "Wrong email or password.";
+    static constexpr const char* EmailInUse = "The email address is already in use by another account.";
+    static constexpr const char* WeakPassword = "The password must be 6 characters long or more.";
+    static constexpr const char* BadEmail = "The email address is badly formatted.";
+
+    enum class Operation { SignIn, SignUp, Read, Write };
+
+    // The embedded default's store file under folder, which is created.
+    static std::string StoreFileIn(const std::filesystem::path& folder);
+
+    // Throws std::runtime_error when the store cannot be opened.
+    explicit Backend(BackendSettings settings = {});
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // The client of `world`, now served here (and no longer by another backend).
+    DatabaseClient& Attach(engine::World& world);
+    // Requests the client has not sent yet then fail.
+    void Detach(DatabaseClient& client);
+
+    // Test controls.
+    // The next request of that kind fails with `message` (the store is not touched).
+    void FailNext(Operation operation, std::string message);
+    // The raw JSON at `path`, read past the access rules; none when absent.
+    std::optional<std::string> Peek(const std::string& path) const;
+    // Raised after each committed write with its path and raw JSON.
+    engine::Event<const std::string&, const std::string&>& OnWritten() { return written; }
+
+private:
+    friend class DatabaseClient;
+    struct Session {
+        std::string token;
+        AuthUser user;
+    };
+
+    void Forget(DatabaseClient& client);
+    void SignUp(const std::string& email, const std::string& password, const Task<Session>& task);
+    void SignIn(const std::string& email, const std::string& password, const Task<Session>& task);
+    std::optional<AuthUser> Resume(const std::string& token);
+    void Revoke(const std::string& token);
+    void Read(const std::string& token, const std::string& path, const Task<DataSnapshot>& task);
+    void Write(const std::string& token, const std::string& path, const std::string& rawJson,
+               const Task<Written>& task);
+
+    bool Injected(Operation operation, std::string& message);
+    Session OpenSession(const CloudStore::Account& account);
+    std::optional<std::string> SessionUid(const std::string& token) const;
+
+    BackendSettings settings;
+    PasswordHasher hasher;
+    CloudStore store;
+    std::set<DatabaseClient*> clients;
+    std::map<Operation, std::deque<std::string>> failures;
+    engine::Event<const std::string&, const std::string&> written;
+};
+
+} // namespace services::cloud

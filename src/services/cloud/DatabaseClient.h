@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/cloud/Task.h"
+#include "services/cloud/Types.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace services::cloud {
+
+class Backend;
+
+/*
+  One world's client of the hosted database and its sign-in. Reach it with
+  Current() or Of(world); a Backend must serve it (Backend::Attach).
+  Rule: every call answers with a task at once; the request goes out at the
+  world's next Dispatch phase, where the task completes on the main thread,
+  in the order the requests were made. A request carries the session that was
+  current when it was made. With a data folder the session is kept in it, so a
+  later run of the same client is still signed in.
+*/
+class DatabaseClient {
+public:
+    DatabaseClient() = default;
+    ~DatabaseClient();
+    DatabaseClient(const DatabaseClient&) = delete;
+    DatabaseClient& operator=(const DatabaseClient&) = delete;
+
+    static DatabaseClient& Current();
+    // The client of `world`, hooked into its frame on first use.
+    static DatabaseClient& Of(engine::World& world);
+
+    // Available once a backend serves this client; also restores a kept session.
+    Task<DependencyStatus> CheckAndFixDependenciesAsync();
+
+    const std::optional<AuthUser>& CurrentUser() const { return user; }
+    Task<AuthUser> SignInWithEmailAndPasswordAsync(const std::string& email, const std::string& password);
+    Task<AuthUser> CreateUserWithEmailAndPasswordAsync(const std::string& email, const std::string& password);
+    // Signed out at once; requests made before still count for the account.
+    void SignOut();
+
+    Task<DataSnapshot> GetValueAsync(const std::string& path);
+    // Sets the path to the text as a JSON string.
+    Task<Written> SetValueAsync(const std::string& path, const std::string& text);
+    // Sets the path to the parsed JSON; "null" removes it.
+    Task<Written> SetRawJsonValueAsync(const std::string& path, const std::string& json);
+
+private:
+    friend class Backend;
+    using Request = std::function<void(Backend*)>;
+
+    void Dispatch();
+    Task<AuthUser> StartSession(bool create, const std::string& email, const std::string& password);
+    std::string SessionFile() const;
+    void KeepSession() const;
+
+    engine::World* world = nullptr;
+    Backend* backend = nullptr;
+    std::optional<AuthUser> user;
+    std::string token;
+    std::vector<Request> requests;
+};
+
+} // namespace services::cloud

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace services::cloud {
+
+// Salted slow password hashes (PBKDF2 with HMAC-SHA-256 and a random 16-byte
+// salt per account). The stored text names its own work factor, so raising the
+// setting later keeps old hashes verifiable. Passwords are never kept otherwise.
+class PasswordHasher {
+public:
+    static constexpr int DefaultIterations = 600000;
+
+    explicit PasswordHasher(int iterations = DefaultIterations);
+
+    // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
+    std::string Hash(const std::string& password) const;
+    static bool Verify(const std::string& password, const std::string& stored);
+
+    // `bytes` random bytes from the system's generator, as hex.
+    static std::string RandomHex(int bytes);
+
+private:
+    int iterations;
+};
+
+} // namespace services::cloud

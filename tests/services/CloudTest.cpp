@@ -1,0 +1,277 @@
+#include "services/cloud/Backend.h"
+
+#include "engine/World.h"
+#include "services/cloud/CloudPath.h"
+#include "services/cloud/CloudStore.h"
+#include "services/cloud/DatabaseClient.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace services::cloud;
+
+namespace {
+
+std::filesystem::path TempFolder(const std::string& name) {
+    auto folder = std::filesystem::temp_directory_path() / ("zarn-cloud-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
+// Worlds signed in to one database, each stepped by hand.
+struct CloudFixture : ::testing::Test {
+    std::unique_ptr<Backend> cloud = std::make_unique<Backend>(BackendSettings{":memory:", 1000});
+    std::vector<std::unique_ptr<engine::World>> worlds;
+
+    DatabaseClient& NewClient() {
+        worlds.push_back(std::make_unique<engine::World>());
+        worlds.back()->MakeCurrent();
+        return cloud->Attach(*worlds.back());
+    }
+    void Step() {
+        for (auto& w : worlds) w->Step(1.0f / 60);
+    }
+    template <class T> Task<T> Done(Task<T> task) {
+        Step();
+        EXPECT_TRUE(task.IsCompleted());
+        return task;
+    }
+    // A client signed in to a new account; its uid.
+    std::string SignedUp(DatabaseClient& client, const std::string& email) {
+        auto task = Done(client.CreateUserWithEmailAndPasswordAsync(email, "secret1"));
+        EXPECT_TRUE(task.IsCompletedSuccessfully()) << task.Exception();
+        return task.Result().uid;
+    }
+};
+
+} // namespace
+
+TEST_F(CloudFixture, AccessRulesLetAnAccountUseItsRecordAndReadOthersPublicPart) {
+    auto& ann = NewClient();
+    auto& bob = NewClient();
+    auto& guest = NewClient();
+    const std::string a = SignedUp(ann, "ann@x.io");
+    SignedUp(bob, "bob@x.io");
+    ASSERT_TRUE(Done(ann.SetRawJsonValueAsync("users/" + a, R"({"uid":"a","public":{"elo":"3500"}})"))
+                    .IsCompletedSuccessfully());
+
+    struct Case {
+        DatabaseClient* who;
+        bool write;
+        std::string path;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {&ann, false, "users/" + a, true},
+        {&ann, true, "users/" + a + "/coins", true},
+        {&ann, true, "users/" + a + "/public/elo", true},
+        {&bob, false, "users/" + a + "/public", true},
+        {&bob, false, "users/" + a + "/public/elo", true},
+        {&bob, false, "users/" + a, false},
+        {&bob, false, "users/" + a + "/uid", false},
+        {&bob, true, "users/" + a + "/coins", false},
+        {&bob, true, "users/" + a + "/public/elo", false},
+        {&ann, false, "users", false},
+        {&ann, true, "clans/ABC", false},
+        {&ann, false, "clans/ABC", false},
+        {&guest, false, "users/" + a + "/public", false},
+        {&guest, true, "users/" + a + "/coins", false},
+    };
+    for (const Case& c : cases) {
+        std::string error = c.write ? Done(c.who->SetValueAsync(c.path, "9")).Exception()
+                                    : Done(c.who->GetValueAsync(c.path)).Exception();
+        EXPECT_EQ(error, c.allowed ? "" : Backend::PermissionDenied) << c.path << (c.write ? " write" : " read");
+    }
+    EXPECT_EQ(cloud->Peek("users/" + a + "/public/elo"), "\"9\"") << "only the owner's write landed";
+    EXPECT_EQ(cloud->Peek("users/" + a), R"({"uid":"a","public":{"elo":"9"},"coins":"9"})") << "in the order written";
+}
+
+TEST(CloudPathTest, ValidPathsAndTheReasonsForRefusal) {
+    struct Case {
+        std::string path;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"users/u1/tekg2", true},
+        {"users/u1/dailyCase_March 1st, 2024", true},
+        {"users/u1/pfp-bg", true},
+        {"", false},
+        {"/users/u1", false},
+        {"users/u1/", false},
+        {"users//u1", false},
+        {"users/../u2", false},
+        {"users/u1/a.b", false},
+        {"users/u1/a#b", false},
+        {"users/u1/a$b", false},
+        {"users/u1/a[0]", false},
+        {"users/u1/a\\b", false},
+        {"users/u1/a\nb", false},
+        {"users/u1/\xC3\xA9", false},
+        {"users/" + std::string(CloudPath::MaxSegmentLength, 'x'), true},
+        {"users/" + std::string(CloudPath::MaxSegmentLength + 1, 'x'), false},
+        {std::string(CloudPath::MaxLength + 1, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(CloudPath::Split(c.path, error).has_value(), c.valid) << c.path;
+        EXPECT_EQ(error.empty(), c.valid) << c.path;
+    }
+    std::string deep = "a";
+    for (size_t i = 1; i <= CloudPath::MaxDepth; ++i) deep += "/a";
+    std::string error;
+    EXPECT_FALSE(CloudPath::Split(deep, error));
+}
+
+TEST_F(CloudFixture, SignUpSignInAndBadPathsAnswerWithTheServiceMessages) {
+    auto& client = NewClient();
+    SignedUp(client, "Ann@X.io");
+    auto& other = NewClient();
+    EXPECT_EQ(Done(other.CreateUserWithEmailAndPasswordAsync("ann@x.io", "secret2")).Exception(), Backend::EmailInUse);
+    EXPECT_EQ(Done(other.CreateUserWithEmailAndPasswordAsync("new@x.io", "12345")).Exception(), Backend::WeakPassword);
+    EXPECT_EQ(Done(other.CreateUserWithEmailAndPasswordAsync("no-at-sign", "secret1")).Exception(), Backend::BadEmail);
+    EXPECT_EQ(Done(other.SignInWithEmailAndPasswordAsync("ann@x.io", "secret2")).Exception(),
+              Backend::WrongCredentials);
+    EXPECT_EQ(Done(other.SignInWithEmailAndPasswordAsync("nobody@x.io", "secret1")).Exception(),
+              Backend::WrongCredentials);
+    EXPECT_FALSE(other.CurrentUser());
+    auto signedIn = Done(other.SignInWithEmailAndPasswordAsync("ANN@x.io", "secret1"));
+    ASSERT_TRUE(signedIn.IsCompletedSuccessfully());
+    EXPECT_EQ(signedIn.Result().email, "Ann@X.io");
+    EXPECT_EQ(other.CurrentUser()->uid, client.CurrentUser()->uid);
+
+    const std::string own = "users/" + signedIn.Result().uid;
+    EXPECT_NE(Done(other.SetValueAsync(own + "/../x", "1")).Exception(), "");
+    EXPECT_NE(Done(other.SetRawJsonValueAsync(own + "/x", "{not json")).Exception(), "");
+    EXPECT_FALSE(cloud->Peek(own));
+}
+
+TEST(CloudPasswords, StoredOnlyAsSaltedSlowHashes) {
+    auto folder = TempFolder("hash");
+    const std::string file = Backend::StoreFileIn(folder);
+    {
+        Backend cloud({file, 1000});
+        engine::World one, two;
+        auto& a = cloud.Attach(one);
+        auto& b = cloud.Attach(two);
+        a.CreateUserWithEmailAndPasswordAsync("a@x.io", "hunter22");
+        b.CreateUserWithEmailAndPasswordAsync("b@x.io", "hunter22");
+        one.Step(0.016f);
+        two.Step(0.016f);
+    }
+    CloudStore store(file);
+    auto a = store.FindAccountByEmail("a@x.io");
+    auto b = store.FindAccountByEmail("b@x.io");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->passwordHash.rfind("pbkdf2-sha256$1000$", 0), 0u) << a->passwordHash;
+    EXPECT_EQ(a->passwordHash.find("hunter22"), std::string::npos);
+    EXPECT_NE(a->passwordHash, b->passwordHash) << "each account has its own salt";
+    EXPECT_TRUE(PasswordHasher::Verify("hunter22", a->passwordHash));
+    EXPECT_FALSE(PasswordHasher::Verify("hunter23", a->passwordHash));
+    EXPECT_FALSE(PasswordHasher::Verify("hunter22", "pbkdf2-sha256$1000$zz$zz"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CloudDurability, ACrashInABurstOfWritesLosesNoAcknowledgedWrite) {
+    auto folder = TempFolder("crash");
+    const std::string file = Backend::StoreFileIn(folder);
+    int acks[2];
+    ASSERT_EQ(::pipe(acks), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes one value a frame and reports each acknowledged one; dies in
+        // the middle of the burst without closing anything.
+        ::close(acks[0]);
+        Backend cloud({file, 1000});
+        engine::World world;
+        world.MakeCurrent();
+        auto& client = cloud.Attach(world);
+        auto signUp = client.CreateUserWithEmailAndPasswordAsync("crash@x.io", "secret1");
+        world.Step(0.016f);
+        const std::string record = "users/" + signUp.Result().uid + "/";
+        int acknowledged = 0;
+        for (int i = 0; i < 40; ++i) {
+            for (int k = 0; k < 3; ++k)
+                client.SetValueAsync(record + "k" + std::to_string(i * 3 + k), std::to_string(i * 3 + k))
+                    .ContinueWithOnMainThread([&](const Task<Written>& done) {
+                        if (!done.IsCompletedSuccessfully()) return;
+                        ++acknowledged;
+                        (void)!::write(acks[1], &acknowledged, sizeof acknowledged);
+                        if (acknowledged == 61) ::_exit(0); // two more writes of this frame are still queued
+                    });
+            world.Step(0.016f);
+        }
+        ::_exit(1);
+    }
+    ::close(acks[1]);
+    int acknowledged = 0;
+    for (int n; ::read(acks[0], &n, sizeof n) == sizeof n;) acknowledged = n;
+    ::close(acks[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(acknowledged, 61);
+
+    Backend reopened({file, 1000});
+    engine::World world;
+    world.MakeCurrent();
+    auto& client = reopened.Attach(world);
+    auto signIn = client.SignInWithEmailAndPasswordAsync("crash@x.io", "secret1");
+    world.Step(0.016f);
+    ASSERT_TRUE(signIn.IsCompletedSuccessfully());
+    const std::string record = "users/" + signIn.Result().uid + "/";
+    for (int i = 0; i < acknowledged; ++i)
+        EXPECT_EQ(reopened.Peek(record + "k" + std::to_string(i)), "\"" + std::to_string(i) + "\"") << i;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CloudFixture, ASessionOutlivesTheWorldOnlyUntilItSignsOut) {
+    auto folder = TempFolder("session");
+    auto start = [&] {
+        engine::WorldOptions options;
+        options.dataFolder = folder.string();
+        worlds.push_back(std::make_unique<engine::World>(options));
+        worlds.back()->MakeCurrent();
+        auto& client = cloud->Attach(*worlds.back());
+        Done(client.CheckAndFixDependenciesAsync());
+        return &client;
+    };
+    DatabaseClient* first = start();
+    const std::string uid = SignedUp(*first, "kept@x.io");
+    DatabaseClient* second = start();
+    ASSERT_TRUE(second->CurrentUser());
+    EXPECT_EQ(second->CurrentUser()->uid, uid);
+
+    auto write = second->SetValueAsync("users/" + uid + "/last", "1");
+    second->SignOut(); // the write was made signed in
+    EXPECT_TRUE(Done(write).IsCompletedSuccessfully());
+    EXPECT_EQ(Done(second->SetValueAsync("users/" + uid + "/last", "2")).Exception(), Backend::PermissionDenied);
+    EXPECT_FALSE(start()->CurrentUser());
+    EXPECT_EQ(Done(first->SetValueAsync("users/" + uid + "/last", "3")).Exception(), Backend::PermissionDenied)
+        << "signing out ended the session everywhere it was kept";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CloudDependencies, AvailableOnlyWithADatabase) {
+    engine::World world;
+    world.MakeCurrent();
+    auto& client = DatabaseClient::Of(world);
+    auto lonely = client.CheckAndFixDependenciesAsync();
+    world.Step(0.016f);
+    EXPECT_EQ(lonely.Result(), DependencyStatus::UnavailableOther);
+    auto cloud = std::make_unique<Backend>(BackendSettings{":memory:", 1000});
+    cloud->Attach(world);
+    auto served = client.CheckAndFixDependenciesAsync();
+    world.Step(0.016f);
+    EXPECT_EQ(served.Result(), DependencyStatus::Available);
+    auto read = client.GetValueAsync("users/x");
+    cloud.reset();
+    world.Step(0.016f);
+    EXPECT_TRUE(read.IsFaulted()) << "a request to a database that went away fails";
+}
