@@ -6,15 +6,18 @@
 
 namespace zarn {
 
-// A damage-direction marker of the HUD, pointing at whoever hit the player.
-// Until the marker's turning is built it only remembers the attacker and how
-// often it was shown.
+// A damage-direction marker of the HUD. It keeps pointing to where the
+// attacker stood when the hit landed, however the player turns afterwards.
 class DamageCircle : public engine::MonoBehaviour {
 public:
-    engine::Ref<engine::Transform> by;
-    int shownCount = 0;
+    static constexpr float add = 180;
 
-    void Init() { ++shownCount; }
+    engine::Ref<engine::Transform> me; // this player
+    engine::Ref<engine::Transform> by; // the attacker, set by the health component
+    float cachedByEuler = 0;
+
+    void Init();
+    void Update() override;
 };
 
 } // namespace zarn

@@ -5,6 +5,7 @@
 #include "data/PlayerDataStore.h"
 #include "engine/Debug.h"
 #include "shell/AudioManager.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +25,7 @@ bool ParseCount(const std::string& text, int& value) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    text = TextHelpers::ToLower(text);
     return text;
 }
 

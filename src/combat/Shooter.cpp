@@ -3,40 +3,61 @@
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
 #include "combat/BurstWeapon.h"
+#include "combat/ExplosiveBarrel.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
+#include "combat/Hitmark.h"
 #include "combat/Knife.h"
 #include "combat/Minigun.h"
+#include "combat/PickableWeapon.h"
 #include "combat/RocketLauncher.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
 #include "combat/WeaponCarrier.h"
 #include "combat/WeaponRecord.h"
+#include "combat/WorldBomb.h"
+#include "combat/WorldHitmark.h"
 #include "data/PlayerDataStore.h"
+#include "economy/MissionManager.h"
 #include "editor/MapBuilder.h"
 #include "engine/Camera.h"
+#include "engine/CapsuleCollider.h"
 #include "engine/Collider.h"
 #include "engine/Cursor.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/PostProcessLayer.h"
 #include "engine/RaycastHit.h"
+#include "engine/RectTransform.h"
 #include "engine/Rigidbody.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "menus/ChatManager.h"
+#include "modes/BRChest.h"
 #include "modes/BattleRoyaleManager.h"
+#include "modes/GunGameProgress.h"
+#include "modes/GunGameTopPanel.h"
 #include "modes/LeaderboardManager.h"
 #include "modes/SearchAndDestroyManager.h"
+#include "player/CharacterAnimatorManager.h"
+#include "player/CrosshairReticle.h"
+#include "player/CursorController.h"
 #include "player/Health.h"
+#include "player/JumpPad.h"
 #include "player/KeybindManager.h"
 #include "player/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "services/realtime/NetworkTransformView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
+#include "services/tween/Tweens.h"
 #include "shell/AudioManager.h"
+#include "shell/CameraFacingBillboard.h"
 #include "shell/DebugNew.h"
+#include "shell/ScreenTransition.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>
@@ -60,6 +81,10 @@ constexpr float kTrickSniperDamage = 450;
 constexpr float kRayNoHitLength = 100;
 constexpr float kSpreadScale = 0.0005f;
 constexpr int kTerrorists = 2; // team code of "t", the attacking side
+constexpr int kKillMoney = 200;
+constexpr float kOwnerTeleportStep = 0.05f;
+constexpr float kOtherTeleportStep = 0.1f;
+constexpr int kVehicleLayer = 2;
 
 const std::array<int, Shooter::kSlots> kTrickLoadout{30, 2, 10, -1, -1};
 const std::array<int, Shooter::kSlots> kBattleRoyaleLobbyLoadout{9, 6, 37, -1, -1};
@@ -121,6 +146,18 @@ Weapon& AddWeaponOf(engine::GameObject& object, WeaponRecord::Family family) {
     return object.AddComponent<Weapon>();
 }
 
+
+WorldBomb* PlantedBomb() {
+    SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
+    return rounds ? rounds->currentWorldBomb.get() : nullptr;
+}
+
+void Refuse(const std::string& method, const std::string& why) {
+    DebugNew::LogWarning("Shooter." + method + ": " + why + ", call ignored");
+}
+
+bool IsFinite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 } // namespace
 
 // ---- Lookups ----
@@ -159,12 +196,19 @@ void Shooter::Awake() {
     isMine = view && view->IsMine();
     if (view) RegisterRemoteCalls(*view);
     ReadInstantiationData(view);
+    TakeStandingVolumes();
     if (isMine) SetUpOwnLoadout();
 }
 
 void Shooter::Start() {
     startedAt = Now();
-    if (!isMine || !BattleRoyaleManager::Instance()) return;
+    if (NetworkView* view = networkView()) {
+        const Value::Array& data = view->InstantiationData();
+        if (data.size() > 4 && data[4].Is<double>()) spawnTime = *data[4].If<double>();
+    }
+    if (!isMine) return;
+    StartOwnHud();
+    if (!BattleRoyaleManager::Instance()) return;
     if (BattleRoyaleManager::GameIsRunning()) {
         OnSpawnedBattleRoyale();
     } else {
@@ -220,6 +264,25 @@ void Shooter::SetUpOwnLoadout() {
         loadout = kTrickLoadout;
     }
     UpdateWeaponUIAndSetIndex0();
+}
+
+void Shooter::StartOwnHud() {
+    ScreenTransition::OnPlayerSpawned();
+    if (SearchAndDestroyManager::Instance() && offsetVozadaruzi) offsetVozadaruzi->SetLocalPosition({0.14f, -0.05f, 0.02f});
+    MapInfo::parkourGameFinished() = false;
+    engine::PlayerPrefs& prefs = engine::World::Require().prefs();
+    const bool farView = BattleRoyaleManager::Instance() || CurrentModeId() == GameMode::PARKOUR_ID;
+    SetRenderDistance(farView ? 1800 : prefs.GetFloat("renderDistance", 270));
+    if (PlatformDetector::isMobile()) CursorController::LockCursor(true);
+    const bool renderWeapon = prefs.GetInt("renderWeapon", 1) == 1;
+    if (weaponCamera) weaponCamera->SetEnabled(renderWeapon);
+    if (!renderWeapon && cam)
+        if (auto* post = cam->GetComponent<engine::PostProcessLayer>()) post->SetEnabled(true);
+    if (MapInfo* match = MapInfo::instance(); match && !match->worldHitmarks.empty()) worldHitmarks = match->worldHitmarks;
+    isInspectTip = engine::Random::Current().value() > 0.5f;
+    everMoved() = prefs.GetInt("moved", 0) == 1 || PlatformDetector::isMobile();
+    if (!everMoved()) ShowGeneralTip(kMoveTip);
+    if (LeaderboardManager* board = LeaderboardManager::Instance()) board->crosshairParent = crosshairParent;
 }
 
 engine::Routine Shooter::IenuWaitForMapSettings() {
@@ -564,7 +627,16 @@ void Shooter::WriteAmmoText() {
 // ---- Per-frame input (owner) ----
 
 void Shooter::Update() {
+    UpdateNeck();
     if (!isMine) return;
+    SendNeck();
+    const engine::Input& keys = engine::Input::Current();
+    if (keys.anyKeyDown) lastAnyKeyTime = Now();
+    UpdateTeamSwitch(keys);
+    UpdateGeneralTip();
+    UpdateLookRays(keys);
+    UpdateCrouchEasing();
+    FlushHeadshots();
     PlayerInput* input = GetComponent<PlayerInput>();
     if (!input || !input->isActiveAndEnabled()) return;
     UpdateWeaponInput(*input);
@@ -947,8 +1019,87 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
                          RPCBarrelExplosiveDamage(damages, feedback, ids);
                      });
     view.RegisterRpc("RPCForceGameEndedForAll", *this, [this](const Value::Array&, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCForceGameEndedForAll")) return;
-        if (MapInfo* match = MapInfo::instance()) match->OnGameEnded(0);
+        if (FromOwner(info, "RPCForceGameEndedForAll")) RPCForceGameEndedForAll();
+    });
+    RegisterRelays(view);
+}
+
+void Shooter::RegisterRelays(NetworkView& view) {
+    // A call without arguments, taken from the owner only.
+    auto plain = [this, &view](const char* method, void (Shooter::*handler)()) {
+        view.RegisterRpc(method, *this, [this, method, handler](const Value::Array& args, const RpcInfo& info) {
+            if (!FromOwner(info, method)) return;
+            if (!args.empty()) return Refuse(method, "unexpected arguments");
+            (this->*handler)();
+        });
+    };
+    // A call with one bool, taken from the owner only.
+    auto flag = [this, &view](const char* method, void (Shooter::*handler)(bool)) {
+        view.RegisterRpc(method, *this, [this, method, handler](const Value::Array& args, const RpcInfo& info) {
+            if (!FromOwner(info, method)) return;
+            if (args.size() != 1 || !args[0].Is<bool>()) return Refuse(method, "malformed");
+            (this->*handler)(args[0].AsBool());
+        });
+    };
+    auto shortName = [](const Value& v) {
+        const std::string* name = v.If<std::string>();
+        return name && !name->empty() && name->size() <= kMaxAnimatorName ? name : nullptr;
+    };
+    plain("RPCEndOfDance", &Shooter::RPCEndOfDance);
+    plain("RPCDefuseBomb", &Shooter::RPCDefuseBomb);
+    plain("RPCStopDefuseBomb", &Shooter::RPCStopDefuseBomb);
+    flag("RPCSetAirState", &Shooter::RPCSetAirState);
+    flag("RPCSetCrouch", &Shooter::RPCSetCrouch);
+    view.RegisterRpc("RPCInitiateDance", *this, [this, shortName](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCInitiateDance")) return;
+        const std::string* name = args.size() == 1 ? shortName(args[0]) : nullptr;
+        if (!name) return Refuse("RPCInitiateDance", "no emote name");
+        RPCInitiateDance(*name);
+    });
+    view.RegisterRpc("RPCSetAnimatorBoolForEveryone", *this,
+                     [this, shortName](const Value::Array& args, const RpcInfo& info) {
+                         if (!FromOwner(info, "RPCSetAnimatorBoolForEveryone")) return;
+                         const std::string* name = args.size() == 2 ? shortName(args[0]) : nullptr;
+                         if (!name || !args[1].Is<bool>()) return Refuse("RPCSetAnimatorBoolForEveryone", "malformed");
+                         RPCSetAnimatorBoolForEveryone(*name, args[1].AsBool());
+                     });
+    view.RegisterRpc("RPCSetAnimatorLayerWeightForEveryone", *this, [this](const Value::Array& args,
+                                                                          const RpcInfo& info) {
+        if (!FromOwner(info, "RPCSetAnimatorLayerWeightForEveryone")) return;
+        const int* layer = args.size() == 2 ? args[0].If<int>() : nullptr;
+        const float* weight = args.size() == 2 ? args[1].If<float>() : nullptr;
+        if (!layer || !weight || *layer < 0 || *layer >= kAnimatorLayers || !(*weight >= 0 && *weight <= 1))
+            return Refuse("RPCSetAnimatorLayerWeightForEveryone",
+                          "layer or weight out of range (" + (args.empty() ? std::string() : args[0].ToString()) + ")");
+        RPCSetAnimatorLayerWeightForEveryone(*layer, *weight);
+    });
+    view.RegisterRpc("RPCJumpPad", *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCJumpPad")) return;
+        if (args.size() != 1 || !args[0].Is<int>()) return Refuse("RPCJumpPad", "malformed");
+        RPCJumpPad(args[0].AsInt());
+    });
+    view.RegisterRpc("RPCTeleportTo", *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (!FromOwner(info, "RPCTeleportTo")) return;
+        const engine::Vector3* position = args.size() == 2 ? args[0].If<engine::Vector3>() : nullptr;
+        const engine::Quaternion* rotation = args.size() == 2 ? args[1].If<engine::Quaternion>() : nullptr;
+        if (!position || !rotation || !IsFinite(*position) ||
+            !(std::isfinite(rotation->x) && std::isfinite(rotation->y) && std::isfinite(rotation->z) &&
+              std::isfinite(rotation->w)))
+            return Refuse("RPCTeleportTo", "position or rotation out of range");
+        RPCTeleportTo(*position, *rotation);
+    });
+    // Any client may set off a barrel: the rocket of a shooter who died explodes on another client.
+    view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo&) {
+        const std::string* barrel = args.size() == 2 ? args[0].If<std::string>() : nullptr;
+        const double* at = args.size() == 2 ? args[1].If<double>() : nullptr;
+        if (!barrel || barrel->empty() || !at || !std::isfinite(*at)) return Refuse("RPCExplodeBarrel", "malformed");
+        RPCExplodeBarrel(*barrel, *at);
+    });
+    view.RegisterRpc(kNeckStream, *this, [this](const Value::Array& args, const RpcInfo& info) {
+        if (isMine || !FromOwner(info, kNeckStream)) return;
+        const int* pitch = args.size() == 1 ? args[0].If<int>() : nullptr;
+        if (!pitch || *pitch < -kMaxNeckPitch || *pitch > kMaxNeckPitch) return Refuse(kNeckStream, "pitch out of range");
+        neckNetworkXRotation = *pitch;
     });
 }
 
@@ -1073,25 +1224,59 @@ std::string Shooter::MyDisplayName() const {
 void Shooter::OnHitted(int damageDealt, Health* who, const std::string& hitTag) {
     lastDamageDealt = damageDealt;
     if (!who) return;
+    Hitmark* hitmark = GetAvailableHitmark();
     if (hitTag == kHitTagNames[1]) {
         BattleRoyaleManager* royale = BattleRoyaleManager::Instance();
         if (InVisibleRoom() && !(royale && !BattleRoyaleManager::GameIsRunning())) {
             PlaySound("headshot");
             ++totalHeadshotsSoFar();
-            // The missions' headshot count comes with the mission service.
+            if (MissionManager* missions = MissionManager::instance())
+                missions->OnGotHeadshot(WeaponCarrier::currentClassIndex(), 1);
         }
     } else {
         PlaySound("hitted");
     }
     // Only the hit that took the victim's copy to 0 kills; later hits on the
     // same dead copy credit nothing.
-    if (who->LastHitKilled()) OnKilled(damageDealt, who, hitTag);
+    const bool killed = who->LastHitKilled();
+    if (killed) OnKilled(damageDealt, who, hitTag);
+    if (hitmark) {
+        hitmark->transform().SetLocalScale(killed ? engine::Vector3{1.6f, 1.6f, 1.6f} : engine::Vector3{1, 1, 1});
+        hitmark->SetColor(killed ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1));
+        hitmark->SetText("-" + std::to_string(damageDealt));
+        hitmark->gameObject().SetActive(true);
+    }
     if (SearchAndDestroyManager::Instance()) AddToMyProperty("zarnstrikedamage", damageDealt);
-    // The HUD and world hit markers come with the match HUD.
+    WorldHitmark* number = GetAvailableWorldHitmark();
+    if (number) {
+        number->Init(cam.get(), std::to_string(damageDealt), hitTag == kHitTagNames[1], who->currentHealth == 0,
+                     who->transform(), transform());
+        number->gameObject().SetActive(true);
+    }
     if (NetworkView* victim = who->GetComponent<NetworkView>()) {
         const int id = victim->ViewID();
         if (std::find(IDsHitted.begin(), IDsHitted.end(), id) == IDsHitted.end()) IDsHitted.push_back(id);
     }
+    if (gameObject().activeInHierarchy()) StartCoroutine(IenuDisableHitmarks(hitmark, number));
+}
+
+Hitmark* Shooter::GetAvailableHitmark() const {
+    for (const auto& mark : hitmarks)
+        if (mark && !mark->gameObject().activeSelf()) return mark.get();
+    return hitmarks.empty() ? nullptr : hitmarks.front().get();
+}
+
+WorldHitmark* Shooter::GetAvailableWorldHitmark() const {
+    for (const auto& mark : worldHitmarks)
+        if (mark && !mark->gameObject().activeSelf()) return mark.get();
+    return worldHitmarks.empty() ? nullptr : worldHitmarks.front().get();
+}
+
+engine::Routine Shooter::IenuDisableHitmarks(engine::Ref<Hitmark> hitmark, engine::Ref<WorldHitmark> worldHitmark) {
+    co_await engine::WaitForSecondsRealtime{1};
+    if (hitmark) hitmark->gameObject().SetActive(false);
+    co_await engine::WaitForSecondsRealtime{2.5f};
+    if (worldHitmark) worldHitmark->gameObject().SetActive(false);
 }
 
 void Shooter::OnKilled(int /*damageDealt*/, Health* who, const std::string& hitTag) {
@@ -1100,9 +1285,9 @@ void Shooter::OnKilled(int /*damageDealt*/, Health* who, const std::string& hitT
     const bool visible = InVisibleRoom();
     if (SearchAndDestroyManager::Instance()) {
         AddToMyProperty("zarnstrikekills", 1);
-        // The round money comes with the bomb-defuse rounds.
+        SearchAndDestroyManager::SetMoney(SearchAndDestroyManager::Money() + kKillMoney);
     }
-    // The battle-royale kill count comes with the battle-royale rounds.
+    if (BattleRoyaleManager::GameIsRunning()) ++BattleRoyaleManager::Instance()->totalKills;
 
     const float now = Now();
     currentKillRow = currentKillRow > 0 && now - lastKilledTime < KILL_ROW_DELTA_TIME ? currentKillRow + 1 : 1;
@@ -1150,9 +1335,9 @@ void Shooter::OnKilled(int /*damageDealt*/, Health* who, const std::string& hitT
     PlaySound("onkilled");
 
     if (visible) AddToPublicInt(currentLocalWeaponIndex() == 0 ? "primaryKills" : "secondaryKills");
-    LeaderboardManager::AddLocalScoreAndKill(points, visible);
     if (LeaderboardManager* board = LeaderboardManager::Instance()) board->AddScoreAndKill(points, visible);
-    // Team score for the kill comes with team play.
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    if (mode && mode->IsTeamMode() && teamMember) teamMember->OnKilledOther();
     if (isGunGame() && !StepGunGameLadder()) return;
     onKilledUI.Show(points, label);
 }
@@ -1164,7 +1349,10 @@ bool Shooter::StepGunGameLadder() {
     ++rung;
     const bool finished = rung >= rungs;
     if (finished) rung = std::max(0, rungs - 1);
-    // The ladder's top panel and progress view come with the gun-game HUD.
+    GunGameTopPanel::OnGunChanged();
+    if (MapInfo* match = MapInfo::instance())
+        if (match->gunGameTopPanel) match->gunGameTopPanel->Refresh();
+    if (gunGameProgressUI) gunGameProgressUI->Refresh();
     if (finished) {
         if (NetworkView* view = networkView()) view->RPC("RPCForceGameEndedForAll", RpcTarget::AllBufferedViaServer);
         return false;
@@ -1274,5 +1462,489 @@ Health* Shooter::ApplyBlast(const std::vector<int>& damages, const std::vector<i
     }
     return first;
 }
+
+// ---- Chickens ----
+
+int Shooter::ChickenType(int scoreToGive) {
+    if (scoreToGive >= 20000) return 3;
+    if (scoreToGive >= 2000) return 2;
+    if (scoreToGive >= 500) return 1;
+    return 0;
+}
+
+void Shooter::OnKilledChick(int scoreToGive) {
+    if (!isMine) return;
+    LeaderboardManager::AddScore(scoreToGive);
+    AddToPublicInt("chickenKills");
+    const bool visible = InVisibleRoom();
+    const std::string suffix = visible ? "" : " (Private Match)";
+    struct Rare {
+        const char* key;
+        const char* line;
+    };
+    static constexpr std::array<Rare, 3> kRare{{
+        {"cluckettsKilled", "</color><color=#ed4dff> Has Eliminated Cluckett!</color>"},
+        {"bromsKilled", "</color><color=red> Has Eliminated the GRUESOME AND MALICIOUS BROM !!!</color>"},
+        {"toviksKilled", "</color><color=green> Has Eliminated tovik.</color>"},
+    }};
+    const int type = ChickenType(scoreToGive);
+    if (type > 0) {
+        const Rare& rare = kRare[static_cast<size_t>(type - 1)];
+        if (visible) AddToPublicInt(rare.key);
+        if (ChatManager* chat = ChatManager::Instance())
+            chat->ClientSendMessage("<color=white>" + MyDisplayName() + rare.line + suffix, -1, false);
+    }
+    if (MissionManager* missions = MissionManager::instance()) missions->OnKilledChicken(type, visible);
+    const int kills = PlayerDataStore::GetInt("chickenKills", 0);
+    if (visible && kills % 10 == 0) PlayerDataStore::SetPointsToLeaderboards({{"Chickens", kills}}, {});
+}
+
+// ---- Relays ----
+
+void Shooter::RPCForceGameEndedForAll() {
+    if (MapInfo* match = MapInfo::instance()) match->OnGameEnded(0);
+}
+
+void Shooter::RPCInitiateDance(const std::string& danceName) {
+    if (characterAnimatorManager) characterAnimatorManager->RPCInitiateDance(danceName);
+}
+
+void Shooter::RPCEndOfDance() {
+    if (characterAnimatorManager) characterAnimatorManager->RPCEndOfDance();
+}
+
+void Shooter::RPCSetAnimatorBoolForEveryone(const std::string& boolName, bool value) {
+    if (characterAnimatorManager) characterAnimatorManager->RPCSetAnimatorBoolForEveryone(boolName, value);
+}
+
+void Shooter::RPCSetAnimatorLayerWeightForEveryone(int layerIndex, float weight) {
+    if (characterAnimatorManager) characterAnimatorManager->RPCSetAnimatorLayerWeightForEveryone(layerIndex, weight);
+}
+
+void Shooter::SetAirState(bool isGrounded) {
+    NetworkView* view = networkView();
+    if (view && view->IsMine()) view->RPC("RPCSetAirState", RpcTarget::Others, isGrounded);
+}
+
+void Shooter::RPCSetAirState(bool isGrounded) {
+    if (characterAnimatorManager) characterAnimatorManager->SetAirState(isGrounded);
+}
+
+void Shooter::SetCrouch(bool crouch, bool aiming, bool pushToOthers) {
+    isCrouching = crouch;
+    targetCameraHolderPosition = crouch ? crouchPosition : engine::Vector3{0, 0, 0};
+    targetCameraHolderEuler = crouch ? crouchRotation : engine::Vector3{0, 0, 0};
+    // Aiming keeps the weapon straight in front of the eye.
+    targetWeaponHolderEuler = crouch && !aiming ? weaponCrouchRotation : engine::Vector3{0, 0, 0};
+    NetworkView* view = networkView();
+    if (pushToOthers && view && view->IsMine()) view->RPC("RPCSetCrouch", RpcTarget::All, crouch);
+}
+
+void Shooter::RPCSetCrouch(bool crouch) {
+    ApplyHitVolumes(crouch);
+    if (!characterAnimatorManager) return;
+    if (isMine) characterAnimatorManager->networkCrouching = crouch;
+    else characterAnimatorManager->SetCrouch(crouch);
+}
+
+void Shooter::TakeStandingVolumes() {
+    if (const engine::CapsuleCollider* body = myCapsuleCollider.get()) standingVolumes.bodyHeight = body->height;
+    if (const engine::Transform* h = head.get()) standingVolumes.headY = h->localPosition().y;
+    if (const engine::CapsuleCollider* l = legs.get()) {
+        standingVolumes.legsHeight = l->height;
+        standingVolumes.legsCenterY = l->center.y;
+    }
+}
+
+void Shooter::ApplyHitVolumes(bool crouch) {
+    const HitVolumes& v = crouch ? crouchingVolumes : standingVolumes;
+    if (engine::CapsuleCollider* body = myCapsuleCollider.get()) {
+        body->height = v.bodyHeight;
+        body->center = {0, v.bodyHeight * 0.5f, 0};
+    }
+    if (engine::Transform* h = head.get()) h->SetLocalPosition({0, v.headY, 0});
+    if (engine::CapsuleCollider* l = legs.get()) {
+        l->height = v.legsHeight;
+        l->center = {0, v.legsCenterY, 0};
+    }
+}
+
+void Shooter::PlayJumpPad(int jumpPadId) {
+    NetworkView* view = networkView();
+    if (view && view->IsMine()) view->RPC("RPCJumpPad", RpcTarget::All, jumpPadId);
+}
+
+void Shooter::RPCJumpPad(int jumpPadId) {
+    if (JumpPad* pad = JumpPad::Find(jumpPadId)) pad->Play();
+}
+
+void Shooter::TeleportTo(engine::Vector3 position, engine::Quaternion rotation) {
+    NetworkView* view = networkView();
+    if (!view || !view->IsMine()) return;
+    TeleportTo(position, rotation, kOwnerTeleportStep);
+    view->RPC("RPCTeleportTo", RpcTarget::Others, position, rotation);
+}
+
+void Shooter::RPCTeleportTo(engine::Vector3 position, engine::Quaternion rotation) {
+    TeleportTo(position, rotation, kOtherTeleportStep);
+}
+
+// Hidden for two steps, so nobody sees the player slide across the map.
+void Shooter::TeleportTo(engine::Vector3 position, engine::Quaternion rotation, float wait) {
+    onKilledUI.Hide();
+    SetActive(onShotPanel, false);
+    if (characterAnimatorManager) {
+        characterAnimatorManager->ForceStopDance();
+        characterAnimatorManager->RPCEndOfDance();
+    }
+    PlayerController* controller = GetComponent<PlayerController>();
+    if (controller) controller->ResetMomentum(true);
+    if (Health* health = GetComponent<Health>()) health->OnTeleport();
+    gameObject().SetActive(false);
+    using services::tween::Tweens;
+    engine::Ref<Shooter> self = this;
+    Tweens::DelayedCall(wait, [self, position, rotation, wait] {
+        if (!self) return;
+        self->onKilledUI.Hide();
+        self->transform().SetPosition(position);
+        self->transform().SetRotation(rotation);
+        Tweens::DelayedCall(wait, [self, wait] {
+            if (!self) return;
+            self->onKilledUI.Hide();
+            self->gameObject().SetActive(true);
+            if (auto* c = self->GetComponent<PlayerController>()) c->ResetJumps();
+            CameraFacingBillboard::RenewAll(nullptr);
+            Tweens::DelayedCall(wait, [self] {
+                if (!self) return;
+                if (auto* c = self->GetComponent<PlayerController>()) c->ResetJumps();
+            });
+        });
+    });
+}
+
+void Shooter::SetMyVehicle(ATV* aTV) {
+    if (characterAnimatorManager) {
+        characterAnimatorManager->ForceStopDance();
+        characterAnimatorManager->RPCEndOfDance();
+    }
+    currentATV = aTV;
+    if (auto* controller = GetComponent<PlayerController>()) controller->SetMyVehicle(aTV);
+    const bool entering = aTV != nullptr;
+    if (CrosshairReticle* reticle = crosshair.get()) reticle->centerPoint = !entering;
+    if (characterAnimatorManager) {
+        characterAnimatorManager->RPCSetAnimatorLayerWeightForEveryone(kVehicleLayer, entering ? 1.0f : 0.0f);
+        characterAnimatorManager->RPCSetAnimatorBoolForEveryone("atv", entering);
+    }
+    if (auto* follow = GetComponent<services::realtime::NetworkTransformView>()) follow->SetEnabled(!entering);
+    if (!entering) {
+        DebugNew::LogError("exit!");
+        transform().SetParent(nullptr, true);
+        if (!isMine) return;
+        PlayerInput::disableMovement() = false;
+        PlayerInput::disableShooting() = false;
+        if (engine::Camera* weapons = weaponCamera.get()) {
+            weapons->gameObject().SetActive(true);
+            if (engine::Transform* parent = weapons->transform().parent()) parent->gameObject().SetActive(true);
+        }
+        return;
+    }
+    DebugNew::LogError("enter!");
+    if (engine::Transform* seat = aTV->playerParentSit.get()) {
+        transform().SetParent(seat, false);
+        transform().SetLocalPosition({0, 0, 0});
+        transform().SetLocalRotation(engine::Quaternion::identity());
+    }
+    if (!isMine) return;
+    if (BattleRoyaleManager* royale = BattleRoyaleManager::Instance()) royale->HideTip();
+    for (engine::Camera* camera : gameObject().GetComponentsInChildren<engine::Camera>(true)) {
+        DebugNew::LogError("disabling: " + camera->gameObject().name());
+        camera->gameObject().SetActive(false);
+    }
+    if (engine::GameObject* follow = aTV->myCameraFollow.get()) follow->SetActive(true);
+    PlayerInput::disableMovement() = true;
+    PlayerInput::disableShooting() = true;
+}
+
+void Shooter::SetGlobalWeapon(bool active) {
+    Weapon* weapon = currentGlobalWeapon.get();
+    if (!weapon) return;
+    if (!dynamic_cast<Knife*>(weapon)) {
+        weapon->gameObject().SetActive(active);
+    } else if (engine::GameObject* model = weapon->GetFirstWeaponRendererObject()) {
+        model->SetActive(active);
+    }
+}
+
+// ---- Bomb defuse ----
+
+void Shooter::RPCDefuseBomb() {
+    NetworkView* view = networkView();
+    if (WorldBomb* bomb = PlantedBomb(); bomb && view) bomb->TryDefuse(isMine, view->ViewID());
+}
+
+void Shooter::TryStopDefuse() {
+    NetworkView* view = networkView();
+    WorldBomb* bomb = PlantedBomb();
+    if (!isMine || !view || !bomb || bomb->isBeingDefusedById != view->ViewID()) return;
+    view->RPC("RPCStopDefuseBomb", RpcTarget::AllViaServer);
+}
+
+void Shooter::RPCStopDefuseBomb() {
+    WorldBomb* bomb = PlantedBomb();
+    if (!bomb) return;
+    bomb->StopDefuse();
+    if (isMine) SearchAndDestroyManager::Instance()->OnStopDefuse();
+}
+
+void Shooter::RPCExplodeBarrel(const std::string& barrelId, double atTime) {
+    engine::GameObject* object = world().Find(barrelId);
+    if (ExplosiveBarrel* barrel = object ? object->GetComponent<ExplosiveBarrel>() : nullptr)
+        barrel->Explodato(atTime, isMine, this);
+}
+
+// ---- Neck stream and HUD lines ----
+
+void Shooter::SendNeck() {
+    const float now = Now();
+    if (now < nextNeckSendAt || (neckSentOnce && neckNetworkXRotation == lastSentNeck)) return;
+    NetworkView* view = networkView();
+    const int pitch = std::clamp(neckNetworkXRotation, -kMaxNeckPitch, kMaxNeckPitch);
+    if (!view || !view->RPC(kNeckStream, RpcTarget::Others, pitch)) return;
+    nextNeckSendAt = now + 1 / kNeckSendsPerSecond;
+    lastSentNeck = neckNetworkXRotation;
+    neckSentOnce = true;
+}
+
+void Shooter::SetCustomBottomTip(const std::string& txt) {
+    engine::Text* text = reloadTipTxt.get();
+    engine::GameObject* line = LineOf(reloadTipTxt);
+    if (!text || !line) return;
+    if (auto* rect = line->GetComponent<engine::RectTransform>())
+        rect->anchoredPosition = {0, PlatformDetector::isMobile() ? 300.0f : 125.0f};
+    line->SetActive(true);
+    text->text = txt;
+}
+
+void Shooter::HideCustomBottomTip() {
+    if (engine::GameObject* line = LineOf(reloadTipTxt)) line->SetActive(false);
+}
+
+engine::Color Shooter::GetColorFromFloat(float value) { return Health::HealthColor(value); }
+
+// ---- Frame steps ----
+
+void Shooter::OnMove(bool isFirstTime) {
+    if (isFirstTime) HideGeneralTip();
+}
+
+void Shooter::UpdateNeck() {
+    PlayerController* controller = GetComponent<PlayerController>();
+    const bool seated = transform().parent() != nullptr;
+    if (BattleRoyaleManager::GameIsRunning() && (seated || (controller && !controller->landedBr()))) {
+        lerpedNeckNetworkXRotation = kNeckRest;
+    } else {
+        const float step = std::clamp(engine::Time::Current().deltaTime * 40, 0.0f, 1.0f);
+        lerpedNeckNetworkXRotation +=
+            (static_cast<float>(neckNetworkXRotation) + kNeckRest - lerpedNeckNetworkXRotation) * step;
+    }
+    if (engine::Transform* spine = overrideSpine3.get())
+        spine->SetLocalRotation(
+            engine::Quaternion::Euler({0, 180, std::clamp(lerpedNeckNetworkXRotation, -249.0f, -125.3f)}));
+}
+
+void Shooter::UpdateCanSwitchTeam() {
+    canSwitchTeam = false;
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    if (!mode || !mode->IsTeamMode()) return;
+    services::realtime::PlayerTeams& teams = services::realtime::RealtimeClient::Current().Teams();
+    const std::optional<services::realtime::Team> mine = teams.LocalTeam();
+    if (!mine) return;
+    for (const services::realtime::Team& other : teams.AvailableTeams()) {
+        if (other == *mine) continue;
+        std::vector<services::realtime::Player*> ours, theirs;
+        if (teams.TryGetTeamMembers(mine->code, ours) && teams.TryGetTeamMembers(other.code, theirs))
+            canSwitchTeam = static_cast<int>(ours.size()) - static_cast<int>(theirs.size()) > 1;
+        return;
+    }
+}
+
+void Shooter::UpdateTeamSwitch(const engine::Input& keys) {
+    // Typing an "m" into the chat is no request to change teams.
+    if (PlayerInput::isChatFocused() || !keys.GetKeyDown(engine::KeyCode::M)) return;
+    const GameModePtr& mode = NetworkManager::currentGameMode();
+    if (!mode || !mode->IsTeamMode()) return;
+    UpdateCanSwitchTeam();
+    if (!canSwitchTeam || !services::realtime::RealtimeClient::Current().Teams().LocalTeam()) return;
+    if (NetworkManager* net = NetworkManager::instance()) net->LeaveCurrentTeam();
+    MapInfo* match = MapInfo::instance();
+    if (match) match->ShowSelectTeamPanel();
+    services::realtime::RealtimeClient::Current().Destroy(gameObject());
+    if (match && match->defaultCamera) match->defaultCamera->gameObject().SetActive(true);
+}
+
+void Shooter::ShowGeneralTip(const std::string& text) {
+    engine::GameObject* line = LineOf(generalTipTxt);
+    if (!line) return;
+    generalTipTxt->text = text;
+    line->SetActive(true);
+}
+
+void Shooter::HideGeneralTip() {
+    if (engine::GameObject* line = LineOf(generalTipTxt)) line->SetActive(false);
+}
+
+void Shooter::UpdateGeneralTip() {
+    const float now = Now();
+    const float idle = now - lastAnyKeyTime;
+    const double sinceSpawn = services::realtime::RealtimeClient::Current().Time() - spawnTime;
+    if (!PlatformDetector::isMobile()) {
+        if (everMoved() && idle > 50 && sinceSpawn > 7) return ShowGeneralTip(kAwayTip);
+        if (idle > 7 && sinceSpawn > 7) {
+            const auto& keysBound = KeybindManager::currentKeys();
+            const char* format = isInspectTip ? "[{0}] Inspect" : "[{0}] Emote";
+            ShowGeneralTip(Replace(format, "{0}", engine::KeyCodeName(keysBound[isInspectTip ? 7 : 10])));
+            if (PlayerInput* input = playerInput.get(); input && input->isDancing) HideGeneralTip();
+            return;
+        }
+        if (now - lastRequestedAimWhenImpossible() < 0.1f) {
+            ShowGeneralTip(kNoAimTip);
+            if (SearchAndDestroyManager::Instance()) HideGeneralTip();
+            return;
+        }
+    }
+    if (everMoved()) HideGeneralTip();
+}
+
+void Shooter::UpdateLookRays(const engine::Input& keys) {
+    const bool rounds = SearchAndDestroyManager::Instance() != nullptr;
+    const bool royale = BattleRoyaleManager::GameIsRunning();
+    if (!rounds && !royale) return;
+    if (royale)
+        if (PlayerController* controller = GetComponent<PlayerController>();
+            controller && !controller->landedBr())
+            return;
+    engine::RaycastHit hit;
+    const bool hitSomething =
+        engine::Physics::Raycast(CameraPosition(), CameraForward(), hit, kLookRayLength, generalReaycastMask);
+    const engine::RaycastHit* seen = hitSomething && hit.gameObject() ? &hit : nullptr;
+    if (rounds) LookForBomb(keys, seen);
+    if (royale) LookAroundRoyale(seen);
+}
+
+void Shooter::LookForBomb(const engine::Input& keys, const engine::RaycastHit* hit) {
+    NetworkView* view = networkView();
+    if (!view) return;
+    SearchAndDestroyManager& rounds = *SearchAndDestroyManager::Instance();
+    WorldBomb* looked = hit && hit->gameObject()->tag() == "Bomb" ? hit->gameObject()->GetComponent<WorldBomb>() : nullptr;
+    const bool defender = teamMember && teamMember->thisTeamCode == TeamMember::CT_CODE;
+    const bool typing = PlayerInput::isChatFocused();
+    if (looked && defender) {
+        const bool defendersWon = rounds.currentGameState == SearchAndDestroyManager::GameState::RoundEnd &&
+                                  rounds.lastWinningTeam == TeamMember::TEAM_CT;
+        const bool done = looked->isDefused || defendersWon;
+        const bool free = looked->isBeingDefusedById == WorldBomb::kNobody;
+        if (!done && free) ShowGeneralTip("[E] Defuse Bomb");
+        const Health* health = GetComponent<Health>();
+        if (!typing && keys.GetKeyDown(engine::KeyCode::E) && free && !done && !(health && health->localDied)) {
+            if (characterAnimatorManager) characterAnimatorManager->ForceStopDance();
+            view->RPC("RPCDefuseBomb", RpcTarget::AllViaServer);
+        }
+    }
+    WorldBomb* planted = PlantedBomb();
+    const bool held = keys.GetKey(engine::KeyCode::E);
+    if (planted && planted->isBeingDefusedById == view->ViewID() && (!held || looked != planted)) TryStopDefuse();
+}
+
+void Shooter::LookAroundRoyale(const engine::RaycastHit* hit) {
+    BattleRoyaleManager& royale = *BattleRoyaleManager::Instance();
+    engine::GameObject* object = hit ? hit->gameObject() : nullptr;
+    auto tagged = [object](const char* tag) { return object && object->tag() == tag; };
+
+    BRChest* chest = tagged("BRChest") ? object->GetComponent<BRChest>() : nullptr;
+    if (chest) {
+        BRChest::current() = chest;
+        royale.ShowTip("[E] Open");
+    } else if (BRChest::current()) {
+        BRChest::current() = nullptr;
+        royale.HideTip();
+    }
+
+    PickableWeapon* pickup = tagged("PickableWeapon") ? object->GetComponent<PickableWeapon>() : nullptr;
+    std::string shown = royale.GetCurrentShownTip();
+    shown = TextHelpers::ToLower(shown);
+    if (pickup) {
+        pickup->OnLookedAt(true);
+        PickableWeapon::current() = pickup;
+        royale.ShowTip("[E] Pick");
+    } else if (PickableWeapon::current() || shown.find("pick") != std::string::npos) {
+        if (PickableWeapon* was = PickableWeapon::current().get()) was->OnLookedAt(false);
+        PickableWeapon::current() = nullptr;
+        royale.HideTip();
+    }
+
+    ATV* vehicle = tagged("ATV") ? object->GetComponent<ATV>() : nullptr;
+    if (vehicle) {
+        if (!ATV::currentLookedAt() && !currentATV) {
+            ATV::currentLookedAt() = vehicle;
+            royale.ShowTip("[E] Enter");
+        }
+    } else if (ATV::currentLookedAt()) {
+        ATV::currentLookedAt() = nullptr;
+        royale.HideTip();
+    }
+}
+
+void Shooter::UpdateCrouchEasing() {
+    const float step = std::clamp(engine::Time::Current().deltaTime * 35, 0.0f, 1.0f);
+    if (engine::Transform* holder = cameraHolder.get()) {
+        holder->SetLocalPosition(engine::Vector3::Lerp(holder->localPosition(), targetCameraHolderPosition, step));
+        holder->SetLocalRotation(engine::Quaternion::Slerp(
+            holder->localRotation(), engine::Quaternion::Euler(targetCameraHolderEuler), step));
+    }
+    if (engine::Transform* holder = weaponHolder.get())
+        holder->SetLocalRotation(engine::Quaternion::Slerp(
+            holder->localRotation(), engine::Quaternion::Euler(targetWeaponHolderEuler), step));
+}
+
+// Headshots are stored in pairs at most every two seconds, so a spray of them
+// makes one write.
+void Shooter::FlushHeadshots() {
+    int& pending = totalHeadshotsSoFar();
+    if (Now() <= minTotalHeadshotsSoFarTimeInterval || pending < 2) return;
+    minTotalHeadshotsSoFarTimeInterval = Now() + 2;
+    StorePendingHeadshots();
+}
+
+// At the end of a match even a single headshot is stored, or it could wait
+// for a second one that never comes.
+void Shooter::StorePendingHeadshots() {
+    int& pending = totalHeadshotsSoFar();
+    if (pending <= 0) return;
+    PlayerDataStore::SetInt("totalHeadshots", PlayerDataStore::GetInt("totalHeadshots", 0) + pending, {}, true);
+    pending = 0;
+}
+
+void Shooter::OnFlash(float flashStrength) {
+    if (!isMine) return;
+    SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
+    engine::Image* image = rounds ? rounds->flashImg.get() : nullptr;
+    if (!image) return; // only the bomb-defuse mode has an overlay to flash
+    using services::tween::Tweens;
+    engine::Ref<engine::Image> flash = image;
+    const float e = EaseOutExpo(flashStrength);
+    Tweens::DelayedCall(0.15f, [flash, e, flashStrength] {
+        if (!flash) return;
+        flash->color = engine::Color(1, 1, 1, e);
+        Tweens::To([flash] { return flash ? flash->color : engine::Color(); },
+                   [flash](engine::Color c) {
+                       if (flash) flash->color = c;
+                   },
+                   engine::Color(1, 1, 1, 0), 2 * e + 0.2f)
+            .SetDelay(flashStrength * 1.8f + 1.16f)
+            .SetTarget(*flash);
+    });
+}
+
+void Shooter::RequestToOpenBuyMenu() { SearchAndDestroyManager::RequestToOpenBuyMenu(); }
 
 } // namespace zarn

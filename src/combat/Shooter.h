@@ -1,9 +1,11 @@
 #pragma once
 
 #include "combat/Weapon.h"
+#include "engine/Color.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/Quaternion.h"
 #include "engine/Routine.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
@@ -14,11 +16,14 @@
 #include "services/realtime/NetworkView.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Camera;
+class Input;
+class CapsuleCollider;
 class GameObject;
 class Text;
 class Transform;
@@ -27,17 +32,23 @@ struct RaycastHit;
 
 namespace zarn {
 
+class CharacterAnimatorManager;
 class CrosshairReticle;
+class GunGameProgress;
 class Health;
+class Hitmark;
 class PlayerInput;
 class WeaponRecord;
+class WorldHitmark;
 
 /*
   The combat controller of a player object, on every copy. The owner's copy
   reads the fire, aim, slot and reload input, switches weapons, fires and
   decides every hit; the other copies show the third-person weapon and replay
-  the owner's remote calls. A remote call is acted on only when its sender owns
-  this copy's view, and every value in it is range-checked before use.
+  the owner's remote calls and relay them to the player's other components.
+  A remote call is acted on only when its sender owns this copy's view (a
+  barrel explosion excepted: the rocket of a dead shooter goes off on another
+  client), and every value in it is range-checked before use.
   Rule: the loadout is the local player's (per client); magazines belong to the
   copy and are parallel to the loadout.
 */
@@ -79,6 +90,29 @@ public:
     engine::Ref<engine::Text> ammoTxt;
     engine::Ref<engine::Text> generalTipTxt; // its parent is the general tip line
     engine::Ref<engine::GameObject> onShotPanel;
+    engine::Ref<CharacterAnimatorManager> characterAnimatorManager;
+    engine::Ref<PlayerInput> playerInput;
+    // Hit volumes; crouching resizes them on every copy. Standing sizes are the
+    // authored ones, taken when the controller wakes.
+    engine::Ref<engine::CapsuleCollider> myCapsuleCollider;
+    engine::Ref<engine::Transform> head;
+    engine::Ref<engine::CapsuleCollider> legs;
+    struct HitVolumes {
+        float bodyHeight = 2.8f;
+        float headY = 2.407f;
+        float legsHeight = 1.904834f;
+        float legsCenterY = 0.5803571f;
+    };
+    HitVolumes standingVolumes;
+    HitVolumes crouchingVolumes{2.2f, 1.83f, 1.53f, 0.38f};
+    // Crouch poses of the first-person camera holder and the weapon holder (Euler degrees).
+    engine::Vector3 crouchPosition{0, -0.45f, 0};
+    engine::Vector3 crouchRotation{0, 0, 0};
+    engine::Vector3 weaponCrouchRotation{0, 0, -12};
+    // HUD hit markers and the world's damage numbers; a busy pool reuses element 0.
+    std::vector<engine::Ref<Hitmark>> hitmarks;
+    std::vector<engine::Ref<WorldHitmark>> worldHitmarks;
+    engine::Ref<GunGameProgress> gunGameProgressUI;
     int shootLayerMask = engine::Physics::DefaultRaycastLayers & ~(1 << kOwnPlayerLayer);
 
     // What the movement model reads and tells.
@@ -87,14 +121,23 @@ public:
     engine::Ref<TeamMember> teamMember;
     engine::Ref<ATV> currentATV; // the driven vehicle; empty on foot
     bool isCrouching = false;
-    int neckNetworkXRotation = 0; // camera pitch, streamed to the other clients later
+    int neckNetworkXRotation = 0; // camera pitch in degrees, streamed by the owner
+    static constexpr const char* kNeckStream = "__neck";
+    static constexpr float kNeckSendsPerSecond = 20;
+    static constexpr int kMaxNeckPitch = 90;
+    // Targets the crouch easing moves the holders to.
+    engine::Vector3 targetCameraHolderPosition{0, 0, 0};
+    engine::Vector3 targetCameraHolderEuler{0, 0, 0};
+    engine::Vector3 targetWeaponHolderEuler{0, 0, 0};
 
     struct MovementStatics {
         bool everMoved = false; // the player moved at least once on this device
     };
     static bool& everMoved() { return engine::World::Require().Statics<MovementStatics>().everMoved; }
 
-    void SetCrouch(bool crouch, bool /*aiming*/, bool /*pushToOthers*/) { isCrouching = crouch; }
+    // Owner: the crouch targets, told to every copy when pushing.
+    void SetCrouch(bool crouch, bool aiming, bool pushToOthers);
+    void RPCSetCrouch(bool crouch);
 
     // ---- Magazines of this copy, parallel to the loadout; -1 is unlimited ----
     std::vector<int> localWeaponAmmos = std::vector<int>(6, 0);
@@ -127,9 +170,65 @@ public:
     static constexpr int grantXpOnAssist = 25;
     // Another player died; a hit on them earlier earns this player an assist.
     void OnOtherPlayerEliminated(Shooter* killer, int whoID);
-    void OnMove(bool /*isFirstTime*/) {}
-    void SetAirState(bool /*isGrounded*/) {}
-    void PlayJumpPad(int /*jumpPadId*/) {}
+    // The movement controller saw movement input; the first ever hides the move hint.
+    void OnMove(bool isFirstTime);
+
+    // ---- Frame and HUD tips ----
+    static constexpr float kNeckRest = -167.244f;
+    static constexpr float kLookRayLength = 5;
+    static constexpr const char* kMoveTip = "[WASD] To Move";
+    static constexpr const char* kAwayTip = "Move to stay in the match!";
+    static constexpr const char* kNoAimTip = "No Aiming for this weapon!";
+    float lerpedNeckNetworkXRotation = kNeckRest;
+    engine::Ref<engine::Transform> overrideSpine3; // the upper spine; its rotation shows the neck
+    float lastAnyKeyTime = 0;
+    double spawnTime = -1; // network time of the spawn
+    bool isInspectTip = false;
+    bool canSwitchTeam = false;
+    int generalReaycastMask = engine::Physics::DefaultRaycastLayers & ~(1 << kOwnPlayerLayer);
+    float minTotalHeadshotsSoFarTimeInterval = 0;
+    engine::Ref<engine::Transform> cameraHolder; // first-person camera holder, eased on crouch
+    engine::Ref<engine::Transform> weaponHolder; // first-person weapon holder, eased on crouch
+    engine::Ref<engine::Transform> offsetVozadaruzi;
+    engine::Ref<engine::Transform> crosshairParent;
+
+    // A player may leave a team that has at least two players more than the other.
+    void UpdateCanSwitchTeam();
+    void OnFlash(float flashStrength);
+    static float EaseOutExpo(float x) { return x == 1 ? 1 : 1 - std::pow(2.0f, -10 * x); }
+    // For a HUD button: the buy menu of the bomb-defuse mode.
+    static void RequestToOpenBuyMenu();
+
+    // ---- Relays to the player's other components, on every copy ----
+    static constexpr int kAnimatorLayers = 4;
+    static constexpr size_t kMaxAnimatorName = 64;
+    void RPCInitiateDance(const std::string& danceName);
+    void RPCEndOfDance();
+    void RPCSetAnimatorBoolForEveryone(const std::string& boolName, bool value);
+    void RPCSetAnimatorLayerWeightForEveryone(int layerIndex, float weight);
+    void SetAirState(bool isGrounded);
+    void RPCSetAirState(bool isGrounded);
+    void PlayJumpPad(int jumpPadId);
+    void RPCJumpPad(int jumpPadId);
+    // The owner hides for 0.05 s steps, the other copies for 0.1 s.
+    void TeleportTo(engine::Vector3 position, engine::Quaternion rotation);
+    void TeleportTo(engine::Vector3 position, engine::Quaternion rotation, float wait);
+    void RPCTeleportTo(engine::Vector3 position, engine::Quaternion rotation);
+    // Null leaves the vehicle.
+    void SetMyVehicle(ATV* aTV);
+    void SetGlobalWeapon(bool active);
+    void RPCDefuseBomb();
+    void TryStopDefuse();
+    void RPCStopDefuseBomb();
+    // A barrel blast as every client shows it; the one call taken from any sender.
+    void RPCExplodeBarrel(const std::string& barrelId, double atTime);
+    void RPCForceGameEndedForAll();
+
+    // ---- HUD lines ----
+    void SetCustomBottomTip(const std::string& txt);
+    void HideCustomBottomTip();
+    // Red at 0, yellow at 0.5, green at 1; white in the bomb-defuse mode.
+    static engine::Color GetColorFromFloat(float value);
 
     void Awake() override;
     void Start() override;
@@ -181,6 +280,14 @@ public:
     // the one that took the victim's copy to 0.
     void OnHitted(int damageDealt, Health* who, const std::string& hitTag);
     void OnKilled(int damageDealt, Health* who, const std::string& hitTag);
+    // A chicken this player killed, worth `scoreToGive`.
+    void OnKilledChick(int scoreToGive);
+    // Chicken kinds by worth: 0 plain, 1 at 500, 2 at 2000, 3 at 20000.
+    static int ChickenType(int scoreToGive);
+    // The first marker that is not shown, else element 0; null without markers.
+    Hitmark* GetAvailableHitmark() const;
+    WorldHitmark* GetAvailableWorldHitmark() const;
+    engine::Routine IenuDisableHitmarks(engine::Ref<Hitmark> hitmark, engine::Ref<WorldHitmark> worldHitmark);
     // The killer's client keeps one buffered death call per killer, so the
     // victim's own client and late joiners run the death.
     void EnsureKill(int viewID);
@@ -218,11 +325,14 @@ public:
         int shown = 0;
         int score = 0;
         std::string specialMessage;
+        bool visible = false;
         void Show(int s, const std::string& message) {
             ++shown;
             score = s;
             specialMessage = message;
+            visible = true;
         }
+        void Hide() { visible = false; }
     } onKilledUI;
 
     // ---- Per-client statics ----
@@ -241,6 +351,8 @@ public:
     static int& currentGunGameWeaponIndex() { return Loadout().currentGunGameWeaponIndex; }
     static int& currentLocalWeaponIndex() { return Loadout().currentLocalWeaponIndex; }
     static int& totalHeadshotsSoFar() { return Loadout().totalHeadshotsSoFar; }
+    // Stores the headshots not yet stored, however few (the match ended).
+    static void StorePendingHeadshots();
     static bool& isGunGame() { return Loadout().isGunGame; }
     static float& lastRequestedAimWhenImpossible() { return Loadout().lastRequestedAimWhenImpossible; }
 
@@ -251,6 +363,7 @@ public:
 
 private:
     void RegisterRemoteCalls(services::realtime::NetworkView& view);
+    void RegisterRelays(services::realtime::NetworkView& view);
     bool FromOwner(const services::realtime::RpcInfo& info, const char* method) const;
     void ReadInstantiationData(const services::realtime::NetworkView* view);
     void SetUpOwnLoadout();
@@ -274,6 +387,23 @@ private:
     bool StepGunGameLadder();
     std::string MyDisplayName() const;
     bool SlotIsValid(int slot) const { return slot >= 0 && slot < kSlots; }
+    void TakeStandingVolumes();
+    void ApplyHitVolumes(bool crouch);
+    void StartOwnHud();
+    void SendNeck();
+    void UpdateNeck();
+    void UpdateTeamSwitch(const engine::Input& keys);
+    void UpdateGeneralTip();
+    void UpdateLookRays(const engine::Input& keys);
+    void LookForBomb(const engine::Input& keys, const engine::RaycastHit* hit);
+    void LookAroundRoyale(const engine::RaycastHit* hit);
+    void UpdateCrouchEasing();
+    void FlushHeadshots();
+    void ShowGeneralTip(const std::string& text);
+    void HideGeneralTip();
+    float nextNeckSendAt = 0;
+    int lastSentNeck = 0;
+    bool neckSentOnce = false;
 };
 
 } // namespace zarn

@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,7 +43,7 @@ void Shotgun::Reload(int ammoLeft) {
     isReloading = true;
     if (engine::Animator* anim = animator()) {
         std::string upper = name();
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        upper = TextHelpers::ToUpper(upper);
         const char* state = upper.find(kShellCountModel) != std::string::npos ? ShellCountState(ammoLeft)
                             : ammoLeft == 1                                    ? "Reload2"
                                                                                : "Reload";

@@ -24,6 +24,7 @@
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "shell/ObjectPool.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,10 +40,6 @@ constexpr float kAftersmokeMagazineShare = 0.3f;
 constexpr float kThirdPersonSoundRange = 50;
 constexpr float kDieDelay = 3;
 constexpr float kInspectTransition = 0.068f;
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 
 } // namespace
 
@@ -259,7 +256,7 @@ void Weapon::Die() {
 void Weapon::SetSkin(bool /*force*/, bool /*useStandardShader*/, const std::string& skinName) {
     // The remote texture loader fetches this path and hands it to ApplySkinTexture;
     // until it exists the request is only kept.
-    requestedSkinTexture = std::string(kSkinTexturePrefix) + (IsBlank(skinName) ? "error" : skinName);
+    requestedSkinTexture = std::string(kSkinTexturePrefix) + (TextHelpers::IsBlank(skinName) ? "error" : skinName);
 }
 
 void Weapon::ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Texture2D> texture) {

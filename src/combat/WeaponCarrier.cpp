@@ -10,6 +10,7 @@
 #include "menus/UIManager.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,7 +66,7 @@ std::string WeaponCarrier::WeaponNameKey(const std::string& name) {
     std::string key = name;
     for (size_t at = key.find(clone); at != std::string::npos; at = key.find(clone)) key.erase(at, clone.size());
     key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    key = TextHelpers::ToLower(key);
     return key;
 }
 

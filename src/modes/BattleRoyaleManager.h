@@ -5,6 +5,8 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
+#include <string>
+
 namespace services::realtime {
 class NetworkView;
 }
@@ -18,6 +20,12 @@ public:
     enum class GameState { WaitingForPlayers = 0, GameRunning = 1, GameOver = 2 };
 
     GameState currentGameState = GameState::WaitingForPlayers;
+    // The local player's kills this match.
+    int totalKills = 0;
+    // The tip line at the bottom of the screen; kept until the match HUD shows it.
+    void ShowTip(const std::string& tip) { shownTip = tip; }
+    void HideTip() { shownTip.clear(); }
+    const std::string& GetCurrentShownTip() const { return shownTip; }
     // Where a death camera with nothing to watch stands (scene data).
     engine::Ref<engine::Transform> cameraFallbackOrierntation;
 
@@ -39,6 +47,9 @@ public:
         BattleRoyaleManager* manager = Instance();
         return manager && manager->currentGameState == GameState::GameRunning;
     }
+
+private:
+    std::string shownTip;
 };
 
 } // namespace zarn

@@ -43,7 +43,6 @@ public:
         int deaths = 0;       // currentDeaths
         int zpThisMatch = 0;  // earned, shown on the board
         int zpCredited = 0;   // the part of it that reached the balance
-        int publicKills = 0;  // kills in rooms listed in the lobby
         float lastTimeUpdatedKillsLeaderboard = -STATS_UPLOAD_INTERVAL;
         engine::Ref<LeaderboardManager> instance;
     };
@@ -84,10 +83,6 @@ public:
     static void AddScore(int score);
     // A credited kill with its score, or a self-kill (score <= 0).
     static void AddScoreAndKill(int score, bool isPublicMatch);
-    // The combat code's own count of kills in listed rooms; AddScoreAndKill scores the kill.
-    static void AddLocalScoreAndKill(int score, bool isPublicMatch) {
-        if (isPublicMatch && score > 0) ++Local().publicKills;
-    }
     static void AddDeath();
     void OnMyPlayerDied();
     void OnMyPlayerSpawned();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "combat/WorldBomb.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
 
+#include <string>
 #include <vector>
 
 namespace services::realtime {
@@ -29,6 +32,11 @@ public:
     };
 
     GameState currentGameState = GameState::WaitingForPlayers;
+    // The planted bomb while there is one; the team code text that won the last round.
+    engine::Ref<WorldBomb> currentWorldBomb;
+    std::string lastWinningTeam;
+    // The overlay a flash grenade whitens.
+    engine::Ref<engine::Image> flashImg;
     // Where a death camera with nothing to watch stands (scene data).
     engine::Ref<engine::Transform> cameraFallbackOrierntation;
     // The planted bomb's spectating point, empty while no bomb is planted, and
@@ -38,8 +46,14 @@ public:
 
     struct Statics {
         engine::Ref<SearchAndDestroyManager> instance;
+        int money = 0;
     };
     static SearchAndDestroyManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+    // The local player's round money; the round economy decides its bounds.
+    static int Money() { return engine::World::Require().Statics<Statics>().money; }
+    static void SetMoney(int value) { engine::World::Require().Statics<Statics>().money = value; }
+    // A defuse stopped; the round machine reacts once it is built.
+    void OnStopDefuse() {}
 
     // The minimap camera follows the local player; there is no minimap yet.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}

@@ -62,102 +62,16 @@ constexpr float MARKER_SECONDS = 1.5f;
 constexpr double SPAWN_TIME_TOLERANCE = 1;
 const char* const VOID_NAME = "The Void";
 
-/*
-  What Health needs of the combat controller before the controller offers it.
-  Each call goes to the controller's own member as soon as it has one, and
-  does the least in its place until then.
-*/
-struct ShooterCalls {
-    template <class S>
-    static int ClassIndex(S& s) {
-        if constexpr (requires { s.myClassIndex; }) {
-            return s.myClassIndex;
-        } else {
-            // The class travels in the spawn data, which the controller reads when it wakes.
-            auto* view = s.template GetComponentInParent<NetworkView>();
-            const Value::Array* data = view ? &view->InstantiationData() : nullptr;
-            const int* index = data && !data->empty() ? (*data)[0].template If<int>() : nullptr;
-            return index ? *index : WeaponCarrier::currentClassIndex();
-        }
-    }
+// The third-person weapon's object of a combat controller; none without one.
+engine::GameObject* GlobalWeapon(const Shooter& s) {
+    Weapon* weapon = s.currentGlobalWeapon.get();
+    return weapon ? &weapon->gameObject() : nullptr;
+}
 
-    template <class S = Shooter>
-    static bool IsGunGame() {
-        if constexpr (requires { S::isGunGame(); }) {
-            return S::isGunGame();
-        } else {
-            const GameModePtr& mode = NetworkManager::currentGameMode();
-            return mode && mode->id == GameMode::GUN_GAME_ID;
-        }
-    }
-
-    template <class S = Shooter>
-    static engine::Color GetColorFromFloat(float f) {
-        if constexpr (requires { S::GetColorFromFloat(f); }) return S::GetColorFromFloat(f);
-        else return Health::HealthColor(f);
-    }
-
-    // The third-person weapon's object; none until the controller has one.
-    template <class S>
-    static engine::GameObject* GlobalWeapon(S& s) {
-        if constexpr (requires { s.currentGlobalWeapon.get(); }) {
-            auto* weapon = s.currentGlobalWeapon.get();
-            return weapon ? &weapon->gameObject() : nullptr;
-        } else {
-            return nullptr;
-        }
-    }
-
-    template <class S>
-    static engine::GameObject* LocalWeapon(S& s) {
-        auto* weapon = s.currentLocalWeapon.get();
-        return weapon ? &weapon->gameObject() : nullptr;
-    }
-
-    template <class S>
-    static void EnsureKill(S& s, int viewId) {
-        if constexpr (requires { s.EnsureKill(viewId); }) {
-            s.EnsureKill(viewId);
-        } else {
-            // The killer's client keeps one buffered backup per killer.
-            auto* view = s.template GetComponentInParent<NetworkView>();
-            if (!view || !view->IsMine()) return;
-            RealtimeClient::Current().RemoveBufferedRPCs(*view, Health::ENSURE_KILL_RPC);
-            view->RPC(Health::ENSURE_KILL_RPC, RpcTarget::AllBuffered, viewId);
-        }
-    }
-
-    template <class S>
-    static void TryStopDefuse(S& s) {
-        if constexpr (requires { s.TryStopDefuse(); }) s.TryStopDefuse();
-    }
-
-    template <class S>
-    static void LeaveVehicle(S& s) {
-        if constexpr (requires { s.SetMyVehicle(nullptr); }) s.SetMyVehicle(nullptr);
-        else s.currentATV = nullptr;
-    }
-
-    template <class S>
-    static void SetCustomBottomTip(S& s, const std::string& text) {
-        if constexpr (requires { s.SetCustomBottomTip(text); }) s.SetCustomBottomTip(text);
-    }
-
-    template <class S>
-    static void ForceStopDance(S& s) {
-        if constexpr (requires { s.characterAnimatorManager->ForceStopDance(); }) {
-            if (s.characterAnimatorManager) s.characterAnimatorManager->ForceStopDance();
-        } else if (auto* animator = s.gameObject().template GetComponentInChildren<CharacterAnimatorManager>(true)) {
-            animator->ForceStopDance();
-        }
-    }
-
-    template <class S>
-    static PlayerInput* Input(S& s) {
-        if constexpr (requires { s.playerInput.get(); }) return s.playerInput.get();
-        else return s.template GetComponent<PlayerInput>();
-    }
-};
+engine::GameObject* LocalWeapon(const Shooter& s) {
+    Weapon* weapon = s.currentLocalWeapon.get();
+    return weapon ? &weapon->gameObject() : nullptr;
+}
 
 NetworkView* ViewOf(const Shooter* s) { return s ? s->GetComponentInParent<NetworkView>() : nullptr; }
 
@@ -251,12 +165,12 @@ void Health::Start() {
 }
 
 int Health::StartingMaxHealth() const {
-    if (BattleRoyaleManager::Instance() || SearchAndDestroyManager::Instance() || ShooterCalls::IsGunGame()) return 100;
+    if (BattleRoyaleManager::Instance() || SearchAndDestroyManager::Instance() || Shooter::isGunGame()) return 100;
     if (CurrentModeId() == GameMode::TRICK_ID) return 105;
     WeaponCarrier* carrier = WeaponCarrier::instance();
     if (!shooter || !carrier || !carrier->data) return 100;
     const auto& classes = carrier->data->classes;
-    int index = ShooterCalls::ClassIndex(*shooter);
+    int index = shooter->myClassIndex;
     if (index < 0 || index >= static_cast<int>(classes.size()) || !classes[static_cast<std::size_t>(index)]) {
         DebugNew::Log(engine::Format("Health: class {0} is not in the catalogue, 100 hit points", {index}));
         return 100;
@@ -310,7 +224,8 @@ void Health::TakeHealth(bool showIndicator, int amount, const std::string& hitTa
         if (spawnProtectedGO) world().Destroy(*spawnProtectedGO);
         if (shooter) {
             Weapon* weapon = shooter->currentLocalWeapon.get();
-            if (!weapon || !weapon->isAiming) ShooterCalls::ForceStopDance(*shooter);
+            if ((!weapon || !weapon->isAiming) && shooter->characterAnimatorManager)
+                shooter->characterAnimatorManager->ForceStopDance();
         }
         ShowMarker(showIndicator, byShooter ? &byShooter->transform() : nullptr);
         lastHitOrShotTime = world().time().time;
@@ -337,7 +252,7 @@ void Health::RefreshBars() {
 void Health::RefreshHud(float f) {
     if (healthFill) {
         SetScaleX(healthFill->transform(), f);
-        healthFill->color = ShooterCalls::GetColorFromFloat(f);
+        healthFill->color = Shooter::GetColorFromFloat(f);
     }
     if (healthTxt)
         healthTxt->text = engine::Format("<color=white>{0}</color>/{1}", {currentHealth, maxHealth});
@@ -449,8 +364,8 @@ void Health::Update() {
     }
     if (transform().position().y >= FALL_DEATH_Y) return;
     if (shooter)
-        ShooterCalls::SetCustomBottomTip(
-            *shooter, engine::Format("[{0}] Respawn", {engine::KeyCodeName(KeybindManager::currentKeys()[RELOAD_KEY])}));
+        shooter->SetCustomBottomTip(
+            engine::Format("[{0}] Respawn", {engine::KeyCodeName(KeybindManager::currentKeys()[RELOAD_KEY])}));
     // In parkour the player respawns by key instead.
     if (CurrentModeId() == GameMode::PARKOUR_ID) return;
     LocalDie(view ? view->Owner() : nullptr, shooter.get(), "", true);
@@ -462,8 +377,8 @@ void Health::LocalDie(services::realtime::Player* killerPlayer, Shooter* killer,
     RealtimeClient& rooms = RealtimeClient::Current();
     if (BattleRoyaleManager::GameIsRunning()) BattleRoyaleManager::Instance()->OnPlayerDied(view.get());
     if (shooter) {
-        ShooterCalls::TryStopDefuse(*shooter);
-        if (shooter->currentATV) ShooterCalls::LeaveVehicle(*shooter);
+        shooter->TryStopDefuse();
+        if (shooter->currentATV) shooter->SetMyVehicle(nullptr);
     }
     SearchAndDestroyManager* bomb = SearchAndDestroyManager::Instance();
     if (bomb) {
@@ -471,7 +386,7 @@ void Health::LocalDie(services::realtime::Player* killerPlayer, Shooter* killer,
         bomb->TryCloseBuyMenu();
     }
     if (PlatformDetector::isMobile() && shooter)
-        if (PlayerInput* input = ShooterCalls::Input(*shooter)) input->KillMobileControls();
+        if (PlayerInput* input = shooter->playerInput.get()) input->KillMobileControls();
     LeaderboardManager* leaderboard = LeaderboardManager::Instance();
     if (willRespawn && leaderboard) leaderboard->OnMyPlayerDied();
     localDied = true;
@@ -486,7 +401,7 @@ void Health::LocalDie(services::realtime::Player* killerPlayer, Shooter* killer,
         int icon = 0;
         if (hitTag == "Molotov") icon = MOLOTOV_ICON;
         else if (hitTag == "Grenade") icon = GRENADE_ICON;
-        else if (killer) icon = WeaponIcon(ShooterCalls::GlobalWeapon(*killer));
+        else if (killer) icon = WeaponIcon(GlobalWeapon(*killer));
         TeamMember* ownTeam = TeamOf(shooter.get());
         AddKillFeedLine(myKillerName, victim, icon, !ownTeam || ownTeam->thisTeamCode == TEAM_T);
     }
@@ -533,7 +448,7 @@ void Health::GlobalDie(Shooter* killer) {
     engine::World& w = world();
     if (myRagdoll)
         myRagdoll->TurnIntoRagdoll(lastHitPoint, w.random().Range(0.8f, 1.55f),
-                                   shooter ? ShooterCalls::GlobalWeapon(*shooter) : nullptr);
+                                   shooter ? GlobalWeapon(*shooter) : nullptr);
     for (const auto& object : globalGfx)
         if (object) object->SetActive(false);
     // Further shots pass through the body.
@@ -542,15 +457,15 @@ void Health::GlobalDie(Shooter* killer) {
     if (legs) w.Destroy(*legs);
 
     int viewId = view ? view->ViewID() : 0;
-    if (killer) ShooterCalls::EnsureKill(*killer, viewId);
+    if (killer) killer->EnsureKill(viewId);
     if (NetworkManager* net = NetworkManager::instance()) net->OnOtherPlayerDied(killer, viewId);
     globalDied = true;
 
     std::string killerName = killerView ? DisplayName(killerView->Owner(), killerView->OwnerActorNr()) : VOID_NAME;
     int icon = 0;
     if (killer) {
-        if (engine::GameObject* weapon = ShooterCalls::GlobalWeapon(*killer)) icon = WeaponIcon(weapon);
-        else if (engine::GameObject* local = ShooterCalls::LocalWeapon(*killer)) icon = WeaponIcon(local);
+        if (engine::GameObject* weapon = GlobalWeapon(*killer)) icon = WeaponIcon(weapon);
+        else if (engine::GameObject* local = LocalWeapon(*killer)) icon = WeaponIcon(local);
     }
     TeamMember* killerTeam = TeamOf(killer);
     AddKillFeedLine(killerName, OwnerDisplayName(), icon, killerTeam && killerTeam->thisTeamCode == TEAM_CT);

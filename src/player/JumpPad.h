@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MonoBehaviour.h"
+#include "engine/World.h"
 
 namespace zarn {
 
@@ -12,6 +13,15 @@ public:
     bool stopMomentum = false; // authored; the launch does not read it
     float height = 5;
     bool directional = false; // along the pad's up direction instead of straight up
+    int timesPlayed = 0;      // the pad's sound and effect come with the camera feel
+
+    // The scene's pad with this id; nullptr when there is none.
+    static JumpPad* Find(int padId) {
+        for (JumpPad* pad : engine::World::Require().FindObjectsOfType<JumpPad>())
+            if (pad->id == padId) return pad;
+        return nullptr;
+    }
+    void Play() { ++timesPlayed; }
 };
 
 } // namespace zarn

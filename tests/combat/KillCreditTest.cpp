@@ -2,7 +2,11 @@
 
 #include "app/AuthoredContent.h"
 
+#include "combat/DamageCircle.h"
 #include "combat/WeaponCarrier.h"
+#include "combat/WorldHitmark.h"
+#include "engine/Camera.h"
+#include "engine/RectTransform.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
@@ -16,11 +20,15 @@
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
+#include "services/realtime/Player.h"
+#include "services/realtime/RealtimeClient.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,12 +90,13 @@ struct KillCreditFixture : test::GameClientsFixture {
         return *mine->GetComponent<Shooter>();
     }
     static int ViewOf(Shooter& s) { return s.GetComponent<NetworkView>()->ViewID(); }
-    static Health* HealthOn(GamePlayer& on, int viewId) {
-        on.World().MakeCurrent();
-        NetworkView* view = NetworkView::Find(viewId);
-        return view ? view->GetComponent<Health>() : nullptr;
-    }
+    static Health* HealthOn(GamePlayer& on, int viewId) { return on.CopyOf<Health>(viewId); }
     static float Now() { return engine::Time::Current().time; }
+    // The local player's name in chat lines: the nickname, or the guest form.
+    static std::string MyName() {
+        services::realtime::Player* me = services::realtime::RealtimeClient::Current().LocalPlayer();
+        return Health::DisplayName(me, me->ActorNumber());
+    }
 
     // Ann hosts, Ben joins; both past their spawn protection.
     void TwoInMatch(GamePlayer*& ann, GamePlayer*& ben, bool hidden = false) {
@@ -193,9 +202,8 @@ TEST_F(KillCreditFixture, KillPointsAddHitPartWeaponAndStreakRow) {
         EXPECT_EQ(annShooter.onKilledUI.specialMessage, c.label);
         ASSERT_EQ(ChatManager::Instance()->sent.size(), sentBefore + (c.chat ? 1 : 0));
         if (c.chat) {
-            // Ann has no nickname: she is the guest with her actor number.
             EXPECT_EQ(ChatManager::Instance()->sent.back(),
-                      "<color=white>Guest_1</color><color=#bfbfbf> is on a <color=#d6b300>" +
+                      "<color=white>" + MyName() + "</color><color=#bfbfbf> is on a <color=#d6b300>" +
                           std::string(Shooter::KillRowOf(c.row).label) + "</color> Kill Streak</color>");
         }
     }
@@ -224,9 +232,15 @@ TEST_F(KillCreditFixture, APrivateMatchScoresPointsButStoresNoStatistics) {
     annShooter.OnKilled(50, benOnAnn, "Headshot");
     EXPECT_EQ(annShooter.onKilledUI.score, 300);
     EXPECT_EQ(LeaderboardManager::Local().score, 300);
-    EXPECT_EQ(LeaderboardManager::Local().publicKills, 0);
-    for (const char* key : {"maxKillStreak", "knifeKills", "primaryKills", "secondaryKills"})
+    for (const char* key : {"totalKills", "maxKillStreak", "knifeKills", "primaryKills", "secondaryKills"})
         EXPECT_EQ(PlayerDataStore::GetInt(key, -5), -5) << key;
+
+    // A rare chicken is announced as a private kill and counts only as a chicken.
+    annShooter.OnKilledChick(100000);
+    EXPECT_EQ(PlayerDataStore::GetInt("chickenKills", 0), 1);
+    EXPECT_EQ(PlayerDataStore::GetInt("toviksKilled", 0), 0);
+    EXPECT_EQ(ChatManager::Instance()->sent.back(),
+              "<color=white>" + MyName() + "</color><color=green> Has Eliminated tovik.</color> (Private Match)");
 }
 
 TEST_F(KillCreditFixture, DyingToOnesOwnBlastCountsForNothing) {
@@ -346,6 +360,11 @@ TEST_F(KillCreditFixture, GunGameKillsClimbTheLadderAndTheLastOneEndsTheMatchFor
 
     annShooter.OnKilled(50, benOnAnn, "Bodyshot");
     EXPECT_EQ(Shooter::currentGunGameWeaponIndex(), 1);
+    Frames(2);
+    ann->World().MakeCurrent();
+    const Value* rung = ann->Rooms().LocalPlayer()->CustomProperties().Find(std::string("currentWepIndex"));
+    ASSERT_NE(rung, nullptr) << "the top bar reads every player's rung";
+    EXPECT_EQ(rung->AsInt(), 1);
     EXPECT_EQ(Shooter::selectedWeaponIndexes(), (std::array<int, Shooter::kSlots>{kKnife, kKnife, kKnife, -1, -1}));
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 0);
     EXPECT_EQ(annShooter.onKilledUI.shown, 1);
@@ -356,6 +375,142 @@ TEST_F(KillCreditFixture, GunGameKillsClimbTheLadderAndTheLastOneEndsTheMatchFor
     Frames(5);
     EXPECT_TRUE(ann->Match().matchEnded);
     EXPECT_TRUE(ben->Match().matchEnded);
+}
+
+struct ChickenCase {
+    int score;
+    const char* key;  // the rare chicken's counter, or none
+    std::string line; // the chat line after the player's name, or none
+};
+
+TEST_F(KillCreditFixture, ChickensScoreByWorthAndRareOnesAreAnnouncedAndCounted) {
+    GamePlayer& ann = Add("ann");
+    Host(ann);
+    Frames(5);
+    Shooter& s = Mine(ann);
+    const std::vector<ChickenCase> cases{
+        {10, nullptr, ""},
+        {20, nullptr, ""},
+        {1000, "cluckettsKilled", "</color><color=#ed4dff> Has Eliminated Cluckett!</color>"},
+        {10000, "bromsKilled", "</color><color=red> Has Eliminated the GRUESOME AND MALICIOUS BROM !!!</color>"},
+        {100000, "toviksKilled", "</color><color=green> Has Eliminated tovik.</color>"},
+    };
+    int score = 0, kills = 0;
+    ann.World().MakeCurrent();
+    for (const ChickenCase& c : cases) {
+        SCOPED_TRACE(c.score);
+        std::map<std::string, int> rareBefore;
+        for (const char* key : {"cluckettsKilled", "bromsKilled", "toviksKilled"})
+            rareBefore[key] = PlayerDataStore::GetInt(key, 0);
+        const auto sentBefore = ChatManager::Instance()->sent;
+        s.OnKilledChick(c.score);
+        EXPECT_EQ(LeaderboardManager::Local().score, score += c.score);
+        EXPECT_EQ(PlayerDataStore::GetInt("chickenKills", 0), ++kills);
+        for (const auto& [key, before] : rareBefore)
+            EXPECT_EQ(PlayerDataStore::GetInt(key, 0), before + (c.key && key == c.key ? 1 : 0)) << key;
+        auto expected = sentBefore;
+        if (!c.line.empty()) expected.push_back("<color=white>" + MyName() + c.line);
+        EXPECT_EQ(ChatManager::Instance()->sent, expected);
+    }
+    EXPECT_EQ(Shooter::ChickenType(499), 0);
+    EXPECT_EQ(Shooter::ChickenType(500), 1);
+    EXPECT_EQ(Shooter::ChickenType(2000), 2);
+    EXPECT_EQ(Shooter::ChickenType(20000), 3);
+}
+
+TEST_F(KillCreditFixture, AWorldDamageNumberShowsUpToThreeGlyphsCentredAndFliesOut) {
+    GamePlayer& ann = Add("ann");
+    engine::World& world = ann.World();
+    world.MakeCurrent();
+    auto rect = [](GameObject& o) -> engine::RectTransform& { return o.AddComponent<engine::RectTransform>(); };
+    GameObject& root = world.CreateGameObject("WorldHitmark");
+    rect(root);
+    WorldHitmark& number = root.AddComponent<WorldHitmark>();
+    GameObject& holder = world.CreateGameObject("Number");
+    holder.transform().SetParent(&root.transform(), false);
+    rect(holder);
+    number.damageTxt = holder;
+    for (size_t i = 0; i < 3; ++i) {
+        GameObject& glyphHolder = world.CreateGameObject("Glyph" + std::to_string(i));
+        glyphHolder.transform().SetParent(&holder.transform(), false);
+        rect(glyphHolder);
+        number.damageTxtParents[i] = glyphHolder;
+        GameObject& glyph = world.CreateGameObject("Text");
+        glyph.transform().SetParent(&glyphHolder.transform(), false);
+        number.damageTxts[i] = glyph.AddComponent<engine::Text>();
+    }
+    GameObject& me = world.CreateGameObject("Me");
+    GameObject& target = world.CreateGameObject("Target");
+    target.transform().SetPosition({0, 0, 9}); // the distance at which the number keeps its size
+
+    struct Row {
+        std::string text;
+        bool headshot, dead;
+        std::string shown;        // the glyphs that show
+        std::vector<float> xs;    // their holders' x
+        float scale;
+    };
+    const std::vector<Row> rows{
+        {"7", false, false, "7", {0}, 1},
+        {"42", true, false, "42", {-0.19f, 0.19f}, 1},
+        {"135", false, true, "135", {-0.42f, 0, 0.42f}, 2.2f},
+        {"1234", false, false, "123", {-0.42f, 0, 0.42f}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        world.MakeCurrent();
+        number.Init(nullptr, row.text, row.headshot, row.dead, target.transform(), me.transform());
+        Seconds(0.1f);
+        std::string shown;
+        for (size_t i = 0; i < 3; ++i) {
+            if (!number.damageTxtParents[i]->activeSelf()) continue;
+            shown += number.damageTxts[i]->text;
+            EXPECT_FLOAT_EQ(number.damageTxtParents[i]->GetComponent<engine::RectTransform>()->anchoredPosition.x,
+                            row.xs[i]);
+            const engine::Color c = number.damageTxts[i]->color;
+            EXPECT_EQ(c.g > 0.5f, row.headshot) << "yellow for a headshot, red otherwise";
+            EXPECT_FLOAT_EQ(c.a, 1);
+        }
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_NEAR(holder.transform().localScale().x, row.scale, 1e-4);
+        EXPECT_NEAR((number.transform().position() - target.transform().position()).magnitude(), 0,
+                    0.4f * row.scale * 1.5f) << "jittered around the target";
+    }
+    Seconds(1.7f);
+    EXPECT_FLOAT_EQ(number.damageTxts[0]->color.a, 1) << "shown for 1.9 s";
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(number.damageTxts[0]->color.a, 0);
+
+    number.Init(nullptr, "5", false, false, target.transform(), me.transform());
+    number.FastTransitionEnd();
+    Seconds(0.25f);
+    EXPECT_FLOAT_EQ(number.damageTxts[0]->color.a, 0) << "ended at once";
+    EXPECT_FLOAT_EQ(WorldHitmark::GetScaleMultiplier(10, 5, 2), 4);
+    EXPECT_FLOAT_EQ(WorldHitmark::GetScaleMultiplier(10, 0, 2), 1);
+    EXPECT_EQ(ann.LogCount("Original distance must be greater than 0."), 1);
+}
+
+TEST_F(KillCreditFixture, TheDamageMarkerKeepsPointingWhereTheAttackerStoodWhenHit) {
+    GamePlayer& ann = Add("ann");
+    engine::World& world = ann.World();
+    world.MakeCurrent();
+    GameObject& me = world.CreateGameObject("Me");
+    GameObject& attacker = world.CreateGameObject("Attacker");
+    DamageCircle& circle = world.CreateGameObject("DamageCircle").AddComponent<DamageCircle>();
+    circle.me = me.transform();
+    circle.by = attacker.transform();
+    attacker.transform().SetRotation(engine::Quaternion::Euler({0, 90, 0}));
+    circle.Init();
+    attacker.transform().SetRotation(engine::Quaternion::Euler({0, 10, 0})); // the attacker turns away: no matter
+    for (float yaw : {0.0f, 30.0f}) {
+        SCOPED_TRACE(yaw);
+        me.transform().SetRotation(engine::Quaternion::Euler({0, yaw, 0}));
+        Frames(1);
+        const engine::Quaternion expected = engine::Quaternion::Euler({0, 0, yaw + 180 - 90});
+        const engine::Quaternion got = circle.transform().localRotation();
+        EXPECT_NEAR(std::abs(got.x * expected.x + got.y * expected.y + got.z * expected.z + got.w * expected.w), 1,
+                    1e-4);
+    }
 }
 
 } // namespace

@@ -124,11 +124,9 @@ struct ShooterFixture : test::GameClientsFixture {
     static int ViewOf(Shooter& s) { return s.GetComponent<NetworkView>()->ViewID(); }
     // `whose` player as `on`'s client holds it.
     static Shooter& CopyOn(GamePlayer& on, Shooter& whose) {
-        int id = ViewOf(whose);
-        on.World().MakeCurrent();
-        NetworkView* view = NetworkView::Find(id);
-        EXPECT_NE(view, nullptr);
-        return *view->GetComponent<Shooter>();
+        Shooter* copy = on.CopyOf<Shooter>(ViewOf(whose));
+        EXPECT_NE(copy, nullptr);
+        return *copy;
     }
     static std::string GlobalWeaponName(Shooter& copy) {
         return copy.currentGlobalWeapon ? copy.currentGlobalWeapon->gameObject().name() : "";

@@ -79,7 +79,14 @@ struct HealthFixture : test::GameClientsFixture {
         p.World().MakeCurrent();
         return p.Rooms().CurrentRoom()->GetPlayer(viewId / 1000);
     }
-    static std::string Name(int viewId) { return "Guest_" + std::to_string(viewId / 1000); }
+    // The display name of the view's owner, as the first client in its room knows it.
+    std::string Name(int viewId) {
+        for (auto& p : players)
+            if (p->Rooms().CurrentRoom())
+                if (services::realtime::Player* owner = PlayerIn(*p, viewId))
+                    return Health::DisplayName(owner, viewId / 1000);
+        return Health::DisplayName(nullptr, viewId / 1000);
+    }
     static std::string Line(const std::string& killer, const std::string& victim) {
         return "<color=#83DE72>" + killer + "</color> killed <color=#EE4E51>" + victim;
     }

@@ -51,6 +51,12 @@ engine::GameObject* GamePlayer::MyPlayer() {
     return mine;
 }
 
+int GamePlayer::MyViewId() {
+    engine::GameObject* mine = MyPlayer();
+    auto* view = mine ? mine->GetComponent<services::realtime::NetworkView>() : nullptr;
+    return view ? view->ViewID() : -1;
+}
+
 bool GamePlayer::Play() {
     bool canPlay = false;
     Net().PlayPressed(canPlay);
@@ -145,6 +151,16 @@ void GameClientsFixture::JoinArena(GamePlayer& p) {
     bool canPlay = false;
     p.Net().PlayCustomJoin("arena", canPlay);
     ASSERT_TRUE(InMatch(p));
+}
+
+void GameClientsFixture::PlayTogether(std::initializer_list<GamePlayer*> clients, bool seeEachOther) {
+    HostAndJoin(clients);
+    for (GamePlayer* p : clients) ASSERT_TRUE(FramesUntil([&] { return p->MyPlayer() != nullptr; }));
+    Seconds(3.5f);
+    if (!seeEachOther) return;
+    for (GamePlayer* p : clients)
+        for (GamePlayer* q : clients)
+            ASSERT_TRUE(FramesUntil([&] { return q->CopyOf<services::realtime::NetworkView>(p->MyViewId()) != nullptr; }));
 }
 
 } // namespace zarn::test

@@ -5,6 +5,7 @@
 #include "rooms/GameMode.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "support/Harness.h"
@@ -47,6 +48,15 @@ struct GamePlayer {
     void SetRoom(const services::realtime::Hashtable& properties);
     // This client's own networked object, with the world made current; null without one.
     engine::GameObject* MyPlayer();
+    // Its view id; -1 without one.
+    int MyViewId();
+    // The `T` of the networked object `viewId` as this client holds it, with the
+    // world made current; null once it is gone.
+    template <class T> T* CopyOf(int viewId) {
+        World().MakeCurrent();
+        services::realtime::NetworkView* view = services::realtime::NetworkView::Find(viewId);
+        return view ? view->GetComponent<T>() : nullptr;
+    }
     // Quick play; whether it was sent.
     bool Play();
     // The error notifications the overlay shows now.
@@ -84,6 +94,9 @@ struct GameClientsFixture : ::testing::Test {
     // lobby unless hidden); the others join it by name. Each is in the match after.
     void HostAndJoin(std::initializer_list<GamePlayer*> clients, int mode = 0, bool hidden = false);
     void JoinArena(GamePlayer& p);
+    // HostAndJoin, then each client has its player past the spawn protection
+    // and, with `seeEachOther`, holds a copy of every other client's player.
+    void PlayTogether(std::initializer_list<GamePlayer*> clients, bool seeEachOther = true);
 };
 
 } // namespace zarn::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+namespace zarn {
+
+// A weapon lying on the ground. Until pickups are built it only shows that the
+// local player looks at it; the pick-up on E comes with them.
+class PickableWeapon : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::GameObject> myCanvas;
+
+    struct Statics {
+        engine::Ref<PickableWeapon> current; // the pickup the local player looks at
+    };
+    static engine::Ref<PickableWeapon>& current() { return engine::World::Require().Statics<Statics>().current; }
+
+    void OnLookedAt(bool beingLookedAt) {
+        if (myCanvas) myCanvas->SetActive(beingLookedAt);
+    }
+};
+
+} // namespace zarn
