@@ -1,6 +1,7 @@
 #include "engine/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -17,6 +18,15 @@ Rect RectTransform::rect() const {
 RectTransform* RectTransform::parentRect() const {
     Transform* parent = transform().parent();
     return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+GameObject& RectTransform::CreateChild(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& child = parent.world().CreateGameObject(name);
+    child.transform().SetParent(&parent.transform(), false);
+    auto& rect = child.AddComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return child;
 }
 
 } // namespace engine

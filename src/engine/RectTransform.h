@@ -4,7 +4,11 @@
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 
+#include <string>
+
 namespace engine {
+
+class GameObject;
 
 // The layout box of a UI object, added beside its Transform (which keeps the
 // scale). anchoredPosition places the pivot relative to the anchors in the
@@ -21,6 +25,10 @@ public:
     Rect rect() const;
     // The RectTransform of the parent object; nullptr at the root of a UI tree.
     RectTransform* parentRect() const;
+
+    // A new UI object under `parent`, placed and sized in its rect.
+    static GameObject& CreateChild(GameObject& parent, const std::string& name, Vector2 position = {},
+                                   Vector2 size = {100, 100});
 };
 
 } // namespace engine

@@ -52,7 +52,11 @@ public:
     static Keys& currentKeys() { return S().currentKeys; }
     static std::string PrefsKey(int actionIndex) { return "Keybinding" + std::to_string(actionIndex); }
 
-    void Awake() override { LoadBindings(); }
+    // A manager of a scene loaded late in the run counts the idle time from its own start.
+    void Awake() override {
+        lastInputTime = world().time().time;
+        LoadBindings();
+    }
     void Update() override;
 
     // Reads every binding from the store and shows it. An absent binding, or a

@@ -3,6 +3,8 @@
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "editor/CustomMapLoader.h"
+#include "editor/MapBuilder.h"
 #include "engine/Camera.h"
 #include "engine/CavityEffect.h"
 #include "engine/Collider.h"
@@ -23,17 +25,24 @@
 #include "player/ATV.h"
 #include "player/CrosshairReticle.h"
 #include "player/CursorController.h"
+#include "player/Health.h"
 #include "player/JumpPad.h"
 #include "player/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
+#include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
+#include "services/realtime/NetworkView.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Room.h"
 #include "shell/AudioManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zarn {
 
@@ -56,6 +65,14 @@ void ToAngleAxis(engine::Quaternion q, float& angle, engine::Vector3& axis) {
     float s = std::sqrt(std::max(0.0f, 1 - w * w));
     axis = s < 1e-6f ? engine::Vector3::right() : engine::Vector3{q.x / s, q.y / s, q.z / s};
     if (angle > 180) angle -= 360;
+}
+
+// A fire zone's id is its object's name in decimal digits.
+std::optional<int> MolotovZoneId(const std::string& name) {
+    int id = 0;
+    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return id;
 }
 
 } // namespace
@@ -84,10 +101,70 @@ void PlayerController::Start() {
     bool cavity = Prefs().GetInt("sscc", 0) == 1;
     for (auto& effect : cavityEffects)
         if (effect) effect->SetEnabled(cavity);
+    ApplyOcclusionCulling();
     currentGameModeId = CurrentGameModeId();
+    if (CustomMapLoader::inCustomRoom()) StartCoroutine(IenuWaitForMapSettings());
+    else ApplyModePreset();
     InvokeRepeating("SlowUpdate", 0, kSlowUpdatePeriod, [this] { SlowUpdate(); });
+    if (SearchAndDestroyManager::Instance())
+        InvokeRepeating("MolotovUpdate", 0, kMolotovTickPeriod, [this] { MolotovUpdate(); });
+    if (BattleRoyaleManager::Instance()) InvokeRepeating("ZoneUpdate", 0, kZoneTickPeriod, [this] { ZoneUpdate(); });
     if (dashFill && dashFill->parent()) dashFill->parent()->gameObject().SetActive(canDash);
 }
+
+void PlayerController::ApplyModePreset() {
+    switch (currentGameModeId) {
+    case GameMode::PARKOUR_ID:
+        SetAirLimit(3.5f);
+        initialAirAcceleration = 2000;
+        groundAcceleration = 1900;
+        airAcceleration = 2000;
+        gravity = 32.12f;
+        return;
+    case GameMode::OWN_MOVEMENT_ID:
+        canDash = true;
+        SetAirLimit(1.4f);
+        gravity = 17.12f;
+        jumpHeight *= 1.6f;
+        return;
+    case GameMode::TRICK_ID:
+        canDash = true;
+        initialAirAcceleration = 800;
+        SetAirLimit(2.4f);
+        groundAcceleration = 800;
+        airAcceleration = 800;
+        gravity = 11.24f;
+        jumpHeight *= 2;
+        return;
+    default:
+        break;
+    }
+    if (MapInfo::isVozaDaruzi()) {
+        autoJump = false;
+        isVozaDaruzi = true;
+        SetGroundLimit(15);
+        gravity = 24;
+        jumpHeight = 9;
+        SetAirLimit(10);
+        initialAirAcceleration = 60;
+        groundAcceleration = 1200;
+        airAcceleration = 60;
+    }
+}
+
+engine::Routine PlayerController::IenuWaitForMapSettings() {
+    co_await engine::WaitUntil{[] { return MapBuilder::currentMapSettings() != nullptr; }};
+    const MapSettings& settings = *MapBuilder::currentMapSettings();
+    canDash = settings.allowDash;
+    initialAirAcceleration = 100;
+    SetAirLimit(settings.airLimit);
+    SetGroundLimit(settings.groundLimit);
+    groundAcceleration = 600;
+    airAcceleration = 100;
+    gravity = settings.gravity;
+}
+
+bool PlayerController::landedBr() const { return world().time().time >= landedBrTime; }
 
 void PlayerController::Update() {
     if (canDash) dashMana = engine::Mathf::Clamp01(dashMana + 0.25f * world().time().deltaTime);
@@ -251,13 +328,57 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (!isActiveAndEnabled()) return; // the owner's copy only
     if (other.CompareTag("Ladder")) {
         currentLadder = other.transform();
-    } else if (other.CompareTag("JumpPad")) {
-        if (auto* pad = other.GetComponent<JumpPad>()) lastJumpPad = pad;
+    } else if (other.CompareTag("JumpPad") && other.GetComponent<JumpPad>()) {
+        lastJumpPad = other.GetComponent<JumpPad>();
+    } else if (other.CompareTag("MolotovZone") && MolotovZoneId(other.gameObject().name())) {
+        insideMolotovZone = *MolotovZoneId(other.gameObject().name());
+    } else if (other.CompareTag("ParkourFinish")) {
+        MapInfo::parkourGameFinished() = true;
+    } else if (other.CompareTag("Zone")) {
+        dealZoneDamage = false;
     }
 }
 
 void PlayerController::OnTriggerExit(engine::Collider& other) {
     if (other.CompareTag("Ladder")) currentLadder = nullptr;
+    else if (other.CompareTag("MolotovZone")) insideMolotovZone = kNoMolotovZone;
+    else if (other.CompareTag("Zone")) dealZoneDamage = true;
+}
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+    GroundTest(collision);
+    engine::GameObject* other = collision.gameObject();
+    if (!other || !other->CompareTag("Lava")) return;
+    Health* health = GetComponent<Health>();
+    if (!health) return;
+    auto* view = GetComponent<services::realtime::NetworkView>();
+    health->LocalDie(view ? view->Owner() : nullptr, shooter.get(), "", true);
+}
+
+void PlayerController::OnMolotovEnded(const std::string& molotovName) {
+    std::optional<int> id = MolotovZoneId(molotovName);
+    if (!id) return;
+    for (PlayerController* controller : engine::World::Require().FindObjectsOfType<PlayerController>(true))
+        if (controller->insideMolotovZone == *id) controller->insideMolotovZone = kNoMolotovZone;
+}
+
+void PlayerController::MolotovUpdate() {
+    if (insideMolotovZone == kNoMolotovZone) return;
+    SearchAndDestroyManager* bomb = SearchAndDestroyManager::Instance();
+    if (!bomb || bomb->currentGameState == SearchAndDestroyManager::GameState::BuyPhase) return;
+    Health* health = GetComponent<Health>();
+    if (!health) return;
+    int amount = world().random().Range(14, 22);
+    // The thrower may have left the room: the fire still burns, without an attacker.
+    services::realtime::Room* room = services::realtime::RealtimeClient::Current().CurrentRoom();
+    services::realtime::Player* thrower = room ? room->GetPlayer(insideMolotovZone) : nullptr;
+    health->TakeHealth(true, amount, "Molotov", thrower, nullptr, Body().position());
+}
+
+void PlayerController::ZoneUpdate() {
+    if (!dealZoneDamage || !BattleRoyaleManager::GameIsRunning()) return;
+    if (Health* health = GetComponent<Health>())
+        health->TakeHealth(true, kZoneDamage, "", nullptr, nullptr, Body().position());
 }
 
 void PlayerController::FixedUpdate() {
@@ -474,6 +595,13 @@ void PlayerController::SlowUpdate() {
     // infinite or backwards; it reads as the default instead.
     if (!(renderScale > 0) || !std::isfinite(multi)) multi = 1 / kDefaultRenderScaleWeb;
     resolutionScaleWebLookMulti = multi;
+    ApplyOcclusionCulling();
+}
+
+void PlayerController::ApplyOcclusionCulling() {
+    // High-quality shadows need the occluded casters drawn.
+    bool shadowsAtQuality = Prefs().GetInt("shadows", 0) == 1 && Prefs().GetInt("quality", 0) >= 2;
+    if (playerCamera) playerCamera->useOcclusionCulling = !shadowsAtQuality;
 }
 
 void PlayerController::OnSettingsChanged() {

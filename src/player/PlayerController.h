@@ -9,6 +9,7 @@
 #include "engine/Vector3.h"
 #include "engine/World.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,14 @@ public:
     static void RegisterShooter(Shooter& s);
     static void UnregisterShooter(Shooter& s);
 
-    // A molotov's fire burnt out. Nothing to do yet: standing in fire zones
-    // comes with the hazards.
-    static void OnMolotovEnded(const std::string& /*molotovName*/) {}
+    static constexpr int kNoMolotovZone = -1;
+    static constexpr float kMolotovTickPeriod = 0.33f;
+    static constexpr float kZoneTickPeriod = 1;
+    static constexpr int kZoneDamage = 5;
+
+    // A fire zone burnt out; its object's name is its id. Whoever stood in it
+    // stops burning although no trigger exit was reported.
+    static void OnMolotovEnded(const std::string& molotovName);
 
     // Tunables of the player object template.
     float mouseSensitivity = 1;
@@ -126,6 +132,13 @@ public:
     float currentInstability = 0;
     bool devOptionsEnabled = false;
     int settingsRefreshes = 0; // how often the device settings were read again
+    // The fire zone stood in: the actor number of its thrower.
+    int insideMolotovZone = kNoMolotovZone;
+    // Outside the battle-royale safe zone; false until the first exit.
+    bool dealZoneDamage = false;
+    // When the battle-royale skydive lands; never until the drop sets it.
+    float landedBrTime = std::numeric_limits<float>::max();
+    bool landedBr() const;
 
     // The look angles in degrees: x pitch, y yaw.
     engine::Vector3 InputRot() const { return _inputRot; }
@@ -139,6 +152,7 @@ public:
     void SetMyVehicle(ATV* atv);
     void Dash(engine::Vector3 direction);
     void ResetParams();
+    void ForceQuitMolotov() { insideMolotovZone = kNoMolotovZone; }
     // The device settings changed.
     void OnSettingsChanged();
 
@@ -146,7 +160,7 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnCollisionEnter(const engine::Collision& collision) override { GroundTest(collision); }
+    void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override { GroundTest(collision); }
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -169,6 +183,15 @@ private:
     void GroundMove(float dt);
     void AirMove(float dt);
     void SlowUpdate();
+    void ApplyOcclusionCulling();
+    void MolotovUpdate();
+    void ZoneUpdate();
+    // The movement preset of the running mode; the first that applies wins.
+    void ApplyModePreset();
+    // A custom map's movement, once its settings have arrived.
+    engine::Routine IenuWaitForMapSettings();
+    void SetAirLimit(float limit) { airLimit = initialAirLimit = limit; }
+    void SetGroundLimit(float limit) { groundLimit = initialGroundLimit = limit; }
     // How far the body can travel along `direction` before it meets a wall, up to `distance`.
     float ClearDistance(engine::Vector3 direction, float distance) const;
     int CurrentGameModeId() const;

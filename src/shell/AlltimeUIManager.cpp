@@ -67,8 +67,7 @@ bool Contains(const std::string& s, const std::string& part) { return s.find(par
 // Version parts as numbers, after lower-casing and dropping every "v" and blank;
 // nullopt when a part is not a whole number.
 std::optional<std::vector<long long>> VersionParts(std::string version) {
-    std::transform(version.begin(), version.end(), version.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    version = TextHelpers::ToLower(version);
     version = TextHelpers::WithoutBlanks(Without(version, 'v'));
     std::vector<long long> parts;
     size_t start = 0;

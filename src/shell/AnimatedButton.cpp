@@ -4,6 +4,7 @@
 #include "engine/Text.h"
 #include "services/tween/Tweens.h"
 #include "shell/AudioManager.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,7 +98,7 @@ void AnimatedButton::OnPointerUp(const engine::PointerEventData& eventData) {
 bool AnimatedButton::SkipsPressAnimations() const {
     if (ignoreAnimations) return true;
     std::string lower = gameObject().name();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    lower = TextHelpers::ToLower(lower);
     return lower.find("input") != std::string::npos || lower.find("slider") != std::string::npos;
 }
 

@@ -58,8 +58,7 @@ constexpr int kWelcomeDaysAlive = 10;
 constexpr float kEditorEntryDelay = 0.1f;
 
 std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    text = TextHelpers::ToLower(text);
     return text;
 }
 

@@ -514,8 +514,7 @@ void SettingsPanel::ResetKeybinds() {
 void SettingsPanel::UpdateSettingsUI() {
     const engine::Application& app = engine::Application::Current();
     std::string engineVersion = app.engineVersion;
-    std::transform(engineVersion.begin(), engineVersion.end(), engineVersion.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    engineVersion = TextHelpers::ToUpper(engineVersion);
     if (versionTxt) versionTxt->text = "v" + app.version;
     if (devTxt) devTxt->text = app.isDebugBuild ? "Debug" : "Release";
     if (appTxt) appTxt->text = "v" + engineVersion;

@@ -25,12 +25,7 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    GameObject& go = parent.world().CreateGameObject(name);
-    go.transform().SetParent(&parent.transform(), false);
-    go.AddComponent<engine::RectTransform>();
-    return go;
-}
+GameObject& Child(GameObject& parent, const std::string& name) { return engine::RectTransform::CreateChild(parent, name); }
 
 engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text = {}) {
     auto& label = Child(parent, name).AddComponent<engine::Text>();

@@ -17,6 +17,15 @@ public:
         std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
         return text;
     }
+    // Letter case of ASCII letters only, as room names and keys use it.
+    static std::string ToLower(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+    static std::string ToUpper(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
 };
 
 } // namespace zarn

@@ -226,6 +226,18 @@ TEST_F(IdleFixture, TwoMinutesIdleLeaveTheRoomAndOfferTheSameRoomBack) {
     EXPECT_EQ(HostPanel::S().requestedRoomName, "room-7");
 }
 
+TEST_F(IdleFixture, TheNextMapsManagerGivesTheFullTwoMinutesFromItsOwnStart) {
+    // The first match's manager goes with its scene; the next map's wakes minutes into the run.
+    world.Destroy(keys->gameObject());
+    world.Step(kFrame);
+    RunFor(300);
+    keys = &world.CreateGameObject("NextMapKeys").AddComponent<KeybindManager>();
+    RunFor(119);
+    EXPECT_FALSE(Kicked()) << "kicked on the next map's first frames";
+    RunFor(2);
+    EXPECT_TRUE(Kicked());
+}
+
 TEST_F(IdleFixture, AnyInputRestartsTheIdleTime) {
     struct Case {
         const char* name;

@@ -17,6 +17,11 @@
 #include "player/JumpPad.h"
 #include "player/PlatformDetector.h"
 #include "player/PlayerInput.h"
+#include "editor/CustomMapLoader.h"
+#include "editor/MapBuilder.h"
+#include "rooms/GameMode.h"
+#include "rooms/MapInfo.h"
+#include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
 #include "support/Harness.h"
 
@@ -425,6 +430,112 @@ TEST_F(MovementFixture, SettingsChangesAreReadAgain) {
     world.prefs().SetInt("shadows", 0);
     p.controller->OnSettingsChanged();
     EXPECT_EQ(sun.shadows, engine::LightShadows::None);
+}
+
+TEST_F(MovementFixture, OcclusionCullingIsOffOnlyForShadowsAtHighQuality) {
+    struct Case {
+        int shadows, quality;
+        bool culling;
+    };
+    for (Case c : {Case{0, 3, true}, Case{1, 1, true}, Case{1, 2, false}, Case{1, 5, false}}) {
+        world.prefs().SetInt("shadows", c.shadows);
+        world.prefs().SetInt("quality", c.quality);
+        PlayerRig p = Spawn({0, 50, 0});
+        Frames(1);
+        auto* camera = p.camera->GetComponent<engine::Camera>();
+        EXPECT_EQ(camera->useOcclusionCulling, c.culling) << c.shadows << "/" << c.quality << " at start";
+        // The slow tick follows a later change.
+        world.prefs().SetInt("shadows", c.culling ? 1 : 0);
+        world.prefs().SetInt("quality", 4);
+        harness.RunFor(2.5f);
+        EXPECT_EQ(camera->useOcclusionCulling, !c.culling) << c.shadows << "/" << c.quality << " after the tick";
+        world.Destroy(*p.object);
+        Frames(1);
+    }
+}
+
+// ---- Mode presets ----
+
+struct Movement {
+    float groundLimit, airLimit, gravity, jumpHeight, groundAcceleration, airAcceleration;
+    bool canDash, autoJump;
+};
+
+Movement MovementOf(const PlayerController& c) {
+    return {c.groundLimit,        c.airLimit,        c.gravity, c.jumpHeight,
+            c.groundAcceleration, c.airAcceleration, c.canDash, c.autoJump};
+}
+
+void ExpectMovement(const Movement& got, const Movement& want, const std::string& what) {
+    EXPECT_FLOAT_EQ(got.groundLimit, want.groundLimit) << what;
+    EXPECT_FLOAT_EQ(got.airLimit, want.airLimit) << what;
+    EXPECT_FLOAT_EQ(got.gravity, want.gravity) << what;
+    EXPECT_FLOAT_EQ(got.jumpHeight, want.jumpHeight) << what;
+    EXPECT_FLOAT_EQ(got.groundAcceleration, want.groundAcceleration) << what;
+    EXPECT_FLOAT_EQ(got.airAcceleration, want.airAcceleration) << what;
+    EXPECT_EQ(got.canDash, want.canDash) << what;
+    EXPECT_EQ(got.autoJump, want.autoJump) << what;
+}
+
+void SetMode(int id) {
+    if (id < 0) {
+        NetworkManager::currentGameMode() = nullptr;
+        return;
+    }
+    auto mode = std::make_shared<GameMode>();
+    mode->id = id;
+    NetworkManager::currentGameMode() = mode;
+}
+
+const Movement kTemplate{12, 1, 16, 6, 100, 100, false, true};
+
+// The presets replace the template's values when the player starts; resting on
+// the floor resets the air limit to its initial value, so both must be set.
+TEST_F(MovementFixture, ModePresetsReplaceTheTemplateAtStart) {
+    Floor(-50, 50);
+    struct Case {
+        int mode;
+        bool bombRounds;
+        Movement want;
+    };
+    for (const Case& c : {
+             Case{PlayerController::kNoGameMode, false, kTemplate},
+             Case{0, false, kTemplate},
+             Case{7, false, {12, 3.5f, 32.12f, 6, 1900, 2000, false, true}},
+             Case{11, false, {12, 1.4f, 17.12f, 9.6f, 100, 100, true, true}},
+             Case{10, false, {12, 2.4f, 11.24f, 12, 800, 800, true, true}},
+             Case{0, true, {15, 10, 24, 9, 1200, 60, false, false}},
+             Case{7, true, {12, 3.5f, 32.12f, 6, 1900, 2000, false, true}}, // the mode's own preset wins
+         }) {
+        std::string what = "mode " + std::to_string(c.mode) + (c.bombRounds ? " in bomb rounds" : "");
+        SetMode(c.mode);
+        MapInfo::isVozaDaruzi() = c.bombRounds;
+        PlayerRig p = Spawn({0, kFloorTop, 0});
+        Settle();
+        ExpectMovement(MovementOf(*p.controller), c.want, what);
+        EXPECT_EQ(p.controller->isVozaDaruzi, c.bombRounds && c.mode != 7) << what;
+        world.Destroy(*p.object);
+        Frames(1);
+    }
+}
+
+TEST_F(MovementFixture, ACustomMapSkipsTheModePresetAndTakesItsSettingsWhenTheyArrive) {
+    Floor(-50, 50);
+    world.CreateGameObject("CustomMapLoader").AddComponent<CustomMapLoader>();
+    SetMode(7);
+    PlayerRig p = Spawn({0, kFloorTop, 0});
+    Settle();
+    ExpectMovement(MovementOf(*p.controller), kTemplate, "before the settings");
+
+    MapSettings settings;
+    settings.groundLimit = 20;
+    settings.airLimit = 2;
+    settings.gravity = 30;
+    settings.allowDash = true;
+    MapBuilder::S().currentMapSettings = settings;
+    Settle();
+    ExpectMovement(MovementOf(*p.controller), {20, 2, 30, 6, 600, 100, true, true}, "after the settings");
+    EXPECT_FLOAT_EQ(p.controller->initialAirAcceleration, 100);
 }
 
 // ---- Spread and crosshair ----

@@ -428,7 +428,7 @@ TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) 
     ASSERT_TRUE(ann.CurrentRoom()->SetMaxPlayers(4));
     Step();
     for (RealtimeClient* client : {&ann, &ben}) {
-        EXPECT_EQ(Events(*client).Take(), (Lines{"RoomProps {#254: false}", "RoomProps {#243: 4, #255: 4}"}));
+        EXPECT_EQ(Events(*client).Take(), (Lines{"RoomProps {#253: false}", "RoomProps {#243: 4, #255: 4}"}));
         EXPECT_FALSE(client->CurrentRoom()->IsOpen());
         EXPECT_EQ(client->CurrentRoom()->MaxPlayers(), 4);
     }
@@ -437,7 +437,7 @@ TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) 
 
     ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{RoomKey::IsOpen, 1}}));
     Step();
-    EXPECT_EQ(Events(ann).Take(), Lines{"PropsFailed -2 Room properties not set: room key #254 takes a bool"});
+    EXPECT_EQ(Events(ann).Take(), Lines{"PropsFailed -2 Room properties not set: room key #253 takes a bool"});
     EXPECT_TRUE(Events(ben).log.empty());
 
     Leave(ann);

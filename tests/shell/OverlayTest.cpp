@@ -217,6 +217,7 @@ struct AlltimeOverlayCoins : AlltimeOverlay {
         coinText = &world.CreateGameObject("CoinText").AddComponent<engine::Text>();
         ui.coinTexts.emplace_back(coinText);
         ui.UpdateCoins(-1);
+        world.Step(kFrame); // the menu starts, showing the balance, before coins are given
     }
 };
 

@@ -98,8 +98,8 @@ inline constexpr int kViewIdsPerActor = 1000;
 // Built-in room keys, as they appear in a room's changed properties.
 namespace RoomKey {
 inline constexpr std::uint8_t MaxPlayers = 255;    // int
-inline constexpr std::uint8_t IsOpen = 254;        // bool
-inline constexpr std::uint8_t IsVisible = 253;     // bool
+inline constexpr std::uint8_t IsOpen = 253;        // bool
+inline constexpr std::uint8_t IsVisible = 254;     // bool
 inline constexpr std::uint8_t MaxPlayersInt = 243; // int, sent beside MaxPlayers
 } // namespace RoomKey
 
