@@ -23,6 +23,11 @@ public:
     };
     static std::vector<Message>& added() { return engine::World::Require().Statics<std::vector<Message>>(); }
 
+    // Unread messages light the menu's inbox badge; none are read back until the inbox panel is built.
+    static bool HasNewMessages() { return false; }
+    // A sign-in (or a new account) reaches the inbox; nothing to load until the inbox panel is built.
+    static void OnLoggedIn(bool /*isRegister*/) {}
+
     static void Add(const std::string& body, RewardType rewardType, int rewardAmount, int daysAlive, int x) {
         if (x != kAddGuard) return;
         added().push_back({body, rewardType, rewardAmount, daysAlive});

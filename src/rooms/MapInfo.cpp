@@ -44,6 +44,7 @@
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
 #include "shell/SettingsPanel.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,11 +58,6 @@ namespace {
 using services::realtime::Hashtable;
 using services::realtime::RealtimeClient;
 using services::realtime::Value;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 void EraseAll(std::string& text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
@@ -204,7 +200,7 @@ bool MapInfo::StartUpUntilSceneCheck() {
 }
 
 void MapInfo::ShowRoomName() {
-    const std::string name = Upper(RealtimeClient::Of(world()).CurrentRoom()->Name());
+    const std::string name = TextHelpers::ToUpper(RealtimeClient::Of(world()).CurrentRoom()->Name());
     if (roomNameStaticIF) roomNameStaticIF->SetTextWithoutNotify(name);
     if (!roomLinkStaticIF) return;
     const GameType edition = Edition();
@@ -794,14 +790,14 @@ void MapInfo::RewardWin() {
 }
 
 std::optional<std::string> MapInfo::DefeatBannerText(bool teamMode, std::optional<int> place) {
-    if (teamMode) return Upper("<color=#E07878>defeat");
+    if (teamMode) return TextHelpers::ToUpper("<color=#E07878>defeat");
     // A player missing from the board has no place to show.
     if (!place || *place < 0) return std::nullopt;
     switch (*place) {
-    case 0: return Upper("<color=#ffd900>1st place");
-    case 1: return Upper("<color=#a3a3a3>2nd place");
-    case 2: return Upper("<color=#c4905c>3rd place");
-    default: return Upper(engine::Format("<color=white>{0}th place", {*place + 1}));
+    case 0: return TextHelpers::ToUpper("<color=#ffd900>1st place");
+    case 1: return TextHelpers::ToUpper("<color=#a3a3a3>2nd place");
+    case 2: return TextHelpers::ToUpper("<color=#c4905c>3rd place");
+    default: return TextHelpers::ToUpper(engine::Format("<color=white>{0}th place", {*place + 1}));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/TeamSelectDesign.h"
+#include "combat/WorldHitmark.h"
 #include "engine/Camera.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Event.h"
@@ -105,6 +106,8 @@ public:
     std::string sceneAssetName;
     std::vector<engine::Ref<engine::Transform>> spawnPoints;
     engine::Ref<engine::Camera> defaultCamera;
+    // The damage numbers shown in the world; the local player's combat controller takes them.
+    std::vector<engine::Ref<WorldHitmark>> worldHitmarks;
     engine::Ref<engine::RectTransform> canvas;
     engine::Ref<engine::RectTransform> priorityCanvas;
     // The in-match pause menu; open while its object is active.

@@ -95,16 +95,6 @@ void ErrorNotification(const std::string& message) {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message);
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsLeaving() { return RealtimeClient::Current().State() == ClientState::Leaving; }
 
 // "{0} = {1}" and "{0} != {1}" over a key and a value as the service writes them.
@@ -607,7 +597,7 @@ RoomOptions NetworkManager::GetRoomOptions(bool isPrivate, const Hashtable* hash
 }
 
 bool NetworkManager::CreateCustom(const std::string& rName, int maxPlayers, bool isPrivate, const Hashtable* hash) {
-    return Client().CreateRoom(Lower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
+    return Client().CreateRoom(TextHelpers::ToLower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
 }
 
 void NetworkManager::LeaveCurrentTeam() { Client().Teams().LeaveCurrentTeam(); }
@@ -615,7 +605,7 @@ void NetworkManager::LeaveCurrentTeam() { Client().Teams().LeaveCurrentTeam(); }
 void NetworkManager::PlayCustomJoin(const std::string& roomName, bool& canPlay) {
     LeaveCurrentTeam();
     SetMyPlayerPropertiesForParty();
-    joinRoomNameOnConnect = Lower(roomName);
+    joinRoomNameOnConnect = TextHelpers::ToLower(roomName);
     canPlay = Client().JoinRoom(joinRoomNameOnConnect);
 }
 
@@ -765,7 +755,7 @@ void NetworkManager::OnJoinedRoom() {
     currentGameMode() = GetRoomGameMode();
     if (currentGameMode() && currentGameMode()->id == GameMode::BOMB_DEFUSE_ID)
         Shooter::selectedWeaponIndexes() = {-1, 11, 3, -1, -1};
-    SetURL("#" + Upper(roomName));
+    SetURL("#" + TextHelpers::ToUpper(roomName));
     ShowFindingMatchPanel(false);
     LoadRoomMap();
     if (!IsLeaving())
@@ -1021,6 +1011,7 @@ void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
     }
     for (const auto& shooter : PlayerController::shooters())
         if (shooter) shooter->gameRunning = false;
+    Shooter::StorePendingHeadshots();
     if (player) {
         if (Shooter* mine = player->GetComponent<Shooter>()) mine->gameRunning = false;
         if (PlayerInput* input = player->GetComponent<PlayerInput>()) input->OnGameEnded();

@@ -49,12 +49,7 @@ std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
     return sprite;
 }
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    GameObject& child = parent.world().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.AddComponent<engine::RectTransform>();
-    return child;
-}
+GameObject& Child(GameObject& parent, const std::string& name) { return engine::RectTransform::CreateChild(parent, name); }
 
 void BuildPanel(GameObject& root) {
     root.AddComponent<engine::RectTransform>();

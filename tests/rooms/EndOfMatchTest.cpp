@@ -72,6 +72,8 @@ struct EndOfMatchFixture : test::GameClientsFixture {
         ASSERT_TRUE(TeamSelectPanel::TryGet(panel));
         engine::Transform* target = panel->transform().Find(button);
         ASSERT_NE(target, nullptr) << button;
+        // The match scene's cursor controller holds picks back for its first 1.5 s; these players waited.
+        CursorController::canLock() = true;
         engine::EventSystem::Current().Click(target->gameObject());
         ASSERT_TRUE(FramesUntil([&] {
             engine::GameObject* me = p.MyPlayer();
@@ -236,7 +238,8 @@ TEST_F(EndOfMatchFixture, LeavingAPlaytestGoesBackToTheEditorAndKeepsTheRoom) {
     ann.World().MakeCurrent();
     MapBuilder::isPlaytestingRn() = true;
     ann.Match().LeaveGameBtnPressed();
-    EXPECT_EQ(AlltimeUIManager::instance()->loadingTransitionTxt->text, "Loading Zarn Editor...");
+    // The match scene streams the editor in, as it streams the room's next map.
+    EXPECT_EQ(AlltimeUIManager::instance()->loadingTransitionTxt->text, "Downloading ZarnEditor...");
     EXPECT_FALSE(ann.Match().leaveButtonWasPressed);
     EXPECT_TRUE(page->CallsTo("mapPlayEnd").empty());
     Frames(3);

@@ -60,6 +60,8 @@ struct TeamsFixture : test::GameClientsFixture {
         ASSERT_NE(panel, nullptr) << p.World().name();
         engine::Transform* target = panel->transform().Find(button);
         ASSERT_NE(target, nullptr) << button;
+        // The match scene's cursor controller holds picks back for its first 1.5 s; these players waited.
+        CursorController::canLock() = true;
         engine::EventSystem::Current().Click(target->gameObject());
     }
     static std::optional<Team> TeamOf(GamePlayer& p) {

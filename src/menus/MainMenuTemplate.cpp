@@ -1,0 +1,142 @@
+#include "menus/MainMenuTemplate.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/PostProcessVolume.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "menus/LobbyPlayerUI.h"
+#include "menus/UIManager.h"
+#include "rooms/LobbyPlayer.h"
+
+#include <string>
+
+namespace zarn {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr int kPartyCards = 4;
+constexpr int kBackgrounds = 3;
+constexpr int kPingBars = 3;
+
+GameObject& UiChild(GameObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
+    return engine::RectTransform::CreateChild(parent, name, position, size);
+}
+
+engine::Text& Label(GameObject& parent, const std::string& name, Vector2 position = {}) {
+    return UiChild(parent, name, position, {400, 60}).AddComponent<engine::Text>();
+}
+
+template <class Press> engine::Button& MenuButton(GameObject& parent, const std::string& name, Vector2 position, Press press) {
+    GameObject& go = UiChild(parent, name, position, {300, 120});
+    go.AddComponent<engine::Image>();
+    auto& button = go.AddComponent<engine::Button>();
+    button.onClick.Add(press);
+    return button;
+}
+
+// A badge: a parent object shown or hidden, with its count text.
+engine::Text& Badge(GameObject& parent, const std::string& name) {
+    GameObject& badge = UiChild(parent, name);
+    badge.SetActive(false);
+    return Label(badge, "Count");
+}
+
+} // namespace
+
+void BuildMainMenu(engine::World& world) {
+    GameObject& root = world.CreateGameObject("UIManager");
+    root.AddComponent<engine::AudioSource>(); // the menu's music
+    GameObject& canvasObject = UiChild(root, "MenuCanvas", {}, {1920, 1080});
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    auto& menu = root.AddComponent<UIManager>();
+    engine::Ref<UIManager> self(&menu);
+    menu.canvas = &canvas;
+
+    GameObject& backgrounds = UiChild(canvasObject, "Backgrounds", {}, {1920, 1080});
+    for (int i = 0; i < kBackgrounds; ++i) {
+        auto& image = UiChild(backgrounds, "Background" + std::to_string(i)).AddComponent<engine::Image>();
+        image.color.a = 0;
+        menu.backgroundImages.emplace_back(&image);
+    }
+    menu.fxRepeating = &UiChild(canvasObject, "FxRepeating").AddComponent<engine::RectTransform>();
+
+    menu.versionTxt = &Label(canvasObject, "VersionText");
+    menu.infoTxt = &Label(canvasObject, "InfoText");
+    menu.regionTxt = &Label(canvasObject, "RegionText");
+    GameObject& pingBars = UiChild(canvasObject, "PingBars");
+    for (int i = 0; i < kPingBars; ++i)
+        menu.regionPositives.emplace_back(&UiChild(pingBars, "PingBar" + std::to_string(i)).AddComponent<engine::Image>());
+
+    GameObject& account = UiChild(canvasObject, "Account");
+    menu.usernameTxts.emplace_back(&Label(account, "UsernameText"));
+    menu.mainMenuUsernameTxts.emplace_back(&Label(account, "WelcomeText"));
+    menu.coinTexts.emplace_back(&Label(account, "CoinsText"));
+    GameObject& level = UiChild(account, "Level");
+    menu.levelTxtLayoutGroup = &level.AddComponent<engine::LayoutGroup>();
+    menu.levelTxt = &Label(level, "LevelText");
+    menu.profileImage = &UiChild(account, "ProfileImage").AddComponent<engine::Image>();
+    menu.profileBackgroundImage = &UiChild(account, "ProfileBackground").AddComponent<engine::Image>();
+    menu.friendsCountTxt = &Label(account, "FriendsCountText");
+
+    menu.currentClassTxt = &Label(canvasObject, "CurrentClassText");
+    menu.currentClassImg = &UiChild(canvasObject, "CurrentClassImage").AddComponent<engine::Image>();
+    menu.gameModeTxt = &Label(canvasObject, "GameModeText");
+    menu.gameModeImg = &UiChild(canvasObject, "GameModeImage").AddComponent<engine::Image>();
+
+    menu.missionNotificationTxt = &Badge(canvasObject, "MissionsBadge");
+    menu.shopNotificationTxt = &Badge(canvasObject, "ShopBadge");
+    menu.inboxNotificationTxt = &Badge(canvasObject, "InboxBadge");
+
+    auto& play = MenuButton(canvasObject, "PlayButton", {0, -300}, [self] {
+        if (self) self->PlayPressed(false);
+    });
+    menu.playButtonRectTransform = play.GetComponent<engine::RectTransform>();
+    MenuButton(canvasObject, "ChangeClassButton", {-500, -300}, [self] {
+        if (self) self->ChangeClassButtonPressed();
+    });
+    MenuButton(canvasObject, "ChangeGameModeButton", {500, -300}, [self] {
+        if (self) self->ChangeGameModeButtonPressed();
+    });
+    GameObject& tip = UiChild(canvasObject, "LoadoutTip");
+    tip.SetActive(false);
+    menu.loadoutTip = &tip;
+
+    GameObject& party = UiChild(canvasObject, "Party");
+    GameObject& partyIdBox = UiChild(party, "PartyIdBox");
+    menu.currentPartyIdTxt = &Label(partyIdBox, "PartyIdText");
+    menu.leaderCrownImg = &UiChild(party, "LeaderCrown");
+    menu.addToLobbyButton = &MenuButton(party, "AddToLobbyButton", {}, [] {}).gameObject();
+    MenuButton(party, "LeavePartyButton", {0, -80}, [self] {
+        if (self) self->LeaveParty();
+    });
+    for (int i = 0; i < kPartyCards; ++i) {
+        GameObject& cardObject = UiChild(party, "PartyCard" + std::to_string(i));
+        auto& card = cardObject.AddComponent<LobbyPlayerUI>();
+        card.nameTxt = &Label(cardObject, "Name");
+        card.crown = &UiChild(cardObject, "Crown");
+        cardObject.SetActive(false);
+        menu.lobbyPlayerUIs.emplace_back(&card);
+    }
+
+    // Shown by the connection until it reaches the master server.
+    GameObject& connecting = UiChild(canvasObject, "ConnectingLoadingPanel", {}, {1920, 1080});
+    connecting.SetActive(false);
+    menu.connectingLoadingPanel = &connecting;
+    GameObject& finding = UiChild(canvasObject, "FindingMatchPanel", {}, {1920, 1080});
+    finding.SetActive(false);
+    menu.findingMatchPanel = &finding;
+
+    menu.postProcessVolume = &world.CreateGameObject("PostProcessing").AddComponent<engine::PostProcessVolume>();
+    menu.lobbyPlayer = &world.CreateGameObject("LobbyPlayer").AddComponent<LobbyPlayer>().transform();
+}
+
+} // namespace zarn
