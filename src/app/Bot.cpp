@@ -8,12 +8,16 @@
 #include "engine/Joystick.h"
 #include "engine/LayerMask.h"
 #include "engine/Mathf.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "modes/GameEndedPanel.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
 #include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"
 
 #include <algorithm>
@@ -31,11 +35,94 @@ MobileControls* Controls(engine::GameObject*& player) {
 
 } // namespace
 
-Bot::Bot(engine::World& w, std::uint32_t seed) : world(w), random(seed) {
-    hook = world.AddHook(engine::World::Phase::Input, [this] { Think(); });
+Bot::Bot(engine::World& w, std::uint32_t seed, std::vector<std::string> liked)
+    : world(w), random(seed), likedModes(std::move(liked)) {
+    // Some players never touch the team panel and let its countdown choose.
+    waitsForAutoPick = random.value() < 0.25f;
+    hook = world.AddHook(engine::World::Phase::Input, [this] {
+        TapPanels();
+        Think();
+    });
 }
 
 Bot::~Bot() { world.RemoveHook(hook); }
+
+bool Bot::Tap(engine::World& world, const std::string& objectName) {
+    engine::GameObject* target = world.Find(objectName);
+    if (!target || !target->activeInHierarchy()) return false;
+    engine::World* was = engine::World::Current();
+    world.MakeCurrent();
+    engine::EventSystem::Current().Click(*target, {960, 540});
+    if (was) was->MakeCurrent();
+    return true;
+}
+
+void Bot::TapPanels() {
+    ChooseTeam();
+    Vote();
+}
+
+void Bot::ChooseTeam() {
+    TeamSelectPanel* panel = nullptr;
+    if (!TeamSelectPanel::TryGet(panel)) {
+        teamTapAt = -1;
+        return;
+    }
+    const float now = world.time().realtimeSinceStartup;
+    if (teamTapAt < 0) {
+        // A moment to read the panel first.
+        teamTapAt = now + random.Range(0.8f, 2.5f);
+        teamTaps = random.value() < 0.5f ? 0 : 1;
+        return;
+    }
+    if (waitsForAutoPick || now < teamTapAt) return;
+    // A refused pick leaves the panel open with the reason: the other team next time.
+    const char* name = teamTaps++ % 2 == 0 ? "Team1Button" : "Team2Button";
+    if (engine::Transform* button = panel->transform().Find(name)) {
+        engine::EventSystem::Current().Click(button->gameObject(), {960, 540});
+        lastTeamButton = name;
+    }
+    teamTapAt = now + 1;
+}
+
+void Bot::Vote() {
+    GameEndedPanel* panel = GameEndedPanel::Instance();
+    if (!panel || !panel->gameObject().activeInHierarchy() || votedOn.get() == &panel->gameObject()) {
+        if (!panel) voteAt = -1;
+        return;
+    }
+    std::vector<int> shown;
+    for (int i = 0; i < GameEndedPanel::OPTIONS; ++i) {
+        const auto& option = panel->mapVoteGOs[static_cast<std::size_t>(i)];
+        if (option && option->activeInHierarchy() && panel->mapVoteBtns[static_cast<std::size_t>(i)]) shown.push_back(i);
+    }
+    if (shown.empty()) return;
+    const float now = world.time().realtimeSinceStartup;
+    if (voteAt < 0) {
+        voteAt = now + random.Range(1.0f, 5.0f);
+        return;
+    }
+    if (now < voteAt) return;
+    auto textOf = [&](int i) {
+        const auto& label = panel->mapVoteTxts[static_cast<std::size_t>(i)];
+        return label ? label->text : std::string();
+    };
+    // The second line of an option names its mode.
+    auto modeOf = [&](int i) {
+        const std::string text = textOf(i);
+        const std::size_t from = text.find("\r\n");
+        if (from == std::string::npos) return std::string();
+        const std::size_t to = text.find("\r\n", from + 2);
+        return text.substr(from + 2, to == std::string::npos ? std::string::npos : to - from - 2);
+    };
+    int choice = shown[static_cast<std::size_t>(random.Range(0, static_cast<int>(shown.size())))];
+    for (auto liked = likedModes.rbegin(); liked != likedModes.rend(); ++liked)
+        for (int i : shown)
+            if (modeOf(i) == *liked) choice = i;
+    lastVote = textOf(choice);
+    engine::EventSystem::Current().Click(panel->mapVoteBtns[static_cast<std::size_t>(choice)]->gameObject(), {960, 540});
+    votedOn = &panel->gameObject();
+}
 
 void Bot::Think() {
     engine::GameObject* player = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -18,16 +22,26 @@ namespace zarn {
   the way a person on a phone would, one finger on the move stick, one on
   the right half of the screen turning the view and one on the shoot button,
   and the game never knows.
-  Rule: the bot only touches the screen and the touch controls' objects; of
-  the game it reads only what a person sees on the screen: where the controls
-  are, where its own player got to, and the other players in plain sight.
+  Between fights it taps the panels a person taps: a team on the team choice
+  (or it lets the panel's countdown pick) and a map on the next-match vote.
+  Rule: the bot only touches the screen and the UI's objects; of the game it
+  reads only what a person sees on the screen: where the controls are, where
+  its own player got to, the other players in plain sight and the panels' texts.
 */
 class Bot {
 public:
-    Bot(engine::World& world, std::uint32_t seed);
+    // `likedModes`: the mode names it votes for first, in order.
+    Bot(engine::World& world, std::uint32_t seed, std::vector<std::string> likedModes = {});
     ~Bot();
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
+
+    // Taps the active object of that name in the bot's world; false when none is on screen.
+    static bool Tap(engine::World& world, const std::string& objectName);
+
+    // What the bot last tapped on the vote ("Map\r\nMode\r\n... Votes" as shown), and the team button.
+    const std::string& LastVote() const { return lastVote; }
+    const std::string& LastTeamButton() const { return lastTeamButton; }
 
 private:
     static constexpr int MOVE_FINGER = 1;
@@ -39,6 +53,10 @@ private:
     // Turns towards the nearest player in sight and holds the trigger once on target.
     bool Aim(engine::GameObject& player, class MobileControls& controls);
     void Release();
+    // The team choice and the vote, when their panels are open.
+    void TapPanels();
+    void ChooseTeam();
+    void Vote();
 
     engine::World& world;
     engine::Random random;
@@ -50,6 +68,15 @@ private:
     float nextTurnAt = 0;
     float turnSpeed = 0; // screen pixels a frame
     engine::Vector3 lastCheckedAt;
+
+    std::vector<std::string> likedModes;
+    bool waitsForAutoPick = false;
+    float teamTapAt = -1; // real time of the next tap on the open team panel; -1: none open
+    int teamTaps = 0;
+    float voteAt = -1;    // real time of the vote on the open results; -1: none open
+    engine::Ref<engine::GameObject> votedOn; // the results already voted on; empty once they close
+    std::string lastVote;
+    std::string lastTeamButton;
 };
 
 } // namespace zarn

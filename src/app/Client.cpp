@@ -3,6 +3,7 @@
 #include "app/LobbyScene.h"
 #include "app/MatchScene.h"
 #include "app/PlayerTemplate.h"
+#include "data/CloudClient.h"
 #include "data/StreamingAssetsLoader.h"
 #include "combat/Bomb.h"
 #include "engine/LayerMask.h"
@@ -10,6 +11,7 @@
 #include "player/Setup.h"
 #include "rooms/NetworkManager.h"
 #include "services/content/ContentHost.h"
+#include "services/cloud/Backend.h"
 #include "services/realtime/Backend.h"
 #include "services/webapi/WebApiService.h"
 #include "engine/TemplateRegistry.h"
@@ -63,6 +65,13 @@ Client::Client(const Options& options) {
     NetworkManager::RegisterConsoleCommands(commands);
     PlayerInput::RegisterConsoleCommands(commands);
     StreamingAssetsLoader::RegisterConsoleCommands(commands);
+    if (options.cloud) {
+        // The database client lives for the whole run, across scene loads.
+        options.cloud->Attach(w);
+        engine::GameObject& cloudObject = w.CreateGameObject("CloudClient");
+        w.DontDestroyOnLoad(cloudObject);
+        cloudObject.AddComponent<CloudClient>();
+    }
     w.scenes().LoadScene(0);
 }
 

@@ -9,6 +9,9 @@ class Backend;
 namespace services::webapi {
 class WebApiService;
 }
+namespace services::cloud {
+class Backend;
+}
 
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@ public:
         uint32_t seed = 1;
         services::realtime::Backend* rooms = nullptr; // the rooms service this client connects to
         const services::webapi::WebApiService* webApi = nullptr; // the game's web API, in process
+        services::cloud::Backend* cloud = nullptr; // the account database; none: no sign-in
     };
 
     explicit Client(const Options& options);

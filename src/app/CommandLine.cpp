@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
-#include "app/Bot.h"
+#include "app/BotMatch.h"
 #include "app/Client.h"
+#include "data/CloudClient.h"
+#include "data/PlayerDataStore.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -9,6 +11,7 @@
 #include "menus/ChatManager.h"
 #include "player/Health.h"
 #include "player/PlayerInput.h"
+#include "services/cloud/Backend.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
@@ -20,6 +23,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -74,142 +79,72 @@ void PrintOverlay(const char* title, std::ostream& out) {
     if (!any) out << "  (nothing shown)\n";
 }
 
-std::string Vector(engine::Vector3 v) {
-    return engine::Format("({0:F2}, {1:F2}, {2:F2})", {v.x, v.y, v.z});
+// Signs the player in, making the account on first use; false, with the reason in err, when that fails.
+bool SignIn(engine::World& w, const std::string& email, const std::string& password, std::ostream& out,
+            std::ostream& err) {
+    std::optional<std::string> answer;
+    auto await = [&] {
+        for (int i = 0; i < 600 && !answer; ++i) w.Step(kFrame);
+    };
+    CloudClient::EmailPasswordRegister(email, password, [&](const std::string& r) { answer = r; });
+    await();
+    if (answer && answer->find("already in use") != std::string::npos) {
+        answer.reset();
+        CloudClient::EmailPasswordLogin(email, password, [&](const std::string& r) { answer = r; });
+        await();
+    }
+    if (answer != PlayerDataStore::SUCCESS) {
+        err << "zarn: sign-in failed: " << answer.value_or("no answer") << "\n";
+        return false;
+    }
+    out << "signed in as " << PlayerDataStore::currentUser().displayName << " (" << PlayerDataStore::MYUID()
+        << "), " << PlayerDataStore::GetInt("coins", 0) << " coins\n";
+    return true;
 }
 
-// The player's client and the bot clients beside it on the same rooms service,
-// stepped together frame by frame.
-class LocalMatch {
-public:
-    LocalMatch(Client& player, services::realtime::Backend& rooms, int botCount) : player(player) {
-        for (int i = 1; i <= botCount; ++i) {
-            Client::Options options;
-            options.name = "bot" + std::to_string(i);
-            options.rooms = &rooms;
-            options.seed = static_cast<std::uint32_t>(100 + i);
-            bots.push_back(std::make_unique<Client>(options));
-            brains.push_back(std::make_unique<Bot>(bots.back()->world(), options.seed));
-        }
-    }
-
-    // Steps until `done` (asked in the player's world) or `seconds` have passed; whether it got done.
-    template <class Done> bool StepUntil(float seconds, Done done) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            player.world().MakeCurrent();
-            if (done()) return true;
-            for (auto& bot : bots) bot->world().Step(kFrame);
-            player.world().Step(kFrame);
-        }
-        player.world().MakeCurrent();
-        return done();
-    }
-
-    // Every bot quick-plays the player's mode, which finds the player's room.
-    void BotsJoin(const std::string& modeName, std::ostream& out) {
-        for (auto& bot : bots) {
-            engine::World& w = bot->world();
-            w.MakeCurrent();
-            NetworkManager* network = NetworkManager::instance();
-            bool canPlay = false;
-            if (network && NetworkManager::IsConnected() && network->SetCurrentGameMode(modeName))
-                network->PlayPressed(canPlay);
-            if (!canPlay) out << w.name() << ": quick play not sent\n";
-        }
-        StepUntil(20, [this] { return AllBotsPlaying(); });
-    }
-
-    // Where every player of the room stands, as the player's client sees them.
-    void PrintPlayers(std::ostream& out) {
-        player.world().MakeCurrent();
-        for (auto* view : player.world().FindObjectsOfType<services::realtime::NetworkView>()) {
-            if (!view->GetComponent<PlayerInput>()) continue;
-            out << "  " << (view->IsMine() ? "you" : "actor " + std::to_string(view->OwnerActorNr())) << " at "
-                << Vector(view->transform().position());
-            if (auto* health = view->GetComponent<Health>()) out << ", health " << health->currentHealth;
-            out << "\n";
-        }
-    }
-
-private:
-    bool AllBotsPlaying() {
-        for (auto& bot : bots) {
-            bot->world().MakeCurrent();
-            engine::GameObject* mine = nullptr;
-            if (!NetworkManager::TryGetMyPlayer(mine)) return false;
-        }
-        return true;
-    }
-
-    Client& player;
-    std::vector<std::unique_ptr<Client>> bots;
-    std::vector<std::unique_ptr<Bot>> brains;
+struct Account {
+    std::string email;
+    std::string password;
 };
 
-// Quick play from the menu into a match of the chosen mode, as the Play button does once connected.
-void PlayAMatch(LocalMatch& match, NetworkManager& network, const std::string& modeName, std::ostream& out) {
-    engine::World& w = engine::World::Require();
-    auto& rooms = services::realtime::RealtimeClient::Of(w);
-    bool canPlay = false;
-    network.PlayPressed(canPlay);
-    if (!canPlay) {
-        out << "quick play: not sent\n";
-        return;
-    }
-    engine::GameObject* player = nullptr;
-    bool spawned = match.StepUntil(20, [&] { return NetworkManager::TryGetMyPlayer(player); });
-    const services::realtime::Room* room = rooms.CurrentRoom();
-    if (!room) {
-        out << "quick play: no match joined\n";
-        return;
-    }
-    const GameModePtr& mode = NetworkManager::currentGameMode();
-    out << "joined room " << room->Name() << " (" << (mode ? mode->name : std::string("no mode")) << ")\n";
-    const auto& scene = w.scenes().GetActiveScene();
-    out << "map " << scene.buildIndex << " \"" << scene.name << "\"\n";
-    if (!spawned) {
-        out << "not spawned: the mode plays in teams, and choosing a team is not built\n";
-        return;
-    }
-    out << "spawned at " << Vector(player->transform().position()) << "\n";
-    match.BotsJoin(modeName, out);
-    out << "in the room: " << room->PlayerCount() << "/" << room->MaxPlayers() << " players\n";
-    match.StepUntil(10, [] { return false; });
-    out << "after 10 s:\n";
-    match.PrintPlayers(out);
-    out << "chat and kill feed:\n";
-    const auto& lines = ChatManager::Instance()->lines;
-    if (lines.empty()) out << "  (no lines)\n";
-    for (const std::string& line : lines) out << "  " << line << "\n";
+// A mode by its name or its number.
+GameModePtr ChooseMode(NetworkManager& network, const std::string& mode) {
+    const bool number = !mode.empty() && mode.size() < 6 && std::all_of(mode.begin(), mode.end(), ::isdigit);
+    return number ? network.SetCurrentGameMode(std::stoi(mode)) : network.SetCurrentGameMode(mode);
 }
 
-int Play(Client& client, services::realtime::Backend& rooms, const std::string& modeName, int botCount,
-         std::ostream& out, std::ostream& err) {
+int Play(Client& client, services::realtime::Backend& rooms, const std::string& modeName, BotMatch::Settings loop,
+         const Account& account, std::ostream& out, std::ostream& err) {
     engine::World& w = client.world();
     w.Step(kFrame);
     NetworkManager* network = NetworkManager::instance();
-    if (!network || !network->SetCurrentGameMode(modeName)) {
+    if (!network || !ChooseMode(*network, modeName)) {
         err << "zarn: unknown mode \"" << modeName << "\"; the modes are:";
         if (network)
             for (const GameModePtr& mode : network->gameModes) err << " \"" << mode->name << "\"";
-        err << "\n";
+        err << " (or their numbers)\n";
         w.Quit();
         return 2;
     }
-    LocalMatch match(client, rooms, botCount);
+    if (!account.email.empty() && !SignIn(w, account.email, account.password, out, err)) {
+        w.Quit();
+        return 1;
+    }
+    loop.mode = NetworkManager::currentGameMode()->name;
+    BotMatch match(client, rooms, loop);
     match.StepUntil(5, [] { return NetworkManager::IsConnected(); });
     const auto& menu = w.scenes().GetActiveScene();
     out << "scene " << menu.buildIndex << " \"" << menu.name << "\" loaded; ran " << w.time().frameCount
         << " frames (" << engine::ToInvariantString(w.time().time) << " s)\n";
     out << "rooms service: " << NetworkManager::getRegion() << "\n";
     PrintOverlay("menu", out);
-    if (NetworkManager::IsConnected()) {
-        PlayAMatch(match, *network, modeName, out);
-        PrintOverlay("match", out);
-    }
+    bool played = NetworkManager::IsConnected() && match.Run(out);
+    if (!NetworkManager::IsConnected()) out << "not connected to the rooms service\n";
+    PrintOverlay("menu", out);
     PrintLog(w.log(), out);
     w.Quit();
-    return 0;
+    if (!played) err << "zarn: the match loop stopped early (see above)\n";
+    return played ? 0 : 1;
 }
 
 // Waits up to one frame for standard input; true when a line can be read.
@@ -251,10 +186,22 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     app.add_option("--data-dir", dataDir, "Folder for the local preference store (default: the user's data folder)");
     app.add_flag("--release", release, "Run as a release build: developer log lines only with extra-logs on");
     std::string mode = "Free For All";
-    app.add_option("--mode", mode, "The game mode to quick-play (default: Free For All)");
+    app.add_option("--mode", mode, "The game mode to quick-play, by name or number (default: Free For All)");
     int bots = 3;
     app.add_option("--bots", bots, "Bot players that join the match (default: 3)")->check(CLI::Range(0, 15));
+    int seconds = 0;
+    app.add_option("--seconds", seconds, "Length of every match in seconds (default: the mode's own)")
+        ->check(CLI::Range(10, 3600));
+    std::uint32_t seed = 1;
+    app.add_option("--seed", seed, "Seed of the clients and bots, for a run that plays the same again (default: 1)");
     auto* console = app.add_subcommand("console", "Start the client and read developer console commands, one a line");
+    auto* play = app.add_subcommand("play", "Quick-play a match from the menu (also what runs without a command)");
+    play->fallthrough();
+    Account account;
+    auto* email = play->add_option("--email", account.email, "Sign in with this e-mail first (the account is made on first use)");
+    auto* password = play->add_option("--password", account.password, "The account's password");
+    email->needs(password);
+    password->needs(email);
     app.require_subcommand(0, 1);
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
@@ -271,23 +218,35 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
 
     services::realtime::Backend rooms; // the embedded rooms service
     std::optional<services::webapi::WebApiService> webApi; // the embedded web API and its store
+    std::optional<services::cloud::Backend> cloud;         // the embedded account database
     try {
         services::webapi::WebApiService::Settings apiSettings;
-        if (!dataDir.empty()) apiSettings.storePath = services::webapi::WebApiService::StoreFileIn(dataDir);
+        services::cloud::BackendSettings cloudSettings;
+        if (!dataDir.empty()) {
+            apiSettings.storePath = services::webapi::WebApiService::StoreFileIn(dataDir);
+            cloudSettings.storePath = services::cloud::Backend::StoreFileIn(dataDir);
+        }
         webApi.emplace(apiSettings);
+        cloud.emplace(cloudSettings);
     } catch (const std::exception& e) {
         err << app.get_name() << ": cannot open the data folder " << dataDir << ": " << e.what() << "\n";
         return 1;
     }
     Client::Options options;
     options.webApi = &*webApi;
+    options.cloud = &*cloud;
     options.name = "zarn";
     options.rooms = &rooms;
     options.dataFolder = dataDir;
     options.isDebugBuild = !release;
+    options.seed = seed;
     Client client(options);
     if (console->parsed()) return Console(client, in, out, err);
-    return Play(client, rooms, mode, bots, out, err);
+    BotMatch::Settings loop;
+    loop.bots = bots;
+    loop.matchSeconds = seconds;
+    loop.seed = seed;
+    return Play(client, rooms, mode, loop, account, out, err);
 }
 
 } // namespace zarn

@@ -1,14 +1,18 @@
 #include "app/LobbyScene.h"
 
 #include "app/AuthoredContent.h"
+#include "app/MatchScene.h"
 #include "combat/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "menus/MainMenuTemplate.h"
+#include "menus/UIManager.h"
 #include "player/PlatformDetector.h"
 #include "rooms/NetworkManager.h"
+#include "services/console/Console.h"
 #include "shell/AudioManager.h"
 #include "shell/MobileAds.h"
 #include "shell/SdkManager.h"
@@ -55,11 +59,14 @@ void BuildLobby(engine::World& world) {
     world.CreateGameObject("PlatformDetector").AddComponent<PlatformDetector>();
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     AddAudioManager(world);
+    AddSceneSingletons(world);
     engine::GameObject& sdk = world.CreateGameObject("SdkManager");
     sdk.AddComponent<SdkManager>().gameType = GameType::Zarn;
     sdk.AddComponent<MobileAds>();
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
+    BuildMainMenu(world);
+    UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }
 

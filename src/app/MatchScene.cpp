@@ -2,11 +2,13 @@
 
 #include "app/AuthoredContent.h"
 #include "combat/WeaponCarrier.h"
+#include "data/StreamingAssetsLoader.h"
 #include "engine/AudioListener.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Light.h"
 #include "engine/PostProcessVolume.h"
@@ -14,9 +16,15 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "modes/BackInCanvas.h"
+#include "modes/BattleRoyaleBackInCanvas.h"
 #include "modes/GunGameTopPanel.h"
 #include "modes/HardpointManager.h"
 #include "modes/ScoreboardTemplates.h"
+#include "modes/VozadaruziBackInCanvas.h"
+#include "player/CursorController.h"
+#include "player/KeybindManager.h"
+#include "player/QualityManager.h"
 #include "rooms/MapInfo.h"
 #include "shell/GamePausedPanel.h"
 
@@ -64,14 +72,49 @@ void RegisterModeTemplates() {
             root.AddComponent<GunGameTopPanel>();
         });
     ScoreboardTemplates::Register();
+    // The death screens the death cameras open, one per family of modes.
+    if (!templates.Has(BackInCanvas::TEMPLATE_NAME))
+        templates.Register(BackInCanvas::TEMPLATE_NAME, [](GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            auto& screen = root.AddComponent<BackInCanvas>();
+            screen.backInTxt = Label(root, "BackInTxt", {0, -200}, 40);
+            screen.byUsernameTxt = Label(root, "ByUsernameTxt", {0, 100}, 36);
+        });
+    if (!templates.Has(BattleRoyaleBackInCanvas::TEMPLATE_NAME))
+        templates.Register(BattleRoyaleBackInCanvas::TEMPLATE_NAME, [](GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            auto& screen = root.AddComponent<BattleRoyaleBackInCanvas>();
+            screen.spectatingTxt = Label(root, "SpectatingTxt", {0, -400}, 32);
+            screen.damageTxt = Label(root, "DamageTxt", {0, 0}, 28);
+            screen.byUsernameTxt = Label(root, "ByUsernameTxt", {0, 100}, 36);
+        });
+    if (!templates.Has(VozadaruziBackInCanvas::TEMPLATE_NAME))
+        templates.Register(VozadaruziBackInCanvas::TEMPLATE_NAME, [](GameObject& root) {
+            root.AddComponent<engine::RectTransform>();
+            auto& screen = root.AddComponent<VozadaruziBackInCanvas>();
+            GameObject& spectating = Child(root, "SpectatingPanel", {0, -400}, {600, 100});
+            screen.spectatingPanel = spectating;
+            screen.spectatingTxt = Label(spectating, "SpectatingTxt", {}, 32);
+            screen.damageTxt = Label(root, "DamageTxt", {0, 0}, 28);
+        });
 }
 
 } // namespace
 
+// The pointer lock, the key bindings and the graphics preset: every scene carries one of each.
+void AddSceneSingletons(engine::World& world) {
+    world.CreateGameObject("CursorController").AddComponent<CursorController>();
+    world.CreateGameObject("KeybindManager").AddComponent<KeybindManager>();
+    world.CreateGameObject("QualityManager").AddComponent<QualityManager>();
+}
+
 void BuildMatchScene(engine::World& world) {
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
+    AddSceneSingletons(world);
     RegisterModeTemplates();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
+    // The room's next map is fetched from here, so it comes with its bundle's contents.
+    world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();
@@ -95,6 +138,15 @@ void BuildMatchScene(engine::World& world) {
     match.enableForTeams.emplace_back(teamScores);
     match.youImgs.emplace_back(Child(teamScores, "YouCT", {-200, 0}, {40, 40}));
     match.youImgs.emplace_back(Child(teamScores, "YouT", {200, 0}, {40, 40}));
+    // Team "t" on the left, "ct" on the right: background, picture, score and its last increase.
+    for (const char* side : {"T", "CT"}) {
+        const float x = side[0] == 'T' ? -120.0f : 120.0f;
+        GameObject& team = Child(teamScores, std::string("Team") + side, {x, 0}, {200, 80});
+        match.teamBackgrounds.emplace_back(team.AddComponent<engine::Image>());
+        match.teamImages.emplace_back(Child(team, "Image", {-60, 0}, {60, 60}).AddComponent<engine::Image>());
+        match.teamTxts.emplace_back(Label(team, "ScoreTxt", {20, 0}, 36));
+        match.teamAddTxts.emplace_back(Label(team, "AddTxt", {20, -40}, 20));
+    }
 
     GameObject& priority = HudCanvas(world, "PriorityCanvas", match);
     match.priorityCanvas = priority.GetComponent<engine::RectTransform>();

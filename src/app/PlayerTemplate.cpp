@@ -4,6 +4,8 @@
 #include "combat/Shooter.h"
 #include "combat/DamageCircle.h"
 #include "combat/Grenade.h"
+#include "combat/Hitmark.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -19,6 +21,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/FallingCamera.h"
 #include "player/Health.h"
@@ -40,6 +43,7 @@ namespace zarn {
 namespace {
 
 constexpr int kWeaponSlots = 5;
+constexpr int kHitmarks = 4;
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     auto& object = parent.world().CreateGameObject(name);
@@ -79,6 +83,10 @@ void BuildPlayer(engine::GameObject& root) {
     auto& model = Child(root, "Gfx");
     auto& smoother = model.AddComponent<engine::PositionSmoother>();
     smoother.target = root.transform();
+    auto& animatorManager = model.AddComponent<CharacterAnimatorManager>();
+    animatorManager.animator = model.AddComponent<engine::Animator>();
+    auto& spine = Child(model, "Spine3");
+    spine.transform().SetLocalPosition({0, 1.5f, 0});
     auto& globalWeaponHolder = Child(model, "GlobalWeaponHolder");
     globalWeaponHolder.transform().SetLocalPosition({0.3f, 1.4f, 0.4f});
     auto& pivot = Child(root, "CameraParent");
@@ -113,8 +121,19 @@ void BuildPlayer(engine::GameObject& root) {
     std::vector<engine::Ref<DamageCircle>> damageCircles;
     for (int i = 0; i < 4; ++i) {
         auto& circle = Child(hud, "DamageCircle" + std::to_string(i));
-        damageCircles.push_back(&circle.AddComponent<DamageCircle>());
+        auto& marker = circle.AddComponent<DamageCircle>();
+        marker.me = root.transform();
+        damageCircles.push_back(&marker);
         circle.SetActive(false);
+    }
+    std::vector<engine::Ref<Hitmark>> hitmarks;
+    for (int i = 0; i < kHitmarks; ++i) {
+        auto& markObject = Child(hud, "Hitmark" + std::to_string(i));
+        auto& mark = markObject.AddComponent<Hitmark>();
+        mark.damageTxt = Child(markObject, "Damage").AddComponent<engine::Text>();
+        mark.images = {&Child(markObject, "Cross").AddComponent<engine::Image>()};
+        hitmarks.push_back(&mark);
+        markObject.SetActive(false);
     }
     auto& ammo = Child(hud, "Ammo");
     auto& ammoTxt = Child(ammo, "Value").AddComponent<engine::Text>();
@@ -161,6 +180,16 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.reloadingImage = reloadBar;
     shooter.generalTipTxt = generalTipTxt;
     shooter.onShotPanel = onShot;
+    shooter.characterAnimatorManager = animatorManager;
+    shooter.myCapsuleCollider = capsule;
+    shooter.head = headObject.transform();
+    shooter.legs = legs;
+    shooter.hitmarks = hitmarks;
+    shooter.overrideSpine3 = spine.transform();
+    shooter.cameraHolder = cameraObject.transform();
+    shooter.weaponHolder = weaponOffset.transform();
+    shooter.offsetVozadaruzi = localWeaponHolder.transform();
+    shooter.crosshairParent = crosshair.transform();
     auto& team = root.AddComponent<TeamMember>();
     shooter.teamMember = team;
 
@@ -185,6 +214,7 @@ void BuildPlayer(engine::GameObject& root) {
     auto& controller = root.AddComponent<PlayerController>();
     input.playerController = controller;
     input.shooter = shooter;
+    shooter.playerInput = input;
     input.ammoPanel = ammo;
     input.healthRectTransform = healthRow.GetComponent<engine::RectTransform>();
     input.crosshairParentParent = crosshair.gameObject();

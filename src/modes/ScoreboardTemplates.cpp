@@ -23,12 +23,7 @@ using engine::GameObject;
 
 GameObject& Child(GameObject& parent, const std::string& name, engine::Vector2 position = {},
                   engine::Vector2 size = {100, 40}) {
-    GameObject& child = parent.world().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    auto& rect = child.AddComponent<engine::RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return child;
+    return engine::RectTransform::CreateChild(parent, name, position, size);
 }
 
 engine::Text& Label(GameObject& parent, const std::string& name, engine::Vector2 position = {}) {

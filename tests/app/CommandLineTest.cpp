@@ -27,30 +27,65 @@ Outcome Zarn(std::vector<std::string> args, const std::string& input = "") {
 
 } // namespace
 
-TEST(CommandLine, PlayQuickPlaysFromTheMenuIntoAMatchAndPrintsTheLog) {
+TEST(CommandLine, PlayRunsTheWholeLoopOnTheDefaultsAndPrintsWhatThePlayerSees) {
     Outcome r = Zarn({});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("scene 0 \"Lobby\" loaded"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("rooms service: us"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("notification: <color=white>DEBUG MODE, Android"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("developer log:"), std::string::npos);
-    EXPECT_NE(r.out.find("joined room "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(Free For All)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("spawned at ("), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("in the room: 4/"), std::string::npos) << "three bots joined\n" << r.out;
-    EXPECT_NE(r.out.find("  actor 4 at ("), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("chat and kill feed:\n  <color=#83DE72>Guest_2</color> joined"), std::string::npos) << r.out;
+    // In the order a player meets them.
+    std::size_t at = 0;
+    for (const char* step : {"menu: you are Guest", "(guest), mode Free For All", "stored progress: rating ",
+                             "pressed Play", "joined room ", "(Free For All)", "in the room: 4/", "spawned at (",
+                             "match 1 running", "  progress: clock 0", "match 1 over", "chat and kill feed:\n",
+                             "</color> killed <color=", "results: Free For All_", "final standings:\n  1. Guest",
+                             "result: ", "rating 3500 -> ", "games played 1", "you voted for ", "the vote:",
+                             "Next Map: ", "next match: map ", "in the same room", "match 2 over", "games played 2",
+                             "back in the menu: scene 0 \"Lobby\"", "stored progress: rating "}) {
+        const std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << r.out;
+        at = found;
+    }
+}
+
+TEST(CommandLine, ASecondRunStartsFromTheProgressTheFirstStored) {
+    const auto dataDir =
+        (std::filesystem::temp_directory_path() / ("zarn-cli-progress-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dataDir);
+    auto run = [&] {
+        std::istringstream in;
+        std::ostringstream out, err;
+        int code = RunCommandLine({"zarn", "--data-dir", dataDir, "--bots", "2", "--seconds", "30", "--seed", "4"}, in,
+                                  out, err);
+        EXPECT_EQ(code, 0) << err.str();
+        return out.str();
+    };
+    auto stored = [](const std::string& out, bool last) {
+        const std::size_t at = last ? out.rfind("stored progress: ") : out.find("stored progress: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const std::string first = run();
+    EXPECT_EQ(stored(first, false), "stored progress: rating 3500, games played 0, ZP 0") << first;
+    EXPECT_NE(stored(first, true).find("games played 2"), std::string::npos) << first;
+    const std::string second = run();
+    EXPECT_EQ(stored(second, false), stored(first, true)) << second;
+    EXPECT_NE(stored(second, true).find("games played 4"), std::string::npos) << second;
+    std::filesystem::remove_all(dataDir);
 }
 
 TEST(CommandLine, BadInputIsAClearMessageAndExitTwo) {
-    for (auto args : {std::vector<std::string>{"--bogus"}, {"frob"}, {"console", "extra"}}) {
+    for (auto args : {std::vector<std::string>{"--bogus"}, {"frob"}, {"console", "extra"}, {"--bots", "16"},
+                      {"--bots", "two"}, {"--seconds", "9"}, {"--seconds", "3601"}, {"--seconds", "soon"},
+                      {"--seed", "-1"}, {"--seed", "x"}}) {
         Outcome r = Zarn(args);
-        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_EQ(r.code, 2) << args[0] << " " << args.back();
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
     Outcome mode = Zarn({"--mode", "Bogus"});
     EXPECT_EQ(mode.code, 2);
     EXPECT_NE(mode.err.find("unknown mode \"Bogus\"; the modes are: \"Free For All\""), std::string::npos) << mode.err;
+    EXPECT_EQ(Zarn({"--mode", "99"}).code, 2) << "no mode has that number";
     Outcome help = Zarn({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("console"), std::string::npos);
@@ -61,4 +96,33 @@ TEST(CommandLine, ConsoleRunsOneCommandALineAndGoesOnAfterErrors) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "false\ntrue\ntrue\n");
     EXPECT_EQ(r.err, "error: Unknown command: nope\nerror: extra-logs: expected a bool argument, got 'maybe'\n");
+}
+
+TEST(CommandLine, PlaySignsInFirstMakingTheAccountOnFirstUse) {
+    const auto dataDir =
+        (std::filesystem::temp_directory_path() / ("zarn-cli-account-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dataDir);
+    auto play = [&](const std::string& password) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        int code = RunCommandLine({"zarn", "--data-dir", dataDir, "--bots", "0", "play", "--email", "ann@players.zarn.io",
+                                   "--password", password},
+                                  in, out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    Outcome made = play("secret1");
+    ASSERT_EQ(made.code, 0) << made.err;
+    ASSERT_EQ(made.out.rfind("signed in as ann (", 0), 0u) << made.out;
+    const std::string identity = made.out.substr(0, made.out.find('\n'));
+
+    Outcome wrong = play("secret2");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_EQ(wrong.err, "zarn: sign-in failed: Error: Wrong email or password.\n");
+    EXPECT_EQ(wrong.out.find("joined room"), std::string::npos) << "no match without the account";
+
+    Outcome again = play("secret1");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out.substr(0, again.out.find('\n')), identity) << "the same account, not a new one";
+    EXPECT_EQ(Zarn({"play", "--email", "x@y.io"}).code, 2) << "an e-mail needs its password";
+    std::filesystem::remove_all(dataDir);
 }
