@@ -134,6 +134,9 @@ void Bot::Think() {
     engine::Input& input = world.input();
     engine::EventSystem& ui = engine::EventSystem::Current();
     engine::GameObject& stick = controls->moveJoystick->gameObject();
+    // The fingers lift off the old controls before they touch the new ones.
+    if (touching.get() != &controls->gameObject()) Release();
+    touching = &controls->gameObject();
     if (!moving) {
         stickAt = {200, 200};
         input.BeginTouch(MOVE_FINGER, stickAt);

@@ -68,6 +68,8 @@ private:
     float nextTurnAt = 0;
     float turnSpeed = 0; // screen pixels a frame
     engine::Vector3 lastCheckedAt;
+    // The controls the fingers are on; a new player (the next map) brings new ones.
+    engine::Ref<engine::GameObject> touching;
 
     std::vector<std::string> likedModes;
     bool waitsForAutoPick = false;

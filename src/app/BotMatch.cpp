@@ -107,14 +107,19 @@ BotMatch::~BotMatch() {
 }
 
 bool BotMatch::StepUntil(float seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+    // `done` may look into the bots' worlds; the player's is current again after it.
+    auto check = [&] {
         player.world().MakeCurrent();
-        if (done()) return true;
+        const bool result = done();
+        player.world().MakeCurrent();
+        return result;
+    };
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (check()) return true;
         for (Seat& seat : seats) seat.client->world().Step(kFrame);
         player.world().Step(kFrame);
     }
-    player.world().MakeCurrent();
-    return done();
+    return check();
 }
 
 std::string BotMatch::Progress() {
@@ -184,7 +189,6 @@ bool BotMatch::AllBotsPlaying() {
         seat.client->world().MakeCurrent();
         if (!InMatch()) return false;
     }
-    player.world().MakeCurrent();
     return true;
 }
 

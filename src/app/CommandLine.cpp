@@ -109,7 +109,8 @@ struct Account {
 
 // A mode by its name or its number.
 GameModePtr ChooseMode(NetworkManager& network, const std::string& mode) {
-    const bool number = !mode.empty() && mode.size() < 6 && std::all_of(mode.begin(), mode.end(), ::isdigit);
+    const bool number = !mode.empty() && mode.size() < 6 &&
+                        std::all_of(mode.begin(), mode.end(), [](unsigned char c) { return std::isdigit(c); });
     return number ? network.SetCurrentGameMode(std::stoi(mode)) : network.SetCurrentGameMode(mode);
 }
 

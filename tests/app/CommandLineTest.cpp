@@ -105,8 +105,8 @@ TEST(CommandLine, PlaySignsInFirstMakingTheAccountOnFirstUse) {
     auto play = [&](const std::string& password) {
         std::istringstream in;
         std::ostringstream out, err;
-        int code = RunCommandLine({"zarn", "--data-dir", dataDir, "--bots", "0", "play", "--email", "ann@players.zarn.io",
-                                   "--password", password},
+        int code = RunCommandLine({"zarn", "--data-dir", dataDir, "--bots", "0", "--seconds", "20", "play", "--email",
+                                   "ann@players.zarn.io", "--password", password},
                                   in, out, err);
         return Outcome{code, out.str(), err.str()};
     };
