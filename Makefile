@@ -21,8 +21,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# `make play -- --email E --password P`: the words after the goal go to zarn play.
+ifeq (play,$(firstword $(MAKECMDGOALS)))
+PLAY_ARGS := $(wordlist 2,$(words $(MAKECMDGOALS)),$(MAKECMDGOALS))
+ifneq ($(PLAY_ARGS),)
+$(eval $(PLAY_ARGS):;@:)
+endif
+endif
+
 play: build
-	@$(BUILD)/src/app/zarn
+	@$(BUILD)/src/app/zarn play $(PLAY_ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -186,8 +186,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     bool release = false;
     app.add_option("--data-dir", dataDir, "Folder for the local preference store (default: the user's data folder)");
     app.add_flag("--release", release, "Run as a release build: developer log lines only with extra-logs on");
-    std::string mode = "Free For All";
-    app.add_option("--mode", mode, "The game mode to quick-play, by name or number (default: Free For All)");
+    std::string mode = "Team Deathmatch";
+    app.add_option("--mode", mode, "The game mode to quick-play, by name or number (default: Team Deathmatch)");
     int bots = 3;
     app.add_option("--bots", bots, "Bot players that join the match (default: 3)")->check(CLI::Range(0, 15));
     int seconds = 0;

@@ -42,6 +42,7 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
+#include "player/CharacterSkinManager.h"
 #include "player/CursorController.h"
 #include "player/Health.h"
 #include "player/JumpPad.h"
@@ -238,7 +239,7 @@ void Shooter::ReadInstantiationData(const NetworkView* view) {
         DebugNew::LogWarning("Shooter: skin " + std::to_string(mySkinIndex) + " is not a skin");
         mySkinIndex = 0;
     }
-    // The character's look is applied once character skins are built.
+    ApplyCharacterSkin();
 }
 
 void Shooter::SetUpOwnLoadout() {
@@ -558,7 +559,11 @@ void Shooter::RPCOnClassChanged(int newClass, int skinIndex, int hatIndex) {
     myClassIndex = newClass;
     mySkinIndex = skinIndex;
     myHatIndex = hatIndex;
-    // The character's look is applied once character skins are built.
+    ApplyCharacterSkin();
+}
+
+void Shooter::ApplyCharacterSkin() {
+    if (auto* skins = GetComponentInChildren<CharacterSkinManager>(true)) skins->SetCharacterSkin(mySkinIndex, myHatIndex, false);
 }
 
 // ---- Reload ----

@@ -367,6 +367,8 @@ private:
     bool FromOwner(const services::realtime::RpcInfo& info, const char* method) const;
     void ReadInstantiationData(const services::realtime::NetworkView* view);
     void SetUpOwnLoadout();
+    // Dresses the character in its skin and hat.
+    void ApplyCharacterSkin();
     void RebuildMagazines();
     void FillSlot(int slot, int weaponIndex, int ammo);
     void StartReload();

@@ -36,10 +36,11 @@ TEST(CommandLine, PlayRunsTheWholeLoopOnTheDefaultsAndPrintsWhatThePlayerSees) {
     EXPECT_NE(r.out.find("developer log:"), std::string::npos);
     // In the order a player meets them.
     std::size_t at = 0;
-    for (const char* step : {"menu: you are Guest", "(guest), mode Free For All", "stored progress: rating ",
-                             "pressed Play", "joined room ", "(Free For All)", "in the room: 4/", "spawned at (",
-                             "match 1 running", "  progress: clock 0", "match 1 over", "chat and kill feed:\n",
-                             "</color> killed <color=", "results: Free For All_", "final standings:\n  1. Guest",
+    for (const char* step : {"menu: you are Guest", "(guest), mode Team Deathmatch", "stored progress: rating ",
+                             "pressed Play", "joined room ", "(Team Deathmatch)", "in the room: 4/", "spawned at (",
+                             "you are in team \"", "match 1 running", "  progress: clock 0", "match 1 over",
+                             "chat and kill feed:\n", "</color> killed <color=", "results: Team Deathmatch_",
+                             "final standings:\n team ", "  1. Guest",
                              "result: ", "rating 3500 -> ", "games played 1", "you voted for ", "the vote:",
                              "Next Map: ", "next match: map ", "in the same room", "match 2 over", "games played 2",
                              "back in the menu: scene 0 \"Lobby\"", "stored progress: rating "}) {
