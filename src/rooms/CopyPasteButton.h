@@ -1,18 +1,42 @@
 #pragma once
 
 #include "engine/Clipboard.h"
+#include "engine/InputField.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Object.h"
+#include "engine/PointerHandler.h"
+#include "engine/Text.h"
 #include "engine/World.h"
+#include "shell/DebugNew.h"
 
 #include <functional>
 #include <string>
 
 namespace zarn {
 
-// The copy and paste buttons. Only the clipboard reading that the overlay's
-// paste shortcut needs exists yet; the page's clipboard message ends here too.
-class CopyPasteButton {
+// A button that copies its field's text to the clipboard, or pastes the
+// clipboard into it; room names and invite links travel this way, so
+// whitespace is dropped both ways. The page's clipboard message ends here too.
+class CopyPasteButton : public engine::MonoBehaviour, public engine::PointerHandler {
 public:
     using ClipboardCallback = std::function<void(const std::string&)>;
+
+    // The first one set is the field: a label, a rich text input or a plain one.
+    engine::Ref<engine::Text> textRef;
+    engine::Ref<engine::InputField> inputFieldRef;
+    engine::Ref<engine::InputField> inputField2Ref;
+    bool isPaste = false;
+    engine::Ref<engine::Text> showCopiedTxtOptional;
+
+    void OnPointerDown(const engine::PointerEventData&) override { OnClicked(); }
+    void OnClicked();
+    void ResetCopiedTxt();
+
+    // Puts `str` on the clipboard and says so.
+    static void CopyString(const std::string& str);
+    static void CopyTextMobile(const std::string& str) { CopyString(str); }
+    // `text` without " ", "\n", "\t", "\r", "\v" and "\f".
+    static std::string WithoutWhitespace(std::string text);
 
     // The pending clipboard reader of this client; empty when nobody waits.
     static ClipboardCallback& currentCallback() { return engine::World::Require().Statics<Pending>().callback; }
@@ -25,6 +49,7 @@ public:
 
     // The reader is taken before it runs, so it may ask again.
     static void OnGotClipboard(const std::string& clipboard) {
+        DebugNew::Log("OnGotClipboard:" + clipboard);
         ClipboardCallback call = std::move(currentCallback());
         currentCallback() = nullptr;
         if (call) call(clipboard);

@@ -46,7 +46,9 @@
 #include <cctype>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zarn {
 
@@ -161,6 +163,16 @@ std::string NetworkManager::getRegion() { return IsConnected() ? CloudRegion() :
 
 void NetworkManager::RegisterConsoleCommands(services::console::Console& console) {
     console.AddCommand("getRegion", "Prints the connected region", [] { return getRegion(); });
+    auto net = [] {
+        NetworkManager* self = instance();
+        if (!self) throw std::runtime_error("no connection in this client");
+        return self;
+    };
+    console.AddCommand("open-party", "Opens a party room and prints its name", [net] { return net()->OpenParty(""); });
+    console.AddCommand("join-party", "Joins a party room by name", [net](const std::string& lobbyId) {
+        net()->JoinParty(lobbyId);
+    });
+    console.AddCommand("leave-party", "Leaves the current party room", [net] { net()->LeaveParty(); });
 }
 
 // ---- Lifecycle ----
@@ -218,9 +230,11 @@ void NetworkManager::OnConnectedToMaster() {
     SdkManager::SetBanners(BannerState::Bottom, BannerState::Right, BannerState::Hidden);
     state().OnConnectedToMasterServer.Invoke(CloudRegion());
     if (SettingsPanel::instance()) SettingsPanel::OnConnected(CloudRegion());
-    SetLoadingTransition("", false, [] {
+    // Back from a room whose left callback already gave the request to the menu: joining twice would fail.
+    const bool handedOver = std::exchange(state().roomRequestHandedOver, false);
+    SetLoadingTransition("", false, [handedOver] {
         const std::string& request = urlRoomNameRequest();
-        if (TextHelpers::IsBlank(request)) return;
+        if (handedOver || TextHelpers::IsBlank(request)) return;
         if (UIManager* m = UIManager::TryGetInstance()) m->OnCustomRoomRequested(request);
     }, 0);
 
@@ -499,18 +513,145 @@ bool NetworkManager::CurrentRoomIsParty() {
 
 std::string NetworkManager::CurrentPartyLeaderId() {
     const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
-    if (!room) return {};
-    return RoomProperties::GetString(room->CustomProperties(), RoomProperties::LEADER_KEY).value_or("");
+    if (!room || !CurrentRoomIsParty()) return NO_PARTY_LEADER;
+    return RoomProperties::GetString(room->CustomProperties(), RoomProperties::LEADER_KEY).value_or(NO_PARTY_LEADER);
+}
+
+// ---- Parties ----
+
+std::string NetworkManager::OpenParty(const std::string& inviteUid) {
+    inviteUidOnPartyJoined() = inviteUid;
+    if (Client().InRoom()) {
+        DebugNew::LogError("Cannot open lobby while in a room!");
+        // Kept, the friend would be invited into whichever party is joined next.
+        inviteUidOnPartyJoined().clear();
+        return {};
+    }
+    RoomOptions options;
+    options.maxPlayers = PARTY_MAX_PLAYERS;
+    options.isVisible = false;
+    options.isOpen = true;
+    options.publishUserId = true;
+    options.customRoomPropertiesForLobby = {GAME_MODE_KEY, MAP_KEY};
+    options.customRoomProperties = {{RoomProperties::LOBBY_KEY, true}, {RoomProperties::LEADER_KEY, Client().UserId()}};
+    const std::string name = GenerateRoomName(4, true);
+    const bool sent = Client().CreateRoom(name, options);
+    SetLoadingTransition("Creating Party: '" + name + "'...", true);
+    if (sent) return name;
+    inviteUidOnPartyJoined().clear();
+    // Left unsent, the loading screen would wait for ever.
+    OnDisconnectedSimulate(false, ServerConnection::MasterServer);
+    return {};
+}
+
+void NetworkManager::SendPendingPartyInvite() {
+    std::string uid = std::exchange(inviteUidOnPartyJoined(), std::string());
+    if (TextHelpers::IsBlank(uid)) return;
+    // The friend list sends the invite itself once it exists; until then it is only logged.
+    DebugNew::Log("Inviting " + uid + " to the party");
+}
+
+void NetworkManager::JoinParty(const std::string& lobbyId) {
+    SetMyPlayerPropertiesForParty();
+    engine::Ref<NetworkManager> self(this);
+    SetLoadingTransition("Joining...", true, [self, lobbyId] {
+        if (!self) return;
+        self->Invoke("JoinParty", 0.5f, [self, lobbyId] {
+            if (!self) return;
+            RealtimeClient& client = self->Client();
+            if (client.JoinRoom(lobbyId)) {
+                SetLoadingTransition("Joining Party: '" + lobbyId + "'...", true);
+            } else if (CurrentRoomIsParty()) {
+                self->LeaveParty();
+            } else if (client.InRoom()) {
+                // The left-room callback hands the request to the menu.
+                urlRoomNameRequest() = lobbyId;
+                client.LeaveRoom();
+            } else {
+                self->OnDisconnectedSimulate(false, ServerConnection::MasterServer);
+            }
+        });
+    });
 }
 
 void NetworkManager::LeaveParty() {
     if (!CurrentRoomIsParty()) return;
-    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
-        overlay->ShowMessageCustom("Leaving Party: '" + Client().CurrentRoom()->Name() + "'...");
+    SetLoadingTransition("Leaving Party: '" + Client().CurrentRoom()->Name() + "'...", true);
     Client().LeaveRoom();
 }
 
+bool NetworkManager::StartPartyMatch(const RoomOptions& options) {
+    services::realtime::Room* room = Client().CurrentRoom();
+    if (!room || !CurrentRoomIsParty() || CurrentPartyLeaderId() != Client().UserId()) return false;
+    Hashtable properties = options.customRoomProperties;
+    properties.Set(RoomProperties::LOBBY_KEY, false);
+    // Every member, the leader too, loads the map when this change comes back.
+    if (!room->SetCustomProperties(properties)) return false;
+    room->SetIsVisible(true);
+    room->SetIsOpen(true);
+    room->SetMaxPlayers(options.maxPlayers);
+    return true;
+}
+
+void NetworkManager::OnPartyMembershipChanged(const services::realtime::Player& player, const std::string& what) {
+    std::string name = TextHelpers::IsBlank(player.NickName())
+                           ? engine::Format("{0}_{1}", {GUEST_NAME, std::to_string(player.ActorNumber())})
+                           : player.NickName();
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+        overlay->ShowMessageCustom("<color=#83DE72>" + name + "</color> " + what);
+    if (UIManager* menu = UIManager::TryGetInstance()) menu->OnPartyUpdate();
+}
+
+// ---- Page address ----
+
 void NetworkManager::SetURL(const std::string& add) { services::host::HostPage::Current().Call("SetURL", {add}); }
+
+std::string NetworkManager::GetParameter(const std::string& key) {
+    const std::string name = SdkManager::CurrentSdkType() == SdkType::Poki ? "gd" + key : key;
+    const std::string& address = engine::Application::Current().absoluteURL;
+    const std::size_t start = address.find('?');
+    if (start == std::string::npos) return {};
+    // The query ends at the next "?" or at the fragment.
+    const std::size_t end = address.find_first_of("?#", start + 1);
+    const std::string query = address.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    std::size_t from = 0;
+    while (from <= query.size()) {
+        std::size_t amp = query.find('&', from);
+        if (amp == std::string::npos) amp = query.size();
+        const std::string pair = query.substr(from, amp - from);
+        const std::size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == name) {
+            std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+            return TextHelpers::IsBlank(value) ? std::string() : value;
+        }
+        from = amp + 1;
+    }
+    return {};
+}
+
+void NetworkManager::ReadInviteFromAddress() {
+    const std::string& address = world().application().absoluteURL;
+    std::string room = GetParameter("room");
+    if (const std::size_t hash = address.find('#'); hash != std::string::npos) {
+        const std::size_t end = address.find('#', hash + 1);
+        room = address.substr(hash + 1, end == std::string::npos ? std::string::npos : end - hash - 1);
+        std::erase(room, '/');
+        room = TextHelpers::ToLower(room);
+    }
+    if (TextHelpers::IsBlank(room)) {
+        urlRoomNameRequest().clear();
+        urlRegionRequest().clear();
+        return;
+    }
+    urlRoomNameRequest() = room;
+    const char last = room.back();
+    if (std::isdigit(static_cast<unsigned char>(last))) {
+        urlRegionRequest() = SettingsPanel::RegionIndexToToken(last - '0');
+    } else {
+        ErrorNotification("Malformed URL!");
+        urlRegionRequest() = "us";
+    }
+}
 
 // ---- Matchmaking ----
 
@@ -738,6 +879,9 @@ void NetworkManager::OnJoinRoomFailed(int code, const std::string& message) {
 
 void NetworkManager::OnJoinedRoom() {
     joinRoomNameOnConnect.clear();
+    // A join by name ends here; kept, the next room left would join it again.
+    urlRoomNameRequest().clear();
+    urlRegionRequest().clear();
     SetMyPlayerPropertiesForParty();
     const std::string roomName = Client().CurrentRoom()->Name();
     if (SdkManager::CurrentSdkType() == SdkType::CrazyGames)
@@ -782,7 +926,10 @@ void NetworkManager::OnLeftRoom() {
     SetURL("");
     UIManager* menu = UIManager::TryGetInstance();
     if (!menu) return;
-    if (!TextHelpers::IsBlank(urlRoomNameRequest())) menu->OnCustomRoomRequested(urlRoomNameRequest());
+    if (!TextHelpers::IsBlank(urlRoomNameRequest())) {
+        state().roomRequestHandedOver = true;
+        menu->OnCustomRoomRequested(urlRoomNameRequest());
+    }
     menu->OnPartyUpdate();
 }
 
@@ -824,7 +971,7 @@ void NetworkManager::OnMapChanged(const Hashtable& changed, int map) {
 }
 
 void NetworkManager::OnPlayerEnteredRoom(services::realtime::Player& player) {
-    if (CurrentRoomIsParty()) return; // the party cards follow the party's own rules
+    if (CurrentRoomIsParty()) return OnPartyMembershipChanged(player, "joined");
     if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->UpdateLeaderboard();
     std::string name = TextHelpers::IsBlank(player.NickName())
                            ? engine::Format("{0}_{1}", {GUEST_NAME, std::to_string(player.ActorNumber())})
@@ -832,8 +979,8 @@ void NetworkManager::OnPlayerEnteredRoom(services::realtime::Player& player) {
     if (ChatManager* chat = ChatManager::Instance()) chat->AddMessage("<color=#83DE72>" + name + "</color> joined", -1, false);
 }
 
-void NetworkManager::OnPlayerLeftRoom(services::realtime::Player&) {
-    if (CurrentRoomIsParty()) return;
+void NetworkManager::OnPlayerLeftRoom(services::realtime::Player& player) {
+    if (CurrentRoomIsParty()) return OnPartyMembershipChanged(player, "left.");
     if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->UpdateLeaderboard();
     if (GameEndedPanel* panel = GameEndedPanel::Instance()) panel->UpdateMapVotes();
 }

@@ -84,6 +84,8 @@ public:
         std::string fixedRegion; // of the stored server settings
         std::string urlRoomNameRequest;
         std::string urlRegionRequest;
+        std::string inviteUidOnPartyJoined;
+        bool roomRequestHandedOver = false; // by the left-room callback, until the master server is reached
         std::string preloadedMap;
         engine::Ref<engine::GameObject> myPlayer;
         GameModePtr currentGameMode;
@@ -101,6 +103,8 @@ public:
     static std::string& tempRegion() { return state().tempRegion; }
     static std::string& urlRoomNameRequest() { return state().urlRoomNameRequest; }
     static std::string& urlRegionRequest() { return state().urlRegionRequest; }
+    // The friend to invite once the party being opened is joined.
+    static std::string& inviteUidOnPartyJoined() { return state().inviteUidOnPartyJoined; }
     static std::string& preloadedMap() { return state().preloadedMap; }
     static GameModePtr& currentGameMode() { return state().currentGameMode; }
     // A quick play's room list is on its way; the next list is acted on.
@@ -141,12 +145,27 @@ public:
     static void SetMyPlayerPropertiesForParty();
     // In a room whose "Lobby" is true.
     static bool CurrentRoomIsParty();
-    // The party room's "Leader"; empty outside a party.
+    // The party room's "Leader"; "none" outside a party or without a leader.
     static std::string CurrentPartyLeaderId();
+    static constexpr const char* NO_PARTY_LEADER = "none";
+    static constexpr int PARTY_MAX_PLAYERS = 4;
+    // Opens an invisible party room led by this client; its name, or empty when
+    // in a room already or the request was not sent. `inviteUid` (may be blank)
+    // is invited once the party is joined.
+    std::string OpenParty(const std::string& inviteUid);
+    // Joins the party room `lobbyId` by name, half a second after the loading text shows.
+    void JoinParty(const std::string& lobbyId);
     // In a party room: says so and leaves it.
     void LeaveParty();
+    // The leader turns the party room into the match `options` describe: the
+    // room takes its "C0".."C2" and stops being a party, every member loads the
+    // map. Whether the change was sent; false for anyone but the leader.
+    bool StartPartyMatch(const services::realtime::RoomOptions& options);
     // The page address's fragment; the native channel has no page to tell.
     static void SetURL(const std::string& add);
+    // The value of `key` in the page address's query; empty when missing or blank.
+    // On the Poki portal the key is read with "gd" before it.
+    static std::string GetParameter(const std::string& key);
 
     // A room to join as soon as the master server is reached; kept until that
     // join succeeds or fails, so a disconnect in between joins again.
@@ -237,11 +256,12 @@ private:
     std::unordered_map<int, double> spawnPointUsageTimes;
 
     // Seams of later work.
-    // Parties: the party room made into a match, and the invite waiting for the party to be joined.
-    bool StartPartyMatch(const services::realtime::RoomOptions&) { return false; }
-    void SendPendingPartyInvite() {}
-    // Parties and invite links: the room named in the page address.
-    void ReadInviteFromAddress() {}
+    // The invite waiting for the party to be joined.
+    void SendPendingPartyInvite();
+    // The room named in the page address's fragment or query, as a pending join by name.
+    void ReadInviteFromAddress();
+    // A party member's arrival or departure, told and shown on the party cards.
+    void OnPartyMembershipChanged(const services::realtime::Player& player, const std::string& what);
     // The match scene's default camera.
     void SwitchDefaultCameraOn() {}
 };
