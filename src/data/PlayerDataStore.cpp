@@ -4,11 +4,15 @@
 #include "data/CloudClient.h"
 #include "data/JsonAndDictionary.h"
 #include "data/NewEncryptor.h"
+#include "data/RandomStringGenerator.h"
 #include "services/cloud/DatabaseClient.h"
+#include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
+#include "player/CursorController.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
@@ -68,6 +72,18 @@ struct PlayerDataStoreStatics {
     std::shared_ptr<SignInAttempt> signIn;
     int setUserGeneration = 0; // a record read answered after a newer sign-in or a sign-out is dropped
     services::tween::Tween sessionTimer;
+
+    // Requests waiting for the page, by request id.
+    std::map<std::string, PlayerDataStore::StringCallback> getCallbackDictionary;
+    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionary;
+    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionaryNew;
+    // Single pending callbacks: a new request of the kind replaces the old one.
+    PlayerDataStore::StringCallback onLoginGoogle;
+    PlayerDataStore::StringCallback currentGetPromoCallback;
+    PlayerDataStore::StringCallback currentGetUserIdOfUsernameCall;
+    PlayerDataStore::StringCallback friendReqThen;
+    std::map<std::string, std::string> usernameCache;
+    PlayerDataStore::PanelHooks panelHooks;
 };
 
 PlayerDataStoreStatics& S() { return engine::World::Require().Statics<PlayerDataStoreStatics>(); }
@@ -505,7 +521,7 @@ void PlayerDataStore::GetInt(const std::string& intName, int defaultValue, IntCa
         return;
     }
     std::string path = std::string("users/") + MYUID() + (isPublic ? "/public/" : "/") + intName;
-    GetData(path, [getCallback, defaultValue](const std::string& raw) {
+    RequestData(path, [getCallback, defaultValue](const std::string& raw) {
         if (getCallback) getCallback(ParseWholeNumber(raw).value_or(defaultValue));
     });
 }
@@ -515,14 +531,347 @@ void PlayerDataStore::GetRealString(const std::string& stringName, StringCallbac
         if (getCallback) getCallback(engine::PlayerPrefs::Current().GetString(stringName, ""));
         return;
     }
-    GetData("users/" + MYUID() + "/" + stringName, std::move(getCallback));
+    RequestData("users/" + MYUID() + "/" + stringName, std::move(getCallback));
 }
 
-void PlayerDataStore::GetData(const std::string& path, StringCallback /*call*/) {
-    // The page's replies are not read yet; on phones no page answers anyway.
-    CallPage("getData", {path});
+namespace {
+
+// The payload is everything before the last "&": request ids never hold one,
+// so a payload that does still reaches its request.
+std::optional<std::pair<std::string, std::string>> SplitPageReply(const std::string& text) {
+    size_t amp = text.rfind(PlayerDataStore::RESULT_SPLITTER);
+    if (amp == std::string::npos) return std::nullopt;
+    return std::make_pair(text.substr(0, amp), text.substr(amp + 1));
 }
 
+std::string NewRequestId() { return RandomStringGenerator::Generate(PlayerDataStore::REQUEST_ID_LENGTH); }
+
+void CallPageWith(const std::string& function, std::vector<services::host::HostArg> args) {
+    services::host::HostPage::Current().Call(function, std::move(args));
+}
+
+// Takes the pending callback of `id` out of `pending`; empty when none waits.
+PlayerDataStore::StringCallback TakePending(std::map<std::string, PlayerDataStore::StringCallback>& pending,
+                                            const std::string& id) {
+    auto it = pending.find(id);
+    if (it == pending.end()) return {};
+    auto call = std::move(it->second);
+    pending.erase(it);
+    return call ? call : [](const std::string&) {};
+}
+
+void Answer(PlayerDataStore::StringCallback& pending, const std::string& text) {
+    auto call = std::move(pending);
+    pending = nullptr;
+    if (call) call(text);
+}
+
+std::vector<std::string> SplitIds(const std::string& list) {
+    std::vector<std::string> ids;
+    if (TextHelpers::IsBlank(list)) return ids;
+    std::string compact = WithoutChars(list, " ");
+    size_t start = 0;
+    while (true) {
+        size_t comma = compact.find(',', start);
+        ids.push_back(compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ids;
+}
+
+void Notify(const std::string& text, bool isError) {
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(text, isError);
+}
+
+std::optional<float> ReadNumber(const nlohmann::ordered_json& value) {
+    if (value.is_number()) return value.get<float>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string& text = value.get_ref<const std::string&>();
+    float number = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, number);
+    if (ec != std::errc{} || ptr != last || first == last) return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+PlayerDataStore::PanelHooks& PlayerDataStore::panelHooks() { return S().panelHooks; }
+
+size_t PlayerDataStore::PendingRequestCount() {
+    auto& s = S();
+    return s.getCallbackDictionary.size() + s.setCallbackDictionary.size() + s.setCallbackDictionaryNew.size();
+}
+
+void PlayerDataStore::RequestData(const std::string& path, StringCallback call) {
+    std::string id = NewRequestId();
+    S().getCallbackDictionary[id] = std::move(call);
+    CallPage("getData", {path, id});
+}
+
+void PlayerDataStore::GoogleLogin(SetCallback _onLoginGoogle) {
+    S().onLoginGoogle = std::move(_onLoginGoogle);
+    CallPage("GoogleLogin", {});
+}
+
+void PlayerDataStore::GetData(const std::string& varname, StringCallback call, bool isPublic) {
+    RequestData("users/" + MYUID() + (isPublic ? "/public/" : "/") + varname, std::move(call));
+}
+
+void PlayerDataStore::GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall) {
+    std::string id = NewRequestId();
+    S().getCallbackDictionary[id] = std::move(rawCall);
+    CallPageWith("getDataRaw", {forceLatest, path, id});
+}
+
+void PlayerDataStore::AdminSetData(const std::string& uid, const std::string& varname, const std::string& value,
+                                   SetCallback call, bool isPublic) {
+    std::string id = NewRequestId();
+    S().setCallbackDictionary[id] = std::move(call);
+    CallPage("setDataNew", {"users/" + uid + (isPublic ? "/public" : ""), varname, value, id});
+}
+
+void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallback call,
+                                      const std::vector<std::string>& parameters) {
+    std::string id = NewRequestId();
+    S().setCallbackDictionaryNew[id] = std::move(call);
+    std::vector<std::string> args = parameters;
+    DebugNew::Log(engine::Format("final index{0} adding reqid", {std::to_string(args.size())}));
+    args.push_back(id);
+    DebugNew::Log("final:");
+    for (size_t i = 0; i < args.size(); ++i)
+        DebugNew::Log(engine::Format("final[{0}]:{1}", {std::to_string(i), args[i]}));
+    CallPage(funcName, args);
+}
+
+void PlayerDataStore::CreateClan(const std::string& clanName, const std::string& clanColorHex,
+                                 StringCallback setCallback) {
+    std::string id = NewRequestId();
+    S().setCallbackDictionaryNew[id] = std::move(setCallback);
+    std::string hex = clanColorHex.rfind('#', 0) == 0 ? clanColorHex.substr(1) : clanColorHex;
+    CallPage("createClan", {clanName, MYUID(), hex, id});
+}
+
+void PlayerDataStore::GetFriendsAndRequests() {
+    CallPage("getAndListenForFriendRequests", {MYUID()});
+    CallPage("getAndListenForFriends", {MYUID()});
+}
+
+void PlayerDataStore::DecideFriendRequest(const std::string& otherUID, bool accept) {
+    CallPage("respondToFriendRequest", {MYUID(), otherUID, accept ? "ok" : "reject"});
+}
+
+void PlayerDataStore::GetUserIdOfUsername(const std::string& username, StringCallback call) {
+    S().currentGetUserIdOfUsernameCall = std::move(call);
+    CallPage("getUIDByEmail", {username + "@" + USERNAME_EMAIL_DOMAIN});
+}
+
+void PlayerDataStore::SendFriendRequestTo(const std::string& whoUsername, StringCallback then) {
+    S().friendReqThen = std::move(then);
+    GetUserIdOfUsername(whoUsername, [](const std::string& otherUid) {
+        if (ToLower(otherUid).find("error") != std::string::npos) return Answer(S().friendReqThen, "<color=red>User not found");
+        CallPage("sendFriendRequest", {MYUID(), otherUid});
+    });
+}
+
+void PlayerDataStore::GetUsernameByUID(const std::string& uid, StringCallback callback) {
+    if (TextHelpers::IsBlank(uid)) {
+        if (callback) callback("Error_Username");
+        return;
+    }
+    if (auto it = S().usernameCache.find(uid); it != S().usernameCache.end()) {
+        if (callback) callback(it->second);
+        return;
+    }
+    GetDataOn("users/" + uid + "/public/myUsername", false, [uid, callback](const std::string& raw) {
+        std::string name = WithoutChars(raw, "\"");
+        if (TextHelpers::IsBlank(name) || name == "null") name = "Banned_User";
+        S().usernameCache[uid] = name;
+        if (callback) callback(name);
+    });
+}
+
+void PlayerDataStore::UsePromoCode(const std::string& /*promoName*/, StringCallback c) {
+    if (!IsLoggedIn()) {
+        if (c) c("Error");
+        return;
+    }
+    S().currentGetPromoCallback = std::move(c);
+}
+
+void PlayerDataStore::OnGotData(const std::string& data) {
+    auto reply = SplitPageReply(data);
+    if (!reply) return;
+    if (auto call = TakePending(S().getCallbackDictionary, reply->second)) call(reply->first);
+}
+
+void PlayerDataStore::OnSetData(const std::string& result) {
+    auto reply = SplitPageReply(result);
+    if (!reply) return;
+    auto call = TakePending(S().setCallbackDictionary, reply->second);
+    if (!call) return;
+    // A payload that is not a JSON object with a text "err" is no proof of success.
+    auto err = nlohmann::json::parse(reply->first, nullptr, false);
+    bool ok = err.is_object() && (!err.contains("err") || err["err"].is_null() ||
+                                  (err["err"].is_string() && (TextHelpers::IsBlank(err["err"].get<std::string>()) ||
+                                                              err["err"].get<std::string>() == "null")));
+    call(ok ? SUCCESS : FAILED);
+}
+
+void PlayerDataStore::OnSetDataNew(const std::string& result) {
+    auto reply = SplitPageReply(result);
+    if (!reply) return;
+    auto call = TakePending(S().setCallbackDictionaryNew, reply->second);
+    if (!call) {
+        DebugNew::Log("onsetdata: reqid " + reply->second + " does not exist!");
+        return;
+    }
+    call(reply->first);
+}
+
+void PlayerDataStore::OnGotUserUID(const std::string& userId) {
+    std::string answer = "Error";
+    if (size_t colon = userId.find(':'); colon != std::string::npos) {
+        size_t next = userId.find(':', colon + 1);
+        answer = WithoutChars(userId.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1),
+                              "\r\n '");
+    } else {
+        DebugNew::LogError("ERROR: username is: " + userId);
+    }
+    Answer(S().currentGetUserIdOfUsernameCall, answer);
+}
+
+void PlayerDataStore::OnInvite(const std::string& pars) {
+    size_t colon = pars.find(':');
+    std::string inviter = pars.substr(0, colon);
+    std::string room;
+    if (colon != std::string::npos) {
+        size_t next = pars.find(':', colon + 1);
+        room = pars.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+    }
+    if (auto& popup = S().panelHooks.invitePopup) popup(inviter, room);
+}
+
+void PlayerDataStore::OnFriendsUpdate(const std::string& friendsList) {
+    auto ids = SplitIds(friendsList);
+    if (auto& list = S().panelHooks.friendListFriends) list(ids);
+    if (UIManager* screen = UIManager::TryGetInstance()) screen->OnFriendsUpdate(ids);
+}
+
+void PlayerDataStore::OnFriendRequestsUpdate(const std::string& requestsList) {
+    const int size = static_cast<int>(requestsList.size());
+    if (lastFriendRequestSize != -1 && size > lastFriendRequestSize)
+        Notify("<color=yellow>You have a new friend request!", false);
+    lastFriendRequestSize = size;
+    auto ids = SplitIds(requestsList);
+    if (auto& list = S().panelHooks.friendListRequests) list(ids);
+}
+
+void PlayerDataStore::OnFriendError(const std::string& whatWentWrong) {
+    if (!IsLoggedIn()) return;
+    Notify(whatWentWrong, true);
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+        overlay->Dialog("Error", "Friends Error: " + whatWentWrong + ". Do You want to try again? ", [] {});
+}
+
+void PlayerDataStore::OnSessionError(const std::string& err) {
+    Notify(err, true);
+    CursorController::LockCursor(false);
+    auto signOut = [] { CallPage("signOutSessionError", {}); };
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
+        overlay->Dialog("Session Error", "Session Error: " + err + ".\nLogin again?", signOut, signOut);
+}
+
+bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string& text) {
+    auto& s = S();
+    if (method == "OnGotData") OnGotData(text);
+    else if (method == "OnSetData") OnSetData(text);
+    else if (method == "OnSetDataNew") OnSetDataNew(text);
+    else if (method == "OnGoogleLogin") {
+        if (s.onLoginGoogle) s.onLoginGoogle(text);
+    } else if (method == "OnLoggedInGoogle") OnLoggedInGoogle(text);
+    else if (method == "OnLoggedOutGoogle") OnLoggedOutGoogle();
+    else if (method == "OnGetPromoCode") Answer(s.currentGetPromoCallback, text);
+    else if (method == "OnAddedPoints") Answer(currentAddPointsCallback, text);
+    else if (method == "OnGotLeaderboard") OnGotLeaderboard(text);
+    else if (method == "OnFriendsUpdate") OnFriendsUpdate(text);
+    else if (method == "OnFriendRequestsUpdate") OnFriendRequestsUpdate(text);
+    else if (method == "OnFriendError") OnFriendError(text);
+    else if (method == "OnGotUserUID") OnGotUserUID(text);
+    else if (method == "OnSentFriendRequest") Answer(s.friendReqThen, text);
+    else if (method == "OnInvite") OnInvite(text);
+    else if (method == "OnSessionError") OnSessionError(text);
+    else if (method == "ond") {
+        Notify("Disconnected", true);
+        Notify("Reconnecting...", false);
+    } else if (method == "onc") Notify("Connected", false);
+    else return false;
+    return true;
+}
+
+void PlayerDataStore::GetLeaderboard(const std::string& leaderboardIdentifier) {
+    DebugNew::Log("Called GetLeaderboard with identifier of: " + leaderboardIdentifier);
+    const bool clan = WithoutChars(ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
+    const std::string stat = clan ? "totalKills" : leaderboardIdentifier;
+    if (PlayerDataStore* store = Instance()) store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + stat));
+}
+
+engine::Routine PlayerDataStore::FetchLeaderboard(std::string address) {
+    DebugNew::Log("Requesting leaderboard: " + address);
+    auto request = engine::WebRequest::Get(address);
+    co_await request.Send();
+    if (request.result() == engine::WebRequest::Result::ConnectionError ||
+        request.result() == engine::WebRequest::Result::ProtocolError) {
+        DebugNew::Log("Error: " + request.error());
+        co_return;
+    }
+    DebugNew::Log("Successfully received leaderboard data: " + request.text());
+    OnGotLeaderboard(request.text());
+}
+
+void PlayerDataStore::OnGotLeaderboard(const std::string& leaderboardDataStr) {
+    auto rows = ConvertNewLeaderboardData(leaderboardDataStr);
+    if (auto& panel = S().panelHooks.leaderboards) return panel(rows, -1);
+    DebugNew::LogError("ERRORRR!!! LeaderboardsPanel.TryGetInstance is null! This means that there is no "
+                       "LeaderboardsPanel available, report this asap ");
+}
+
+std::vector<LeaderboardSlot> PlayerDataStore::ConvertNewLeaderboardData(const std::string& apiResponse) {
+    nlohmann::ordered_json doc;
+    try {
+        doc = nlohmann::ordered_json::parse(apiResponse);
+        if (!doc.is_array()) throw std::runtime_error("the answer is not a JSON array");
+    } catch (const std::exception& e) {
+        DebugNew::Log(std::string("Failed to deserialize JSON: ") + e.what());
+        return {};
+    }
+    std::vector<LeaderboardSlot> rows;
+    for (const auto& item : doc) {
+        if (!item.is_object()) continue;
+        auto uid = item.find("uid");
+        std::string name = uid != item.end() && uid->is_string() ? uid->get<std::string>() : "";
+        rows.push_back({name, FindMetricValue(item), false});
+    }
+    return rows;
+}
+
+float PlayerDataStore::FindMetricValue(const nlohmann::ordered_json& item) {
+    if (!item.is_object()) return 0;
+    for (auto it = item.begin(); it != item.end(); ++it) {
+        if (it.key() == "uid") continue;
+        if (auto number = ReadNumber(it.value())) return *number;
+    }
+    return 0;
+}
+
+std::vector<LeaderboardSlot>& PlayerDataStore::SortLB(std::vector<LeaderboardSlot>& leaderboard, bool reverse) {
+    std::sort(leaderboard.begin(), leaderboard.end(), [reverse](const LeaderboardSlot& a, const LeaderboardSlot& b) {
+        return reverse ? a.Value < b.Value : a.Value > b.Value;
+    });
+    return leaderboard;
+}
 void PlayerDataStore::CallPage(const std::string& function, const std::vector<std::string>& args) {
     std::vector<services::host::HostArg> hostArgs(args.begin(), args.end());
     services::host::HostPage::Current().Call(function, std::move(hostArgs));

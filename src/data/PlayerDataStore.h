@@ -1,11 +1,16 @@
 #pragma once
 
+#include "data/LeaderboardSlot.h"
 #include "data/User.h"
+#include "services/host/MessageReceiver.h"
 #include "shell/SdkManager.h"
 
 #include "engine/Event.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>
@@ -20,7 +25,11 @@ namespace zarn {
 // cached flat copy of users/<uid> and every write updates that copy at once and
 // reaches the database as users/<uid>/<key>, now or after the key's debounce
 // delay. The balance "coins" is kept signed in only as the cipher text "tekg2".
-class PlayerDataStore : public engine::MonoBehaviour {
+//
+// In the browser build the store also bridges to the hosting page: calls go out
+// by name, and the page's answers come back as messages to the object
+// HOST_OBJECT_NAME, a request's answer as "payload&id".
+class PlayerDataStore : public engine::MonoBehaviour, public services::host::MessageReceiver {
 public:
     static constexpr const char* COINS_KEY = "tekg2";
     static constexpr const char* SUCCESS = "Success";
@@ -32,6 +41,9 @@ public:
     static constexpr const char* GUEST_EMAIL_DOMAIN = "guests.zarn.io";
     static constexpr const char* GUEST_UID = "1234578";
     static constexpr int START_ELO = 3500;
+    static constexpr const char* HOST_OBJECT_NAME = "PlayerDataStore";
+    static constexpr int REQUEST_ID_LENGTH = 12;
+    static constexpr const char* LEADERBOARD_ADDRESS = "https://zarn.io/api/getleaderboard?stat=";
 
     using SetCallback = std::function<void(const std::string&)>;
     using IntCallback = std::function<void(int)>;
@@ -101,6 +113,59 @@ public:
     // Leaderboard submission is switched off; it only says so.
     static void SetPointsToLeaderboards(const std::map<std::string, int>& leaderboards, SetCallback onSet);
 
+    // Where the bridge hands what the page sends to panels that are open; the
+    // panels set these while they are shown. An empty one means no such panel.
+    struct PanelHooks {
+        std::function<void(const std::vector<LeaderboardSlot>& rows, int)> leaderboards;
+        std::function<void(const std::vector<std::string>& friendUids)> friendListFriends;
+        std::function<void(const std::vector<std::string>& requestUids)> friendListRequests;
+        std::function<void(const std::string& inviterUid, const std::string& roomName)> invitePopup;
+    };
+    static PanelHooks& panelHooks();
+
+    // Calls that the page answers; on phones nothing answers, and the request
+    // stays pending.
+    static void GoogleLogin(SetCallback _onLoginGoogle);
+    static void GetData(const std::string& varname, StringCallback call, bool isPublic);
+    static void GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall);
+    // Writes to any account's record; the page's rules decide who may.
+    static void AdminSetData(const std::string& uid, const std::string& varname, const std::string& value,
+                             SetCallback call, bool isPublic);
+    // Calls `funcName` with the parameters and a request id; the raw answer goes to `call`.
+    static void CallSetDataFunc(const std::string& funcName, StringCallback call,
+                                const std::vector<std::string>& parameters);
+    static void CreateClan(const std::string& clanName, const std::string& clanColorHex, StringCallback setCallback);
+    static void GetFriendsAndRequests();
+    static void DecideFriendRequest(const std::string& otherUID, bool accept);
+    static void GetUserIdOfUsername(const std::string& username, StringCallback call);
+    static void SendFriendRequestTo(const std::string& whoUsername, StringCallback then);
+    static void GetUsernameByUID(const std::string& uid, StringCallback callback);
+    static void UsePromoCode(const std::string& promoName, StringCallback c);
+    static size_t PendingRequestCount();
+
+    // Page messages.
+    bool OnHostMessage(const std::string& method, const std::string& text) override;
+    static void OnGotData(const std::string& data);
+    static void OnSetData(const std::string& result);
+    static void OnSetDataNew(const std::string& result);
+    static void OnGotUserUID(const std::string& userId);
+    static void OnInvite(const std::string& pars);
+    void OnFriendsUpdate(const std::string& friendsList);
+    void OnFriendRequestsUpdate(const std::string& requestsList);
+    static void OnFriendError(const std::string& whatWentWrong);
+    static void OnSessionError(const std::string& err);
+
+    // Leaderboards from the game's web API.
+    static void GetLeaderboard(const std::string& leaderboardIdentifier);
+    static void OnGotLeaderboard(const std::string& leaderboardDataStr);
+    static std::vector<LeaderboardSlot> ConvertNewLeaderboardData(const std::string& apiResponse);
+    static float FindMetricValue(const nlohmann::ordered_json& item);
+    static std::vector<LeaderboardSlot>& SortLB(std::vector<LeaderboardSlot>& leaderboard, bool reverse);
+
+    // Length of the last friend-request list text; -1 before the first.
+    int lastFriendRequestSize = -1;
+    SetCallback currentAddPointsCallback;
+
     // Runs every debounced write now, for the account it was made for; the
     // sign-out calls it while that account is still signed in.
     static void FlushPendingWrites();
@@ -126,7 +191,8 @@ public:
 private:
     static void SetData(const std::string& varname, const std::string& value, SetCallback call);
     // Page calls of the browser build; on phones nothing answers.
-    static void GetData(const std::string& path, StringCallback call);
+    static void RequestData(const std::string& path, StringCallback call);
+    static engine::Routine FetchLeaderboard(std::string address);
     static void CallPage(const std::string& function, const std::vector<std::string>& args);
 };
 
