@@ -3,6 +3,7 @@
 #include "app/AuthoredContent.h"
 #include "app/MatchScene.h"
 #include "combat/WeaponCarrier.h"
+#include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/GameObject.h"
@@ -60,6 +61,7 @@ void BuildLobby(engine::World& world) {
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     AddAudioManager(world);
     AddSceneSingletons(world);
+    world.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
     engine::GameObject& sdk = world.CreateGameObject("SdkManager");
     sdk.AddComponent<SdkManager>().gameType = GameType::Zarn;
     sdk.AddComponent<MobileAds>();

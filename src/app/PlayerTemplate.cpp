@@ -21,6 +21,9 @@
 #include "engine/SphereCollider.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "modes/BackInCanvas.h"
+#include "modes/BattleRoyaleBackInCanvas.h"
+#include "modes/VozadaruziBackInCanvas.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/FallingCamera.h"
@@ -209,6 +212,15 @@ void BuildPlayer(engine::GameObject& root) {
     health.legs = legsObject;
     health.globalGfx = {model};
     health.damageCircles = damageCircles;
+    // The death screens: each names the template the death camera shows.
+    auto deathScreen = [&root](const char* templateName) -> engine::GameObject& {
+        auto& screen = Child(root, templateName);
+        screen.SetActive(false);
+        return screen;
+    };
+    health.backInCanvas = deathScreen(BackInCanvas::TEMPLATE_NAME);
+    health.battleRoyaleBackInCanvas = deathScreen(BattleRoyaleBackInCanvas::TEMPLATE_NAME);
+    health.vozadaruziBackInCanvas = deathScreen(VozadaruziBackInCanvas::TEMPLATE_NAME);
 
     auto& input = root.AddComponent<PlayerInput>();
     auto& controller = root.AddComponent<PlayerController>();
