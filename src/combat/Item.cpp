@@ -24,11 +24,6 @@ bool ParseCount(const std::string& text, int& value) {
     return error == std::errc() && at == end && !text.empty();
 }
 
-std::string Lower(std::string text) {
-    text = TextHelpers::ToLower(text);
-    return text;
-}
-
 } // namespace
 
 engine::Color RarityColor(ItemRarity rarity) {
@@ -55,7 +50,7 @@ bool Item::IsCurrent() const { return CatalogueIndex() == PlayerDataStore::GetIn
 bool Item::CountIsSecure() const { return secure && PlayerDataStore::IsLoggedIn(); }
 
 // Made afresh on every use so it is never kept anywhere.
-std::string Item::SecurePassword() const { return PlayerDataStore::MYUID() + Lower(HasItKey()); }
+std::string Item::SecurePassword() const { return PlayerDataStore::MYUID() + TextHelpers::ToLower(HasItKey()); }
 
 bool Item::ReadSecureCount(int& count) const {
     std::string stored = PlayerDataStore::GetString(HasItKey(), "");

@@ -1875,8 +1875,7 @@ void Shooter::LookAroundRoyale(const engine::RaycastHit* hit) {
     }
 
     PickableWeapon* pickup = tagged("PickableWeapon") ? object->GetComponent<PickableWeapon>() : nullptr;
-    std::string shown = royale.GetCurrentShownTip();
-    shown = TextHelpers::ToLower(shown);
+    const std::string shown = TextHelpers::ToLower(royale.GetCurrentShownTip());
     if (pickup) {
         pickup->OnLookedAt(true);
         PickableWeapon::current() = pickup;

@@ -42,8 +42,7 @@ int Shotgun::GetTotalReloads(int currentlyHave) const {
 void Shotgun::Reload(int ammoLeft) {
     isReloading = true;
     if (engine::Animator* anim = animator()) {
-        std::string upper = name();
-        upper = TextHelpers::ToUpper(upper);
+        const std::string upper = TextHelpers::ToUpper(name());
         const char* state = upper.find(kShellCountModel) != std::string::npos ? ShellCountState(ammoLeft)
                             : ammoLeft == 1                                    ? "Reload2"
                                                                                : "Reload";

@@ -99,11 +99,6 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
     return value;
 }
 
-std::string ToLower(std::string s) {
-    s = TextHelpers::ToLower(s);
-    return s;
-}
-
 // Keeps the first `limit` characters (code points) of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, int limit) {
     if (limit <= 0) return "";
@@ -186,7 +181,7 @@ std::string PlayerDataStore::CurrentUsername() {
 float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
     static const std::set<std::string> sevenSeconds{"assists",      "totaldeaths",    "totalscore",    "totalkills",
                                                     "chickenkills", "chickenskilled", "totalheadshots"};
-    std::string key = ToLower(varname);
+    std::string key = TextHelpers::ToLower(varname);
     if (sevenSeconds.count(key)) return 7.0f;
     if (key == "playtime") return 10.0f;
     return 0.0f;
@@ -671,7 +666,7 @@ void PlayerDataStore::GetUserIdOfUsername(const std::string& username, StringCal
 void PlayerDataStore::SendFriendRequestTo(const std::string& whoUsername, StringCallback then) {
     S().friendReqThen = std::move(then);
     GetUserIdOfUsername(whoUsername, [](const std::string& otherUid) {
-        if (ToLower(otherUid).find("error") != std::string::npos) return Answer(S().friendReqThen, "<color=red>User not found");
+        if (TextHelpers::ToLower(otherUid).find("error") != std::string::npos) return Answer(S().friendReqThen, "<color=red>User not found");
         CallPage("sendFriendRequest", {MYUID(), otherUid});
     });
 }
@@ -813,7 +808,7 @@ bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string
 
 void PlayerDataStore::GetLeaderboard(const std::string& leaderboardIdentifier) {
     DebugNew::Log("Called GetLeaderboard with identifier of: " + leaderboardIdentifier);
-    const bool clan = WithoutChars(ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
+    const bool clan = WithoutChars(TextHelpers::ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
     const std::string stat = clan ? "totalKills" : leaderboardIdentifier;
     if (PlayerDataStore* store = Instance()) store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + stat));
 }

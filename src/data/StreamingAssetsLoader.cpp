@@ -41,11 +41,6 @@ struct StreamingAssetsLoader::LoaderStatics {
 
 namespace {
 
-std::string Lower(std::string s) {
-    s = TextHelpers::ToLower(s);
-    return s;
-}
-
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
@@ -126,7 +121,7 @@ std::string StreamingAssetsLoader::RemoveQueryParams(const std::string& url) {
 }
 
 std::string StreamingAssetsLoader::MapNameToURL(const std::string& name) {
-    return RemoveQueryParams(StreamingAssetsPath()) + "/" + Lower(name) + "?v=" + engine::Application::Current().version;
+    return RemoveQueryParams(StreamingAssetsPath()) + "/" + TextHelpers::ToLower(name) + "?v=" + engine::Application::Current().version;
 }
 
 std::string StreamingAssetsLoader::MapBundleName(int buildIndex) {
@@ -136,7 +131,7 @@ std::string StreamingAssetsLoader::MapBundleName(int buildIndex) {
 }
 
 std::string StreamingAssetsLoader::DisplayName(const std::string& bundleName) {
-    std::string digits = Lower(bundleName);
+    std::string digits = TextHelpers::ToLower(bundleName);
     ReplaceAll(digits, "map", "");
     ReplaceAll(digits, " ", "");
     if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) return bundleName;
@@ -224,7 +219,7 @@ void StreamingAssetsLoader::PrepareMap(int mapExpectedBuildIndex, OnMapReady onM
 
 void StreamingAssetsLoader::PrepareMapString(const std::string& sceneName, OnMapReady onMapReady) {
     SubscribeOnGameSceneLoad();
-    if (PlatformDetector::isMobileWeb() && Lower(sceneName) == mobileWebPreloadMap) {
+    if (PlatformDetector::isMobileWeb() && TextHelpers::ToLower(sceneName) == mobileWebPreloadMap) {
         DebugNew::Log("The map map2mobile is PRELOADED! OK, CONTINUE");
         if (onMapReady) onMapReady(sceneName);
         return;
@@ -236,7 +231,7 @@ void StreamingAssetsLoader::PrepareMapString(const std::string& sceneName, OnMap
 void StreamingAssetsLoader::LoadLevel(int mapExpectedBuildIndex, bool networked) {
     SubscribeOnGameSceneLoad();
     std::string name = MapBundleName(mapExpectedBuildIndex);
-    if (PlatformDetector::isMobileWeb() && Lower(name) == mobileWebPreloadMap) {
+    if (PlatformDetector::isMobileWeb() && TextHelpers::ToLower(name) == mobileWebPreloadMap) {
         NowLoadLevel(name, true);
         return;
     }

@@ -57,18 +57,13 @@ constexpr int kWelcomeReward = 20;
 constexpr int kWelcomeDaysAlive = 10;
 constexpr float kEditorEntryDelay = 0.1f;
 
-std::string ToLower(std::string text) {
-    text = TextHelpers::ToLower(text);
-    return text;
-}
-
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // The host name of an address, lower-case and without spaces: no scheme, user,
 // port, path, query or fragment, so a portal named in a link's path or query
 // does not count.
 std::string HostOf(const std::string& address) {
-    std::string text = TextHelpers::WithoutBlanks(ToLower(address));
+    std::string text = TextHelpers::WithoutBlanks(TextHelpers::ToLower(address));
     if (auto scheme = text.find("://"); scheme != std::string::npos) text.erase(0, scheme + 3);
     text.erase(std::min(text.find_first_of("/?#"), text.size()));
     if (auto user = text.rfind('@'); user != std::string::npos) text.erase(0, user + 1);
@@ -160,9 +155,9 @@ void SdkManager::SetBanners(BannerState set728x90, BannerState set300x250, Banne
     s.current = s.verifiedEverDetected ? Banners{BannerState::Hidden, BannerState::Hidden, BannerState::Hidden}
                                        : Banners{set728x90, set300x250, set300x600};
     // The page takes the slots in this order, not the parameters'.
-    services::host::HostPage::Current().Call("SetAds", {ToLower(BannerStateName(s.current.b728x90)),
-                                                        ToLower(BannerStateName(s.current.b300x600)),
-                                                        ToLower(BannerStateName(s.current.b300x250))});
+    services::host::HostPage::Current().Call("SetAds", {TextHelpers::ToLower(BannerStateName(s.current.b728x90)),
+                                                        TextHelpers::ToLower(BannerStateName(s.current.b300x600)),
+                                                        TextHelpers::ToLower(BannerStateName(s.current.b300x250))});
 }
 
 void SdkManager::SetBannersToPreviousState() {
@@ -220,7 +215,7 @@ void SdkManager::Start() {
     auto& s = S();
     if (!s.instance) s.instance = this;
     const auto& app = engine::Application::Current();
-    if (app.isDebugBuild || Contains(ToLower(app.absoluteURL), "localhost"))
+    if (app.isDebugBuild || Contains(TextHelpers::ToLower(app.absoluteURL), "localhost"))
         Notify(engine::Format("<color=white>DEBUG MODE, {0}", {SdkTypeName(s.sdkType)}), false);
     AnalyticsManager::ReportEvent(engine::Format("{0}_{1}", {GameTypeName(gameType), SdkTypeName(s.sdkType)}), false);
 }
@@ -285,7 +280,7 @@ void SdkManager::OnDaReveresedFinishedJS(std::string result) {
 }
 
 bool SdkManager::CountsAsWatched(const std::string& result) {
-    std::string text = ToLower(result);
+    std::string text = TextHelpers::ToLower(result);
     bool ended = Contains(text, "success") || Contains(text, "skip") || Contains(text, "complete");
     return ended && !Contains(text, "fail") && !Contains(text, "error");
 }
