@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+
 #include "combat/Shooter.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
@@ -16,6 +17,7 @@
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
 #include "player/PlayerInput.h"
+#include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"
@@ -60,6 +62,20 @@ bool Bot::Tap(engine::World& world, const std::string& objectName) {
 void Bot::TapPanels() {
     ChooseTeam();
     Vote();
+    Resume();
+}
+
+void Bot::Resume() {
+    MapInfo* match = MapInfo::instance();
+    if (!match || !match->gamePausedPanel || !match->gamePausedPanel->activeInHierarchy() || match->matchEnded) {
+        resumeAt = -1;
+        return;
+    }
+    const float now = world.time().realtimeSinceStartup;
+    if (resumeAt < 0) resumeAt = now + random.Range(0.6f, 1.5f);
+    if (now < resumeAt) return;
+    Tap(world, "ResumeButton");
+    resumeAt = now + 1; // a tap inside the menu's lock time is ignored: again a moment later
 }
 
 void Bot::ChooseTeam() {

@@ -9,6 +9,7 @@
 #include "engine/LayerMask.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
+#include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/content/ContentHost.h"
 #include "services/cloud/Backend.h"
@@ -63,6 +64,7 @@ Client::Client(const Options& options) {
     SettingsPanel::RegisterConsoleCommands(commands);
     SdkManager::RegisterConsoleCommands(commands);
     NetworkManager::RegisterConsoleCommands(commands);
+    MapInfo::RegisterConsoleCommands(commands);
     PlayerInput::RegisterConsoleCommands(commands);
     StreamingAssetsLoader::RegisterConsoleCommands(commands);
     if (options.cloud) {

@@ -12,6 +12,7 @@
 #include "menus/MainMenuTemplate.h"
 #include "menus/UIManager.h"
 #include "player/PlatformDetector.h"
+#include "rooms/HostPanelTemplate.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "shell/AudioManager.h"
@@ -68,6 +69,7 @@ void BuildLobby(engine::World& world) {
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
     BuildMainMenu(world);
+    RegisterHostPanelTemplates(engine::TemplateRegistry::Current());
     UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }

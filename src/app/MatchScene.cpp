@@ -2,10 +2,13 @@
 
 #include "app/AuthoredContent.h"
 #include "combat/WeaponCarrier.h"
+#include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/AudioListener.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -15,18 +18,24 @@
 #include "engine/RectTransform.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/World.h"
 #include "modes/BackInCanvas.h"
 #include "modes/BattleRoyaleBackInCanvas.h"
 #include "modes/GunGameTopPanel.h"
 #include "modes/HardpointManager.h"
 #include "modes/ScoreboardTemplates.h"
+#include "menus/ProfilePanel.h"
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/CursorController.h"
 #include "player/KeybindManager.h"
 #include "player/QualityManager.h"
+#include "economy/MissionSlot.h"
+#include "economy/PressYToGetSkinPanel.h"
 #include "rooms/MapInfo.h"
 #include "shell/GamePausedPanel.h"
+#include "shell/Popup.h"
+#include "shell/TextureLoader.h"
 
 #include <string>
 
@@ -99,6 +108,83 @@ void RegisterModeTemplates() {
         });
 }
 
+
+template <class Press> engine::Button& PauseButton(GameObject& parent, const std::string& name, Vector2 position, Press press) {
+    GameObject& go = Child(parent, name, position, {260, 80});
+    go.AddComponent<engine::Image>();
+    auto& button = go.AddComponent<engine::Button>();
+    button.onClick.Add(press);
+    return button;
+}
+
+Popup& PausePopup(GameObject& parent, const std::string& name, Vector2 size) {
+    GameObject& panel = Child(parent, name, {}, size);
+    auto& popup = panel.AddComponent<Popup>();
+    popup.canvasGroup = &panel.AddComponent<engine::CanvasGroup>();
+    popup.rectTransform = panel.GetComponent<engine::RectTransform>();
+    panel.SetActive(false);
+    return popup;
+}
+
+// The pause menu's player card, class, missions and account buttons, and its
+// popups (leave, invite, the mid-match offer) on the priority canvas.
+void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
+    engine::Ref<MapInfo> self = match;
+    match.usernameTxt = Label(pause, "UsernameTxt", {-600, 300}, 36);
+    match.lvlTxt = Label(pause, "LvlTxt", {-600, 250}, 28);
+    match.mainMenuUsernameTxt = Label(pause, "WelcomeTxt", {-600, 180}, 28);
+    match.coinTxts.emplace_back(Label(pause, "CoinsTxt", {700, 480}, 32));
+    GameObject& card = Child(pause, "PlayerCard", {-600, 100}, {300, 300});
+    match.showIfLoggedIn.emplace_back(card);
+    match.profileBackgroundImage = card.AddComponent<engine::Image>();
+    match.profileImage = Child(card, "ProfileImage", {}, {200, 200}).AddComponent<engine::Image>();
+    PauseButton(card, "ProfileButton", {0, -130}, [self] { if (self) self->ShowProfilePanel(); });
+    match.loginBtn = PauseButton(pause, "LoginButton", {-600, 100}, [self] { if (self) self->ShowLoginPanel(); }).gameObject();
+
+    PauseButton(pause, "ResumeButton", {0, 0}, [self] { if (self) self->ResumeGamePressed(); });
+    match.spectateToggle = Child(pause, "SpectateToggle", {0, -90}, {260, 60}).AddComponent<engine::Toggle>();
+    GameObject& classButton = PauseButton(pause, "ChangeClassButton", {0, -200}, [self] { if (self) self->ChangeClass(); }).gameObject();
+    match.currentClassImg = Child(classButton, "CurrentClassImg", {-90, 0}, {60, 60}).AddComponent<engine::Image>();
+    match.classSelectButtonLock = Child(classButton, "Lock", {}, {260, 80});
+    match.classSelectButtonLock->SetActive(false);
+    GameObject& invite = PauseButton(pause, "InviteButton", {300, 200}, [self] { if (self) self->InviteFriend(); }).gameObject();
+    match.inviteTxt = Label(invite, "Text", {}, 28);
+    match.inviteTxt->text = "Invite";
+    PauseButton(pause, "SettingsButton", {800, 400}, [self] { if (self) self->ShowSettingsPanel(); });
+    PauseButton(pause, "MissionsButton", {800, 300}, [self] { if (self) self->ShowMissionPanel(); });
+    PauseButton(pause, "FriendsButton", {-800, 320}, [self] { if (self) self->ShowMyFriendList(); });
+    PauseButton(pause, "ZarnLogo", {-800, 480}, [self] { if (self) self->ZarnLogoPressed(); });
+    PauseButton(pause, "LeaveButton", {0, -500}, [self] { if (self) self->LeaveGameBtnPressed(); });
+    float x = -750;
+    for (const char* window : {"play", "profile", "shop", "clans", "missions", "leaders", "host"}) {
+        const std::string name = window;
+        PauseButton(pause, "Nav_" + name, {x, -480}, [self, name] { if (self) self->OnLeftNavButtonPressed(name); });
+        x += 250;
+    }
+
+    GameObject& missions = Child(pause, "MissionsRow", {600, -100}, {600, 260});
+    for (int i = 0; i < 2; ++i) {
+        GameObject& row = Child(missions, "MissionSlot" + std::to_string(i), {0, 60.0f - 120 * i}, {600, 110});
+        auto& slot = row.AddComponent<MissionSlot>();
+        engine::Ref<MissionSlot> pressed = slot;
+        PauseButton(row, "ClaimButton", {220, 0}, [pressed] { if (pressed) pressed->OnClaimPressed(); });
+        match.missionSlots.emplace_back(slot);
+    }
+
+    Popup& leave = PausePopup(priority, "LeavePanel", {800, 400});
+    match.leavePanel = leave;
+    match.leavePanelTopText = Label(leave.gameObject(), "TopText", {0, 120}, 36);
+    PauseButton(leave.gameObject(), "ConfirmButton", {-150, -100}, [self] { if (self) self->LeaveGameBtnPressed(); });
+    PauseButton(leave.gameObject(), "CancelButton", {150, -100}, [self] { if (self) self->CloseLeavePanel(); });
+    match.invitePopup = PausePopup(priority, "InvitePopup", {800, 300});
+    GameObject& offer = Child(priority, "PressYToGetSkinPanel", {0, 300}, {600, 200});
+    auto& offerPanel = offer.AddComponent<PressYToGetSkinPanel>();
+    offerPanel.canvasGroup = &offer.AddComponent<engine::CanvasGroup>();
+    offerPanel.rectTransform = offer.GetComponent<engine::RectTransform>();
+    offer.SetActive(false);
+    match.pressYToGetSkinPanel = offerPanel;
+}
+
 } // namespace
 
 // The pointer lock, the key bindings and the graphics preset: every scene carries one of each.
@@ -106,15 +192,19 @@ void AddSceneSingletons(engine::World& world) {
     world.CreateGameObject("CursorController").AddComponent<CursorController>();
     world.CreateGameObject("KeybindManager").AddComponent<KeybindManager>();
     world.CreateGameObject("QualityManager").AddComponent<QualityManager>();
+    world.CreateGameObject("TextureLoader").AddComponent<TextureLoader>();
 }
 
 void BuildMatchScene(engine::World& world) {
+    // The hosting page answers the store by this object's name, in every scene.
+    world.CreateGameObject(PlayerDataStore::HOST_OBJECT_NAME).AddComponent<PlayerDataStore>();
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     AddSceneSingletons(world);
     RegisterModeTemplates();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
     // The room's next map is fetched from here, so it comes with its bundle's contents.
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
+    ProfilePanel::RegisterTemplate(engine::TemplateRegistry::Current());
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();
@@ -158,6 +248,7 @@ void BuildMatchScene(engine::World& world) {
     match.friendCountTxt = Label(pause, "FriendCountTxt", {-800, 400}, 24);
     match.currentClassTxt = Label(pause, "CurrentClassTxt", {0, -300}, 32);
     match.newMatchButton = Child(pause, "NewMatchButton", {0, -420}, {300, 80});
+    AddPauseMenu(pause, priority, match);
     pause.SetActive(false);
     match.gamePausedPanel = pause;
 }

@@ -22,6 +22,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "modes/BackInCanvas.h"
+#include "modes/OnKilledUI.h"
 #include "modes/BattleRoyaleBackInCanvas.h"
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/CharacterAnimatorManager.h"
@@ -100,11 +101,16 @@ void BuildPlayer(engine::GameObject& root) {
     auto& weaponOffset = Child(cameraObject, "WeaponOffset");
     auto& localWeaponHolder = Child(weaponOffset, "WeaponHolder");
     auto& weaponCamera = Child(cameraObject, "WeaponCamera").AddComponent<engine::Camera>();
-    auto& falling = Child(root, "FallingCamera");
-    falling.transform().SetLocalPosition({0, 3, -4});
-    falling.AddComponent<engine::Camera>();
+    // Under the pitch pivot, so looking down turns the skydive camera down and speeds the fall.
+    auto& falling = Child(pivot, "FallingCamera");
+    falling.transform().SetLocalPosition({0, 1.3f, -4});
+    auto& fallingView = falling.AddComponent<engine::Camera>();
     auto& fallingCamera = falling.AddComponent<FallingCamera>();
+    fallingCamera.cam = fallingView;
     falling.SetActive(false);
+    auto& umbrellaRotator = Child(model, "UmbrellaRotator");
+    umbrellaRotator.transform().SetLocalPosition({0, 2.2f, 0});
+    auto& umbrella = Child(umbrellaRotator, "Umbrella");
 
     auto& hud = Child(root, "HUD");
     hud.AddComponent<engine::Canvas>();
@@ -148,6 +154,11 @@ void BuildPlayer(engine::GameObject& root) {
     auto& generalTipTxt = Child(generalTip, "Text").AddComponent<engine::Text>();
     auto& onShot = Child(hud, "OnShotPanel");
     onShot.SetActive(false);
+    auto& killPopupObject = Child(hud, "OnKilledUI");
+    auto& killPopup = killPopupObject.AddComponent<OnKilledUI>();
+    killPopup.scoreTxt = Child(killPopupObject, "Score").AddComponent<engine::Text>();
+    killPopup.specialMessageTxt = Child(killPopupObject, "SpecialMessage").AddComponent<engine::Text>();
+    killPopupObject.SetActive(false);
     auto& sniperMask = Child(hud, "SniperMask");
     sniperMask.SetActive(false);
     auto& scope = Child(hud, "SniperScope");
@@ -183,6 +194,7 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.reloadingImage = reloadBar;
     shooter.generalTipTxt = generalTipTxt;
     shooter.onShotPanel = onShot;
+    shooter.onKilledUI = killPopup;
     shooter.characterAnimatorManager = animatorManager;
     shooter.myCapsuleCollider = capsule;
     shooter.head = headObject.transform();
@@ -240,6 +252,10 @@ void BuildPlayer(engine::GameObject& root) {
     controller.playerCameraParent = pivot.transform();
     controller.playerCamera = camera;
     controller.rb = body;
+    controller.characterAnimatorManager = animatorManager;
+    controller.umbrellaGfx = umbrella;
+    controller.umbrellaRotator = umbrellaRotator.transform();
+    fallingCamera.playerController = controller;
 
     auto& setup = root.AddComponent<Setup>();
     setup.gfxSmoothPosition = smoother;

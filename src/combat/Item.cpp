@@ -5,6 +5,7 @@
 #include "data/PlayerDataStore.h"
 #include "engine/Debug.h"
 #include "shell/AudioManager.h"
+#include "shell/SetMyImage.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ int Item::CatalogueIndex() const { return WeaponCarrier::RealIndexOfItem(this); 
 
 std::string Item::KeyWithIndex(const std::string& prefix, int index, const std::string& suffix) {
     return prefix + std::to_string(index) + suffix;
+}
+
+void Item::SetImageToMySprite(engine::Image* image, int customSize) const {
+    SetMyImage::SetImageLoad(iconPath, image, engine::FilterMode::Bilinear, customSize, true);
 }
 
 void Item::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), CatalogueIndex()); }

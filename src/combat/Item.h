@@ -2,6 +2,10 @@
 
 #include "engine/Color.h"
 
+namespace engine {
+class Image;
+}
+
 #include <string>
 
 namespace zarn {
@@ -47,6 +51,8 @@ public:
     virtual void SetAsCurrent() const;
     virtual int AmountHave() const;
     virtual bool IsCurrent() const;
+    // The item's picture into a UI image, pulsing while it loads; -1 asks for no particular size.
+    virtual void SetImageToMySprite(engine::Image* image, int customSize = -1) const;
 
     bool HasIt() const { return AmountHave() > 0; }
     // The stored form of a count of 1.

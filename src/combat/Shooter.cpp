@@ -1344,7 +1344,7 @@ void Shooter::OnKilled(int /*damageDealt*/, Health* who, const std::string& hitT
     const GameModePtr& mode = NetworkManager::currentGameMode();
     if (mode && mode->IsTeamMode() && teamMember) teamMember->OnKilledOther();
     if (isGunGame() && !StepGunGameLadder()) return;
-    onKilledUI.Show(points, label);
+    if (onKilledUI) onKilledUI->Show(points, label);
 }
 
 bool Shooter::StepGunGameLadder() {
@@ -1401,7 +1401,7 @@ void Shooter::OnOtherPlayerEliminated(Shooter* killer, int whoID) {
     PlaySound("onkilled");
     NetworkView* mine = networkView();
     if (!mine || mine->ViewID() != whoID) LeaderboardManager::AddScore(grantXpOnAssist);
-    onKilledUI.Show(grantXpOnAssist, "ASSIST");
+    if (onKilledUI) onKilledUI->Show(grantXpOnAssist, "ASSIST");
     AddToPublicInt("assists");
 }
 
@@ -1596,7 +1596,7 @@ void Shooter::RPCTeleportTo(engine::Vector3 position, engine::Quaternion rotatio
 
 // Hidden for two steps, so nobody sees the player slide across the map.
 void Shooter::TeleportTo(engine::Vector3 position, engine::Quaternion rotation, float wait) {
-    onKilledUI.Hide();
+    if (onKilledUI) onKilledUI->Hide();
     SetActive(onShotPanel, false);
     if (characterAnimatorManager) {
         characterAnimatorManager->ForceStopDance();
@@ -1610,12 +1610,12 @@ void Shooter::TeleportTo(engine::Vector3 position, engine::Quaternion rotation, 
     engine::Ref<Shooter> self = this;
     Tweens::DelayedCall(wait, [self, position, rotation, wait] {
         if (!self) return;
-        self->onKilledUI.Hide();
+        if (self->onKilledUI) self->onKilledUI->Hide();
         self->transform().SetPosition(position);
         self->transform().SetRotation(rotation);
         Tweens::DelayedCall(wait, [self, wait] {
             if (!self) return;
-            self->onKilledUI.Hide();
+            if (self->onKilledUI) self->onKilledUI->Hide();
             self->gameObject().SetActive(true);
             if (auto* c = self->GetComponent<PlayerController>()) c->ResetJumps();
             CameraFacingBillboard::RenewAll(nullptr);

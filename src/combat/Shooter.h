@@ -10,6 +10,7 @@
 #include "engine/Vector3.h"
 #include "engine/World.h"
 #include "player/ATV.h"
+#include "modes/OnKilledUI.h"
 #include "player/PlayerController.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkBehaviour.h"
@@ -319,21 +320,7 @@ public:
     float lastKilledTime = 0;
     int currentKillRow = 0;
 
-    // The kill popup belongs to the match HUD, which is not built yet; until
-    // then it keeps what it was last asked to show.
-    struct KillPopup {
-        int shown = 0;
-        int score = 0;
-        std::string specialMessage;
-        bool visible = false;
-        void Show(int s, const std::string& message) {
-            ++shown;
-            score = s;
-            specialMessage = message;
-            visible = true;
-        }
-        void Hide() { visible = false; }
-    } onKilledUI;
+    engine::Ref<OnKilledUI> onKilledUI; // the HUD's kill popup
 
     // ---- Per-client statics ----
     // The local player's loadout (catalogue indexes, -1 an empty slot), its

@@ -2,6 +2,7 @@
 
 #include "combat/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
+#include "shell/SetMyImage.h"
 
 namespace zarn {
 
@@ -10,5 +11,10 @@ std::string WeaponSkin::IsCurrentKey() const {
 }
 
 void WeaponSkin::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), CatalogueIndex()); }
+
+void WeaponSkin::SetImageToMySprite(engine::Image* image, int customSize) const {
+    if (!image) return;
+    SetMyImage::SetImageLoad("weapon-skins/icons/" + name, image, engine::FilterMode::Bilinear, customSize, true);
+}
 
 } // namespace zarn

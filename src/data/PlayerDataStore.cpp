@@ -111,11 +111,6 @@ std::string FirstCharacters(const std::string& text, int limit) {
     return text;
 }
 
-std::string WithoutChars(std::string text, const std::string& chars) {
-    std::erase_if(text, [&](char c) { return chars.find(c) != std::string::npos; });
-    return text;
-}
-
 size_t CharacterCount(const std::string& text) {
     return static_cast<size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -314,8 +309,8 @@ void PlayerDataStore::OnLoggedInGoogle(const User& reported, SetCallback then) {
               RemoveTagsNew(reported.UID)};
     DebugNew::Log("OnLoggedInGoogle:loginData:" + LoginDataText(user));
     const std::string unwanted = " /`";
-    user.displayName = WithoutChars(user.displayName, unwanted);
-    if (TextHelpers::IsBlank(user.displayName)) user.displayName = WithoutChars(user.email.substr(0, user.email.find('@')), unwanted);
+    user.displayName = TextHelpers::WithoutChars(user.displayName, unwanted);
+    if (TextHelpers::IsBlank(user.displayName)) user.displayName = TextHelpers::WithoutChars(user.email.substr(0, user.email.find('@')), unwanted);
     s.currentUser = user;
     ShowLoading("Welcome Back, " + user.displayName + "!", true);
 
@@ -564,7 +559,7 @@ void Answer(PlayerDataStore::StringCallback& pending, const std::string& text) {
 std::vector<std::string> SplitIds(const std::string& list) {
     std::vector<std::string> ids;
     if (TextHelpers::IsBlank(list)) return ids;
-    std::string compact = WithoutChars(list, " ");
+    std::string compact = TextHelpers::WithoutChars(list, " ");
     size_t start = 0;
     while (true) {
         size_t comma = compact.find(',', start);
@@ -681,7 +676,7 @@ void PlayerDataStore::GetUsernameByUID(const std::string& uid, StringCallback ca
         return;
     }
     GetDataOn("users/" + uid + "/public/myUsername", false, [uid, callback](const std::string& raw) {
-        std::string name = WithoutChars(raw, "\"");
+        std::string name = TextHelpers::WithoutChars(raw, "\"");
         if (TextHelpers::IsBlank(name) || name == "null") name = "Banned_User";
         S().usernameCache[uid] = name;
         if (callback) callback(name);
@@ -730,7 +725,7 @@ void PlayerDataStore::OnGotUserUID(const std::string& userId) {
     std::string answer = "Error";
     if (size_t colon = userId.find(':'); colon != std::string::npos) {
         size_t next = userId.find(':', colon + 1);
-        answer = WithoutChars(userId.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1),
+        answer = TextHelpers::WithoutChars(userId.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1),
                               "\r\n '");
     } else {
         DebugNew::LogError("ERROR: username is: " + userId);
@@ -808,7 +803,7 @@ bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string
 
 void PlayerDataStore::GetLeaderboard(const std::string& leaderboardIdentifier) {
     DebugNew::Log("Called GetLeaderboard with identifier of: " + leaderboardIdentifier);
-    const bool clan = WithoutChars(TextHelpers::ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
+    const bool clan = TextHelpers::WithoutChars(TextHelpers::ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
     const std::string stat = clan ? "totalKills" : leaderboardIdentifier;
     if (PlayerDataStore* store = Instance()) store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + stat));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "economy/GameMission.h"
+
+#include <memory>
 #include <vector>
 
 namespace zarn {
@@ -16,6 +19,10 @@ public:
     void OnWonGame() {}
     // The active missions' finished-but-not-claimed flags; none until missions are built.
     static void GetActiveMissions(std::vector<bool>& finishedButNotClaimed) { finishedButNotClaimed.clear(); }
+    // The missions in the order the player works through them; counters are stored by position.
+    std::vector<std::shared_ptr<const GameMission>> allMissions;
+    // Indices into allMissions of the active missions; none until missions are built.
+    std::vector<int> GetActiveMissions() const { return {}; }
 };
 
 } // namespace zarn

@@ -23,6 +23,8 @@ public:
         float length = 0; // seconds
     };
     std::vector<Clip> runtimeClips;
+    // The name of the controller whose states it plays; a swap keeps parameters and states.
+    std::string runtimeAnimatorController;
     // Length of the named clip; 0 when the controller has no such clip.
     float ClipLength(const std::string& clipName) const;
 

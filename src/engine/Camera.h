@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/MonoBehaviour.h"
+#include "engine/Texture2D.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,8 @@ public:
     float fieldOfView = 60; // vertical, degrees
     bool useOcclusionCulling = true;
     int cullingMask = ~0;   // the layers it would draw
+    float orthographicSize = 5; // half the view's height, in world units
+    std::shared_ptr<Texture2D> targetTexture; // drawn into this instead of the screen when set
 
     // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
     static Camera* main();

@@ -27,6 +27,14 @@ public:
         return field && engine::EventSystem::Current().currentSelectedGameObject() == field.get();
     }
 
+    // Redraws the rows with the last `forceLimit` lines (-1: as many as the pause
+    // menu shows); nothing is drawn until the chat panel is built.
+    void RefreshChatUI(int /*forceLimit*/) {}
+    // Gives the keys back to the player; emptying the input comes with the chat panel.
+    static void ClearChatAndUnfocus() {
+        if (IsChatInputFieldFocused()) engine::EventSystem::Current().SetSelectedGameObject(nullptr);
+    }
+
     // Each line with its weapon icon and team colouring, as the chat panel will show it.
     struct Entry {
         std::string message;

@@ -7,13 +7,18 @@
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
 #include "engine/PostProcessVolume.h"
+#include "engine/RawImage.h"
 #include "engine/RectTransform.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/Texture2D.h"
 #include "engine/World.h"
 #include "menus/LobbyPlayerUI.h"
 #include "menus/UIManager.h"
 #include "rooms/LobbyPlayer.h"
+#include "rooms/PartyPlayer.h"
 
+#include <memory>
 #include <string>
 
 namespace zarn {
@@ -106,6 +111,13 @@ void BuildMainMenu(engine::World& world) {
     MenuButton(canvasObject, "ChangeGameModeButton", {500, -300}, [self] {
         if (self) self->ChangeGameModeButtonPressed();
     });
+    GameObject& freeCrate = UiChild(canvasObject, "FreeCrate");
+    menu.freeCrateUIParent = &freeCrate;
+    menu.freeCrateImage = &UiChild(freeCrate, "FreeCrateImage").AddComponent<engine::Image>();
+    MenuButton(freeCrate, "FreeCrateButton", {0, -120}, [self] {
+        if (self) self->FreeCrateButtonPressed();
+    });
+    menu.freeCasesIndexes = {0, 1, 2, 3};
     GameObject& tip = UiChild(canvasObject, "LoadoutTip");
     tip.SetActive(false);
     menu.loadoutTip = &tip;
@@ -120,9 +132,12 @@ void BuildMainMenu(engine::World& world) {
     });
     for (int i = 0; i < kPartyCards; ++i) {
         GameObject& cardObject = UiChild(party, "PartyCard" + std::to_string(i));
+        cardObject.AddComponent<engine::RawImage>().texture = std::make_shared<engine::Texture2D>(256, 256);
         auto& card = cardObject.AddComponent<LobbyPlayerUI>();
-        card.nameTxt = &Label(cardObject, "Name");
-        card.crown = &UiChild(cardObject, "Crown");
+        card.myIndex = i;
+        card.playerNameTxt = &Label(cardObject, "Name");
+        card.levelTxt = &Label(cardObject, "Level", {0, -60});
+        card.crownLeaderIcon = &UiChild(cardObject, "Crown");
         cardObject.SetActive(false);
         menu.lobbyPlayerUIs.emplace_back(&card);
     }
@@ -136,7 +151,10 @@ void BuildMainMenu(engine::World& world) {
     menu.findingMatchPanel = &finding;
 
     menu.postProcessVolume = &world.CreateGameObject("PostProcessing").AddComponent<engine::PostProcessVolume>();
-    menu.lobbyPlayer = &world.CreateGameObject("LobbyPlayer").AddComponent<LobbyPlayer>().transform();
+    LobbyPlayer& character = LobbyPlayer::Build(world.CreateGameObject("LobbyPlayer"));
+    character.isMainMenuCharacter = true;
+    menu.lobbyPlayer = &character.transform();
+    world.Statics<engine::TemplateRegistry>().Register(PartyPlayer::TEMPLATE_NAME, PartyPlayer::Build);
 }
 
 } // namespace zarn

@@ -1,5 +1,6 @@
 #include "menus/UIManager.h"
 
+#include "combat/CaseData.h"
 #include "combat/Shooter.h"
 #include "combat/WeaponCarrier.h"
 #include "combat/WeaponClass.h"
@@ -8,7 +9,9 @@
 #include "data/StreamingAssetsLoader.h"
 #include "economy/DailyRewardsPanel.h"
 #include "economy/LevelManager.h"
+#include "economy/FreeCrateMission.h"
 #include "economy/MissionManager.h"
+#include "economy/RankUIManager.h"
 #include "economy/ShopPanel.h"
 #include "engine/Application.h"
 #include "engine/AudioListener.h"
@@ -21,6 +24,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "menus/HostPageCalls.h"
+#include "menus/ClanData.h"
 #include "menus/InboxManager.h"
 #include "menus/LobbyPlayerUI.h"
 #include "player/CursorController.h"
@@ -35,6 +39,7 @@
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
+#include "shell/SetMyImage.h"
 #include "shell/SettingsPanel.h"
 #include "shell/TextHelpers.h"
 
@@ -198,6 +203,7 @@ void UIManager::Start() {
 
     // Hidden only on an exact zero draw.
     Show(freeCrateUIParent, engine::Random::Current().value() > 0);
+    PickFreeCrate();
     if (gameModeImg) {
         gameModeImg->preserveAspect = true;
         gameModeImg->sprite = randomGameModeSprite;
@@ -220,6 +226,33 @@ void UIManager::Start() {
     if (TextHelpers::IsBlank(startLobbyRequestWindow)) Invoke("CheckAds", 0.05f, [this] { CheckAds(); });
 }
 
+void UIManager::PickFreeCrate() {
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    if (!carrier || !carrier->data || freeCasesIndexes.empty()) return;
+    const int drawn = freeCasesIndexes[engine::Random::Current().Range(0, static_cast<int>(freeCasesIndexes.size()))];
+    const auto& crates = carrier->data->caseDatas;
+    if (drawn < 0 || drawn >= static_cast<int>(crates.size()) || !crates[drawn]) return;
+    currentFreeCrate = crates[drawn];
+    Invoke("ShowFreeCrate", 0.6f, [this] {
+        if (currentFreeCrate) currentFreeCrate->SetImageToMySprite(freeCrateImage.get(), 256);
+    });
+}
+
+void UIManager::FreeCrateButtonPressed() {
+    SdkManager* sdk = SdkManager::Instance();
+    if (!sdk) return;
+    engine::Ref<UIManager> self(this);
+    sdk->ShowAd("FreeCrateButtonPressed", AdType::Rewarded, [self](bool watched) {
+        if (!self) return;
+        if (watched) {
+            if (self->currentFreeCrate) self->OpenCase(*self->currentFreeCrate);
+            return;
+        }
+        AlltimeUIManager* overlay = AlltimeUIManager::instance();
+        if (overlay && SdkManager::CurrentSdkType() != SdkType::Poki) overlay->ShowErrorNotification("Disable Your AdBlocker!");
+    });
+}
+
 void UIManager::ServeLobbyRequestWindow() {
     // The other windows open their panels once those exist; "play" searches as soon as connected.
     if (MapInfo::lobbyRequestWindow() == "play") playOnConnect() = true;
@@ -231,7 +264,7 @@ void UIManager::RefreshClassWidgets() {
     WeaponCarrier* carrier = WeaponCarrier::instance();
     int classIndex = 0;
     WeaponClass* current = carrier ? carrier->GetCurrentClass(classIndex) : nullptr;
-    if (current && currentClassTxt) currentClassTxt->text = current->name;
+    if (current) ShowClass(*current);
 }
 
 bool UIManager::OnHostMessage(const std::string& method, const std::string& /*text*/) {
@@ -262,6 +295,7 @@ void UIManager::OnUserChanged(const User& user, bool isRegister) {
         SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
     }
     SetNameTexts(BadgePrefix() + displayName);
+    FetchClanTag(displayName);
 
     ShowAll(forLoggedInUsers, present);
     ShowAll(forLoggedOutUsers, !present);
@@ -284,6 +318,23 @@ void UIManager::SetNameTexts(const std::string& name) {
     SetNickname(name);
     UpdateMainUI(name);
     SetTexts(usernameTxts, name);
+}
+
+void UIManager::FetchClanTag(const std::string& displayName) {
+    const std::string tag = PlayerDataStore::GetString("clan", "");
+    if (TextHelpers::IsBlank(tag)) return;
+    engine::Ref<UIManager> self(this);
+    PlayerDataStore::GetDataOn("clans/" + tag, false, [self, displayName](const std::string& reply) {
+        if (!self) return;
+        std::string bare = TextHelpers::WithoutChars(reply, "\" ");
+        if (bare == "null" || TextHelpers::IsBlank(bare)) {
+            PlayerDataStore::SetString("clan", "");
+            return;
+        }
+        // An unreadable record leaves the name without a tag.
+        if (std::optional<ClanData> clan = ClanData::FromJson(reply))
+            self->UpdateUsernameExtension(clan->Name, clan->ClanColor, displayName);
+    });
 }
 
 void UIManager::UpdateUsernameExtension(const std::string& clan, const std::string& clanColor, const std::string& name) {
@@ -326,17 +377,21 @@ void UIManager::UpdateMainUI(const std::string& name) {
     const std::string level = std::to_string(LevelManager::GetLevel());
     if (levelTxt) levelTxt->text = level;
     if (levelTxtLayoutGroup) UpdateLayoutGroup(*levelTxtLayoutGroup);
-    if (AlltimeUIManager* overlay = AlltimeUIManager::instance(); overlay && profileBackgroundImage) {
+    if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) {
         engine::Color background;
-        overlay->GetProfilePictureOnIndex(PlayerDataStore::GetInt("pfp", 0), PlayerDataStore::GetInt("pfp-bg", 0), background);
-        profileBackgroundImage->color = background;
+        std::string picture = overlay->GetProfilePictureOnIndex(PlayerDataStore::GetInt("pfp", 0),
+                                                                PlayerDataStore::GetInt("pfp-bg", 0), background);
+        SetMyImage::SetImageLoad(picture, profileImage.get(), engine::FilterMode::Bilinear);
+        if (profileBackgroundImage) profileBackgroundImage->color = background;
     }
     SetTexts(mainMenuUsernameTxts,
              engine::Format("<color=#CFCFCF>Welcome,</color>\n<size=200%><color=white>{0}</color>\n<size=120%><color=yellow>lvl {1}",
                             {name, level}));
+    RankUIManager::RefreshRankImages();
     RefreshMissionNotification();
     RefreshShopNotification();
     RefreshInboxNotification();
+    if (freeCrateMissionUIParent) freeCrateMissionUIParent->Init(PlayerDataStore::GetInt("freeMagicalCrateClaimed", 0) == 1);
 }
 
 void UIManager::UpdateCoins(int knownCoins) {
@@ -344,8 +399,13 @@ void UIManager::UpdateCoins(int knownCoins) {
     SetTexts(coinTexts, engine::Format("{0:n0}", {coins}));
 }
 
-void UIManager::OnClassChanged(int /*classIndex*/, const WeaponClass& weaponClass) {
+void UIManager::ShowClass(const WeaponClass& weaponClass) {
     if (currentClassTxt) currentClassTxt->text = weaponClass.name;
+    SetMyImage::SetSpriteLoad(weaponClass.iconPath(), currentClassImg.get(), engine::FilterMode::Point);
+}
+
+void UIManager::OnClassChanged(int /*classIndex*/, const WeaponClass& weaponClass) {
+    ShowClass(weaponClass);
     std::vector<int> loadout = weaponClass.finalWeaponIndexes();
     if (lobbyPlayer && !loadout.empty())
         if (auto* character = lobbyPlayer->gameObject().GetComponent<LobbyPlayer>()) character->SetWeapon(loadout.front(), -1);

@@ -27,6 +27,7 @@ class Console;
 namespace zarn {
 
 class CaseData;
+class FreeCrateMission;
 class LobbyPlayerUI;
 class WeaponClass;
 
@@ -77,6 +78,9 @@ public:
     std::vector<engine::Ref<engine::Image>> regionPositives;  // the ping bars
     engine::Ref<engine::GameObject> loadoutTip, downloadGooglePlayButton, leaderCrownImg, addToLobbyButton;
     engine::Ref<engine::GameObject> freeCrateUIParent;
+    engine::Ref<engine::Image> freeCrateImage;
+    engine::Ref<FreeCrateMission> freeCrateMissionUIParent;
+    std::vector<int> freeCasesIndexes; // into the crate catalogue
     std::vector<engine::Ref<engine::GameObject>> forLoggedInUsers, forLoggedOutUsers;
     std::vector<engine::Ref<engine::GameObject>> hideForPoki, hideForCrazyGames, hideForAndroidAndIOS, hideForMobileWeb;
     engine::Ref<engine::RectTransform> fxRepeating, playButtonRectTransform;
@@ -89,6 +93,7 @@ public:
 
     // Run-time state.
     int currentIndex = 0;
+    std::shared_ptr<const CaseData> currentFreeCrate; // offered by the free-crate button
     bool isLandscape = true;
     bool isFirstSlowUpdate = true;
     // The lobby request window as it was when the screen started.
@@ -97,6 +102,13 @@ public:
     // Opens the room browser; counted until the browser is built.
     void ShowServerFinderPanel() { ++serverFinderOpenings; }
     int serverFinderOpenings = 0;
+
+    // Whether the menu's character may dance on the emote key; the panels that
+    // forbid it (shop, profile, leaderboards...) close that door once they exist.
+    bool LobbyPlayerCanDance() const { return true; }
+    // Opens another player's profile; kept until the profile screen is built.
+    void ShowOtherUserProfile(const std::string& uid) { shownOtherUserProfileUid = uid; }
+    std::string shownOtherUserProfileUid;
 
     // A fresh guest display name; nothing is stored.
     static std::string GetNiceGuestName();
@@ -133,6 +145,8 @@ public:
     // Buttons.
     void ChangeClassButtonPressed();
     void ChangeGameModeButtonPressed();
+    // A rewarded ad, then the offered crate opens paid.
+    void FreeCrateButtonPressed();
 
     // Play and matchmaking.
     void PlayPressed(bool lockCursor);
@@ -175,9 +189,14 @@ private:
     void ShowFindingMatchPanel(bool shown);
     void SetNameTexts(const std::string& name);
     void ServeLobbyRequestWindow();
+    void PickFreeCrate();
     void ShuffleBackgrounds();
     void SetBackgroundAlpha(int index, float alpha);
     void RefreshClassWidgets();
+    // The class's name and icon.
+    void ShowClass(const WeaponClass& weaponClass);
+    // The stored clan's record, for the tag in front of the name.
+    void FetchClanTag(const std::string& displayName);
     std::string BadgePrefix() const;
     engine::Routine IenuRelayout(engine::Ref<engine::LayoutGroup> group);
 

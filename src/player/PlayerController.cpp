@@ -3,6 +3,8 @@
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "editor/CustomMapLoader.h"
 #include "editor/MapBuilder.h"
 #include "engine/Camera.h"
@@ -23,6 +25,7 @@
 #include "modes/BattleRoyaleManager.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/ATV.h"
+#include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/CursorController.h"
 #include "player/Health.h"
@@ -37,6 +40,7 @@
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/AudioManager.h"
+#include "shell/DebugNew.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,6 +71,12 @@ void ToAngleAxis(engine::Quaternion q, float& angle, engine::Vector3& axis) {
     if (angle > 180) angle -= 360;
 }
 
+// The scene's gliding sound, when it has one.
+engine::AudioSource* GlidingSfx(engine::World& world) {
+    engine::GameObject* object = world.Find("GlidingSfx");
+    return object ? object->GetComponent<engine::AudioSource>() : nullptr;
+}
+
 // A fire zone's id is its object's name in decimal digits.
 std::optional<int> MolotovZoneId(const std::string& name) {
     int id = 0;
@@ -92,6 +102,26 @@ void PlayerController::Awake() {
     initialAirLimit = airLimit;
     initialAirAcceleration = airAcceleration;
     initialGroundLimit = groundLimit;
+    RegisterRemoteCalls();
+}
+
+void PlayerController::RegisterRemoteCalls() {
+    auto* view = GetComponent<services::realtime::NetworkView>();
+    if (!view) return;
+    view->RegisterRpc(BR_LAND_RPC, *this, [this, view](const services::realtime::Value::Array&,
+                                                       const services::realtime::RpcInfo& info) {
+        if (info.senderActor != view->OwnerActorNr()) {
+            DebugNew::LogWarning(std::string("PlayerController.") + BR_LAND_RPC + ": ignored a call from actor " +
+                                 std::to_string(info.senderActor) + ", who does not own the view");
+            return;
+        }
+        RPCBRLand();
+    });
+}
+
+bool PlayerController::IsOwnCopy() const {
+    auto* view = GetComponent<services::realtime::NetworkView>();
+    return !view || view->IsMine();
 }
 
 void PlayerController::Start() {
@@ -105,6 +135,9 @@ void PlayerController::Start() {
     currentGameModeId = CurrentGameModeId();
     if (CustomMapLoader::inCustomRoom()) StartCoroutine(IenuWaitForMapSettings());
     else ApplyModePreset();
+    if (MapInfo::IsParkour() && IsOwnCopy())
+        if (MapInfo* match = MapInfo::instance())
+            match->matchStartServerTime = services::realtime::RealtimeClient::Current().Time();
     InvokeRepeating("SlowUpdate", 0, kSlowUpdatePeriod, [this] { SlowUpdate(); });
     if (SearchAndDestroyManager::Instance())
         InvokeRepeating("MolotovUpdate", 0, kMolotovTickPeriod, [this] { MolotovUpdate(); });
@@ -140,15 +173,41 @@ void PlayerController::ApplyModePreset() {
         break;
     }
     if (MapInfo::isVozaDaruzi()) {
-        autoJump = false;
+        ApplyFirmMovement();
         isVozaDaruzi = true;
-        SetGroundLimit(15);
-        gravity = 24;
-        jumpHeight = 9;
-        SetAirLimit(10);
-        initialAirAcceleration = 60;
-        groundAcceleration = 1200;
-        airAcceleration = 60;
+        return;
+    }
+    // The other copies neither fall nor own the client's shooting switch.
+    if (BattleRoyaleManager::GameIsRunning() && IsOwnCopy()) ApplySkydivePreset();
+}
+
+void PlayerController::ApplyFirmMovement() {
+    autoJump = false;
+    SetGroundLimit(15);
+    gravity = 24;
+    jumpHeight = 9;
+    SetAirLimit(10);
+    initialAirAcceleration = 60;
+    groundAcceleration = 1200;
+    airAcceleration = 60;
+}
+
+void PlayerController::ApplySkydivePreset() {
+    if (crosshair) crosshair->centerPoint = false;
+    PlayerInput::disableShooting() = true;
+    autoJump = false;
+    isVozaDaruzi = false;
+    isBR = true;
+    SetGroundLimit(15);
+    gravity = 0.3f;
+    SetYVelNormal(0.5f);
+    jumpHeight = 9;
+    initialAirAcceleration = 60;
+    groundAcceleration = 1200;
+    airAcceleration = 60;
+    if (engine::AudioSource* sfx = GlidingSfx(world())) {
+        sfx->SetEnabled(true);
+        sfx->Play();
     }
 }
 
@@ -166,7 +225,79 @@ engine::Routine PlayerController::IenuWaitForMapSettings() {
 
 bool PlayerController::landedBr() const { return world().time().time >= landedBrTime; }
 
+void PlayerController::SkydiveUpdate() {
+    // Once landed, the walk off a roof opens no umbrella.
+    if (!openedUmbrella && !landedBr() && Body().position().y <= kUmbrellaHeight) OpenUmbrella();
+    else if (onGround && !landedBr()) LandBr();
+}
+
+void PlayerController::OpenUmbrella() {
+    if (auto* view = GetComponent<services::realtime::NetworkView>())
+        view->RPC("RPCSetAnimatorBoolForEveryone", services::realtime::RpcTarget::All, std::string("umbrella"), true);
+    openedUmbrella = true;
+    if (engine::AudioSource* sfx = GlidingSfx(world())) {
+        sfx->SetEnabled(true);
+        sfx->volume *= 0.5f;
+        sfx->Play();
+    }
+}
+
+void PlayerController::LandBr() {
+    PlayerInput::disableShooting() = false;
+    if (crosshair) crosshair->centerPoint = true;
+    landedBrTime = world().time().time;
+    if (engine::GameObject* sfx = world().Find("GlidingSfx")) world().Destroy(*sfx);
+    if (playerInput) playerInput->Land();
+    Setup* setup = GetComponent<Setup>();
+    if (setup) setup->KillSmokeFists();
+    auto* view = GetComponent<services::realtime::NetworkView>();
+    if (view)
+        view->RPC("RPCSetAnimatorLayerWeightForEveryone", services::realtime::RpcTarget::All, kSkydiveAnimatorLayer,
+                  0.0f);
+    if (setup) setup->Land();
+    ResetUmbrellaTilt();
+    ApplyFirmMovement();
+    isVozaDaruzi = false;
+    isBR = true;
+    if (view) view->RPC(BR_LAND_RPC, services::realtime::RpcTarget::AllBuffered);
+}
+
+void PlayerController::RPCBRLand() {
+    if (umbrellaGfx) world().Destroy(*umbrellaGfx);
+    // The other copies learn of the landing only here; their neck follows the pitch from now on.
+    if (landedBrTime == std::numeric_limits<float>::max()) landedBrTime = world().time().time;
+}
+
+void PlayerController::ResetUmbrellaTilt() {
+    if (umbrellaRotator) umbrellaRotator->SetLocalRotation(engine::Quaternion::identity());
+}
+
+void PlayerController::SetYVelNormal(float n) {
+    if (landedBr()) {
+        ResetUmbrellaTilt();
+        return;
+    }
+    if (!openedUmbrella) {
+        ResetUmbrellaTilt();
+        PlayerInput::disableShooting() = true;
+        vel.y = maxYVelocityFalling * n;
+        if (rb) rb->velocity = vel;
+        SetAirLimit(7.5f - 2.5f * n);
+        if (characterAnimatorManager && characterAnimatorManager->animator)
+            characterAnimatorManager->animator->SetFloat("fallingnormal", n);
+        return;
+    }
+    vel.y = -kUmbrellaFallSpeed;
+    engine::Vector3 l = Body().InverseTransformDirection(vel);
+    float t = engine::Mathf::Clamp01(world().time().deltaTime * 6.9f);
+    lerpedUmbrellaVel = engine::Vector3::Lerp(lerpedUmbrellaVel, {l.z * -0.45f * 2.7f, 0, l.x * 2.7f}, t);
+    if (umbrellaRotator) umbrellaRotator->SetLocalEulerAngles(-lerpedUmbrellaVel);
+    if (rb) rb->velocity = vel;
+    SetAirLimit(9);
+}
+
 void PlayerController::Update() {
+    if (BattleRoyaleManager::GameIsRunning()) SkydiveUpdate();
     if (canDash) dashMana = engine::Mathf::Clamp01(dashMana + 0.25f * world().time().deltaTime);
 
     Weapon* weapon = shooter ? shooter->currentLocalWeapon.get() : nullptr;

@@ -17,6 +17,7 @@ namespace engine {
 class Camera;
 class CavityEffect;
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 } // namespace engine
@@ -24,6 +25,7 @@ class Transform;
 namespace zarn {
 
 class ATV;
+class CharacterAnimatorManager;
 class CrosshairReticle;
 class JumpPad;
 class PlayerInput;
@@ -37,7 +39,9 @@ class TeamMember;
   on the ground only and gravity in the air only. It also turns the body and the
   camera from the look input, relays crouch and aim to the combat controller,
   handles ladders, jump pads, the dash and knock-back, and works out the
-  crosshair spread each frame.
+  crosshair spread each frame. In battle royale it runs the skydive from the
+  bus: falling, the umbrella at a fixed height, and the landing that every
+  client is told of.
   Rule: every physics step reads the rigidbody's velocity into `vel`, changes it
   and writes it back; `onGround` holds only from the contact reports of one step
   to the next step, which clears it. Only the owner's copy runs it.
@@ -55,6 +59,11 @@ public:
     static constexpr float PLAYER_HEIGHT = 2.05f;
     static constexpr int kNoGameMode = -1;
     static constexpr float kDashDistance = 20;
+    // The skydive's umbrella opens at or below this height.
+    static constexpr float kUmbrellaHeight = 29;
+    static constexpr float kUmbrellaFallSpeed = 3.42f;
+    static constexpr int kSkydiveAnimatorLayer = 3;
+    static constexpr const char* BR_LAND_RPC = "RPCBRLand";
 
     // Per-client statics.
     struct Statics {
@@ -104,6 +113,9 @@ public:
     engine::Ref<PlayerInput> playerInput;
     engine::Ref<engine::Transform> playerCameraParent; // the pitch pivot
     engine::Ref<engine::Camera> playerCamera;
+    engine::Ref<CharacterAnimatorManager> characterAnimatorManager;
+    engine::Ref<engine::GameObject> umbrellaGfx; // removed on every copy at the landing
+    engine::Ref<engine::Transform> umbrellaRotator; // the pivot that tilts it
 
     // State.
     float initialGroundLimit = 0, initialAirLimit = 0, initialAirAcceleration = 0;
@@ -139,6 +151,14 @@ public:
     // When the battle-royale skydive lands; never until the drop sets it.
     float landedBrTime = std::numeric_limits<float>::max();
     bool landedBr() const;
+    bool openedUmbrella = false;
+    engine::Vector3 lerpedUmbrellaVel; // smoothed umbrella tilt, degrees
+
+    // One step of the skydive, n in [0.38, 1]: with the umbrella closed the
+    // fall speed is 18 x n; with it open the player glides.
+    void SetYVelNormal(float n);
+    // The owner's landing, as every copy hears of it.
+    void RPCBRLand();
 
     // The look angles in degrees: x pitch, y yaw.
     engine::Vector3 InputRot() const { return _inputRot; }
@@ -188,6 +208,16 @@ private:
     void ZoneUpdate();
     // The movement preset of the running mode; the first that applies wins.
     void ApplyModePreset();
+    // Slow, grounded movement with no auto jump, shared by the bomb rounds and battle royale.
+    void ApplyFirmMovement();
+    void ApplySkydivePreset();
+    void SkydiveUpdate();
+    void OpenUmbrella();
+    void LandBr();
+    void ResetUmbrellaTilt();
+    void RegisterRemoteCalls();
+    // The local player's copy; a player object outside the rooms service counts as one.
+    bool IsOwnCopy() const;
     // A custom map's movement, once its settings have arrived.
     engine::Routine IenuWaitForMapSettings();
     void SetAirLimit(float limit) { airLimit = initialAirLimit = limit; }

@@ -4,6 +4,7 @@
 #include "combat/WeaponCarrier.h"
 #include "combat/WeaponClass.h"
 #include "economy/MissionManager.h"
+#include "data/PlayerDataStore.h"
 #include "editor/MapBuilder.h"
 #include "engine/Animator.h"
 #include "engine/AudioListener.h"
@@ -116,11 +117,15 @@ void MapInfo::OnEnable() {
         [this](services::realtime::Player& player, const services::realtime::Team& team) {
             OnPlayerJoinTeam(player, team);
         });
+    userChangedSubscription = PlayerDataStore::OnUserChanged().Add([this](const User& user, bool isRegister) {
+        OnUserChanged(user, isRegister);
+    });
 }
 
 void MapInfo::OnDisable() {
     CursorController::OnLostLock().Remove(lostLockSubscription);
     RealtimeClient::Of(world()).Teams().PlayerJoinedTeam().Remove(joinTeamSubscription);
+    PlayerDataStore::OnUserChanged().Remove(userChangedSubscription);
 }
 
 void MapInfo::Start() {
@@ -222,9 +227,9 @@ void MapInfo::SetShadowsAndChickens() {
 
 void MapInfo::ShowCurrentClass() {
     if (isVozaDaruzi()) return;
-    if (WeaponCarrier* carrier = WeaponCarrier::instance(); carrier && currentClassTxt) {
+    if (WeaponCarrier* carrier = WeaponCarrier::instance()) {
         int classIndex = 0;
-        if (WeaponClass* current = carrier->GetCurrentClass(classIndex)) currentClassTxt->text = current->name;
+        if (WeaponClass* current = carrier->GetCurrentClass(classIndex)) ShowClass(*current);
     }
     if (!IsParkour()) return;
     for (const auto& object : world().Objects()) {
@@ -817,10 +822,7 @@ void MapInfo::ShowResultBanner(bool won, std::optional<int> place) {
     }
     engine::GameObject* banner = templates.Instantiate(name, priorityCanvas ? &priorityCanvas->transform() : nullptr);
 
-    if (gamePausedPanel) {
-        if (auto* animator = gamePausedPanel->GetComponent<engine::Animator>()) animator->Play("ClickToPlayEnd");
-        else gamePausedPanel->SetActive(false);
-    }
+    ClosePausePanel();
     HideAllBanners();
 
     const bool battleRoyale = BattleRoyaleManager::Instance() != nullptr;

@@ -22,18 +22,37 @@
 #include "services/realtime/Value.h"
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace services::console {
+class Console;
+}
 namespace services::realtime {
 class Player;
+}
+namespace engine {
+class CavityEffect;
+class Texture2D;
+class Toggle;
 }
 
 namespace zarn {
 
 class GunGameTopPanel;
+class LobbyPlayer;
+class LoginPanel;
+class MidgameReward;
+class MissionSlot;
+class Popup;
+class PressYToGetSkinPanel;
+class ProfilePanel;
+class WeaponClass;
+struct User;
 
 /*
   The match controller: one per match scene, the only place a match clock runs.
@@ -217,17 +236,99 @@ public:
     static std::optional<std::string> DefeatBannerText(bool teamMode, std::optional<int> place);
 
     // ---- In-match menus ----
-    // Seam: opens the pause menu (on a lost pointer lock too); nothing opens yet.
-    void OnEscape() {}
-    // Seam: closes the pause menu; nothing is open yet.
-    void ResumeGame(bool /*force*/, bool /*fromJoinTeam*/) {}
-    // Seam: the invite popup of a private room; nothing opens yet.
-    void InviteFriend() {}
-    // Seam: the mid-match reward offer; nothing is offered yet.
-    void CheckForMidgameReward() {}
-    void StartRemovingTextures() { removingTextures = true; }
-    // Seam: closes the downloaded popups (profile, login, missions, leave, settings); none is downloaded yet.
-    void CloseOpenPopups() {}
+    static constexpr const char* CHECK_FOR_MIDGAME_REWARD = "CheckForMidgameReward";
+    static constexpr const char* RESET_INVITE_LINK = "ResetInviteLink";
+    static constexpr const char* GUEST_NAME = "Guest";
+    // A cleaned name this long (in characters) or longer is replaced.
+    static constexpr int MAX_NICKNAME_LENGTH = 64;
+    static constexpr const char* TOO_LONG_NICKNAME = "ZarnLover";
+    // No mid-match offer is worth opening with less of the match left.
+    static constexpr double MIDGAME_REWARD_MIN_SECONDS_LEFT = 40;
+    static constexpr float MIDGAME_REWARD_AFTER_OFFER = 200;
+    static constexpr int TEXTURE_REMOVAL_RENDERERS_PER_FRAME = 10;
+
+    // Engine time the pause menu last opened; an unforced resume waits for the lock timer after it.
+    float lastEscapeTime = -std::numeric_limits<float>::infinity();
+    engine::Ref<engine::Text> usernameTxt;
+    engine::Ref<engine::Text> mainMenuUsernameTxt;
+    engine::Ref<engine::Text> lvlTxt;
+    std::vector<engine::Ref<engine::Text>> coinTxts;
+    engine::Ref<engine::Image> profileImage;
+    engine::Ref<engine::Image> profileBackgroundImage;
+    std::vector<engine::Ref<engine::GameObject>> showIfLoggedIn;
+    engine::Ref<engine::GameObject> loginBtn;
+    engine::Ref<LobbyPlayer> lobbyPlayer;
+    std::shared_ptr<engine::Texture2D> playerRT; // the pause menu's character, for the class screen
+    engine::Ref<engine::Image> currentClassImg;
+    engine::Ref<engine::GameObject> classSelectButtonLock;
+    engine::Ref<engine::Toggle> spectateToggle;
+    engine::Ref<engine::CavityEffect> sscc;
+    // Up to two active missions; their parent is the missions row.
+    std::vector<engine::Ref<MissionSlot>> missionSlots;
+    engine::Ref<Popup> leavePanel;
+    engine::Ref<engine::Text> leavePanelTopText;
+    engine::Ref<Popup> invitePopup;
+    engine::Ref<engine::Text> inviteTxt;
+    std::vector<engine::Ref<engine::GameObject>> hideForPoki;
+    std::vector<engine::Ref<engine::GameObject>> hideForCrazyGames;
+    std::vector<engine::Ref<engine::GameObject>> hideForAndroidAndIOS;
+    std::vector<engine::Ref<engine::GameObject>> hideForMobileWeb;
+    std::vector<std::shared_ptr<const MidgameReward>> midgameRewards;
+    engine::Ref<PressYToGetSkinPanel> pressYToGetSkinPanel;
+    // Downloaded on first use and kept for the rest of the scene.
+    engine::Ref<Popup> settingsPanel;
+    engine::Ref<Popup> missionPanel;
+    engine::Ref<LoginPanel> loginPanel;
+    engine::Ref<ProfilePanel> profilePanel;
+
+    // Opens the pause menu; run on a lost pointer lock and by start-up.
+    void OnEscape();
+    void ShowGamePausedUI();
+    void ResumeGamePressed() { ResumeGame(false, false); }
+    // Leaves the pause menu into play: spawn, respawn, spectator or bomb-defuse view.
+    void ResumeGame(bool setDefaultCamera, bool force);
+    // Asks before leaving for the menu window `takeTo`; the leave panel's confirm is LeaveGameBtnPressed.
+    void OnLeftNavButtonPressed(const std::string& takeTo);
+    void CloseLeavePanel();
+    void ZarnLogoPressed();
+    void ShowMyFriendList();
+    void ShowSettingsPanel();
+    void TryHideSettingsPanel();
+    void ShowMissionPanel();
+    void ShowProfilePanel();
+    void ShowLoginPanel();
+    void InviteFriend();
+    void ResetInviteLink();
+    void ChangeClass();
+    void ChangeClassTo(int newClassIndex);
+    // The player-data store's user changed: the pause menu and the name tag with badges and clan.
+    void OnUserChanged(const User& user, bool isRegister);
+    void SetNickname(const std::string& nick);
+    // The rewarded ad for free ZP; also the shop's free-ZP button.
+    static void FreeZP();
+    void RedrawMissions();
+    void OnMissionPressed(MissionSlot& missionSlot);
+    void CheckForMidgameReward();
+    void OnMidgameRewardClaimedOrClosed();
+    // Developer console.
+    static std::string whoami();
+    static std::string checkRoomProp(const std::string& key);
+    static void RegisterConsoleCommands(services::console::Console& console);
+    // Low-texture mode: every material becomes a plain one of its average colour.
+    void StartRemovingTextures();
+    // The end of the match closes the downloaded panels and the leave panel.
+    void CloseOpenPopups();
+
+    // ---- Other player's profile ----
+    // Opens another account's card in the kept profile panel (the friend list's view
+    // option); the own account id opens the own card.
+    void ShowOtherUserProfile(const std::string& otherUserUID);
+    // Fills the kept card from the account's public record, then its clan and the friend entry.
+    void SetupProfilePanelWith(const std::string& otherUserUID);
+    // Experience as the card shows it: "999", "1.5k", "2.4M".
+    static std::string ToShortString(double number);
+    // Counts the card's fills: an answer that belongs to an earlier fill is dropped.
+    int profileView = 0;
 
 private:
     struct Statics {
@@ -269,6 +370,24 @@ private:
     void ShowTeamLooks();
     TeamSelectPanel::ChosenTeam ChosenTeamHandler();
     double Now() const;
+
+    // In-match menus.
+    void ClosePausePanel();
+    void AnchorChat(engine::Vector2 position);
+    void ShowSignedInView();
+    void ShowClass(const WeaponClass& chosen);
+    void DestroyOneDeadCamera();
+    // Shows the kept panel, or downloads `templateName` under the canvas, keeps it in `kept` and shows it.
+    template <class T> void ShowDownloadedPanel(engine::Ref<T> MapInfo::*kept, const std::string& templateName,
+                                                std::function<void()> afterShow = {});
+    void ShowBombDefuseDeathView();
+    void SetPauseBanners();
+    engine::GameObject* MissionsRow() const;
+    engine::Routine IenuSpectate();
+    engine::Routine IenuDelayedSpawn();
+    engine::Routine IenuRemoveTextures();
+    engine::Ref<engine::GameObject> bombDeathScreenTemplate;
+    int userChangedSubscription = 0;
 
     engine::Event<>::Id lostLockSubscription = 0;
     int joinTeamSubscription = 0;

@@ -429,14 +429,18 @@ GameModePtr NetworkManager::SetCurrentGameMode(const std::string& gameModeName) 
 
 GameModePtr NetworkManager::SetCurrentGameMode(GameModePtr mode) { return currentGameMode() = std::move(mode); }
 
-GameModePtr NetworkManager::GetRandomGameMode() const {
+GameModePtr NetworkManager::GetRandomGameMode(bool publicOnly) const {
     if (gameModes.empty()) return nullptr;
+    auto weight = [publicOnly](const GameModePtr& mode) {
+        return publicOnly && mode->ExcludedFromPubs() ? 0.0f : mode->ChanceWeight();
+    };
     float sum = 0;
-    for (const GameModePtr& mode : gameModes) sum += mode->ChanceWeight();
+    for (const GameModePtr& mode : gameModes) sum += weight(mode);
     float r = engine::Random::Current().value();
     float total = 0;
     for (const GameModePtr& mode : gameModes) {
-        total += mode->ChanceWeight();
+        if (publicOnly && mode->ExcludedFromPubs()) continue;
+        total += weight(mode);
         if (sum * r <= total) return mode;
     }
     return gameModes.front();
@@ -682,7 +686,8 @@ std::string NetworkManager::GetSqlLobbyFilter(const Hashtable& expectedPropertie
 }
 
 RoomOptions NetworkManager::GetRoomOptions(bool isPrivate, const Hashtable* hashtable, int overrideMaxPlayers) {
-    if (!currentGameMode()) SetCurrentGameMode(GetRandomGameMode());
+    // A public room in a mode quick play never searches for would stay empty.
+    if (!currentGameMode()) SetCurrentGameMode(GetRandomGameMode(!isPrivate));
     Hashtable properties = hashtable ? *hashtable : Hashtable{};
     if (hashtable) {
         if (std::optional<int> id = RoomProperties::GetInt(properties, GAME_MODE_KEY)) {

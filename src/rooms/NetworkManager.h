@@ -179,7 +179,8 @@ public:
     GameModePtr SetCurrentGameMode(int id);
     GameModePtr SetCurrentGameMode(const std::string& gameModeName);
     GameModePtr SetCurrentGameMode(GameModePtr mode);
-    GameModePtr GetRandomGameMode() const;
+    // Weighted by the modes' chances; `publicOnly` leaves out the modes kept out of public matches.
+    GameModePtr GetRandomGameMode(bool publicOnly = false) const;
     int GetMaxTimer() const;
     // The room's "C0" mode; a room without one plays mode 0, one naming no mode the first mode.
     GameModePtr GetRoomGameMode() const;

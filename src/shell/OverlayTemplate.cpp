@@ -139,7 +139,7 @@ void BuildOverlay(GameObject& root) {
         overlay.mapSprites.push_back(std::move(sprite));
     }
     for (int i = 0; i < 8; ++i)
-        overlay.profilePictures.picturePaths.push_back("https://zarn.io/img/pfp/" + std::to_string(i) + ".png");
+        overlay.profilePictures.picturePaths.push_back("pfp/" + std::to_string(i));
     overlay.profilePictures.backgroundColors = {
         {0.20f, 0.22f, 0.28f}, {0.85f, 0.33f, 0.31f}, {0.30f, 0.69f, 0.31f},
         {0.13f, 0.59f, 0.95f}, {1.00f, 0.76f, 0.03f}, {0.61f, 0.15f, 0.69f},

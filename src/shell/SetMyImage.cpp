@@ -60,6 +60,17 @@ void SetMyImage::SetImageLoad(const std::string& name, engine::Image* image, eng
         filterMode, customSize, -1);
 }
 
+void SetMyImage::SetSpriteLoad(const std::string& name, engine::Image* image, engine::FilterMode filterMode) {
+    if (!image) return;
+    engine::Ref<engine::Image> target(image);
+    TextureLoader::GetTexture2DOf(
+        true, name,
+        [target](std::shared_ptr<engine::Texture2D> texture) {
+            if (target) target->sprite = texture ? Texture2DExtensions::ToSprite(std::move(texture)) : nullptr;
+        },
+        filterMode);
+}
+
 void SetMyImage::SetImageLoad(const std::string& fullURL, engine::RawImage* image, engine::FilterMode filterMode,
                               int customSize, bool animate) {
     if (!image) return;

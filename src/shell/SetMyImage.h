@@ -29,6 +29,10 @@ public:
     static void SetImageLoad(const std::string& fullURL, engine::RawImage* image,
                              engine::FilterMode filterMode = engine::FilterMode::Bilinear, int customSize = -1,
                              bool animate = true);
+    // Puts the named picture into the image as it is (no placeholder, colour
+    // untouched); a picture that cannot be loaded leaves the image without a sprite.
+    static void SetSpriteLoad(const std::string& name, engine::Image* image,
+                              engine::FilterMode filterMode = engine::FilterMode::Point);
 
     void Start() override;
 };

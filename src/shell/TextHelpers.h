@@ -17,6 +17,11 @@ public:
         std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
         return text;
     }
+    // Every character of `chars` removed, e.g. quotes and spaces around a database answer.
+    static std::string WithoutChars(std::string text, const std::string& chars) {
+        std::erase_if(text, [&](char c) { return chars.find(c) != std::string::npos; });
+        return text;
+    }
     // Letter case of ASCII letters only, as room names and keys use it.
     static std::string ToLower(std::string text) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -65,8 +65,16 @@ void BuildKillPlayer(GameObject& root) {
     shooter.localWeaponParent = holder("LocalWeapon");
     shooter.globalWeaponParent = holder("GlobalWeapon");
     shooter.teamMember = team;
+    auto& popup = root.world().CreateGameObject("OnKilledUI");
+    popup.transform().SetParent(&root.transform(), false);
+    shooter.onKilledUI = popup.AddComponent<OnKilledUI>();
+    shooter.onKilledUI->scoreTxt = popup.AddComponent<engine::Text>();
+    shooter.onKilledUI->specialMessageTxt = root.world().CreateGameObject("SpecialMessage").AddComponent<engine::Text>();
+    popup.SetActive(false);
     root.AddComponent<Health>().shooter = shooter;
 }
+
+bool PopupShown(Shooter& s) { return s.onKilledUI && s.onKilledUI->gameObject().activeSelf(); }
 
 struct KillCreditFixture : test::GameClientsFixture {
     GameModePtr mode = test::TestMode(0, "Free For All", 600);
@@ -125,7 +133,8 @@ TEST_F(KillCreditFixture, TheKillerIsCreditedOnceEvenWhenTwoDeadlyHitsArriveToge
     EXPECT_EQ(LeaderboardManager::Local().kills, 1);
     EXPECT_EQ(LeaderboardManager::Local().score, 100);
     EXPECT_EQ(annShooter.currentKillRow, 1);
-    EXPECT_EQ(annShooter.onKilledUI.shown, 1);
+    EXPECT_TRUE(PopupShown(annShooter));
+    EXPECT_EQ(annShooter.onKilledUI->scoreTxt->text, "+100");
     EXPECT_EQ(PlayerDataStore::GetInt("primaryKills", 0), 1) << "an AK47 kill in a listed room";
     ASSERT_EQ(annShooter.IDsHitted.size(), 1u);
     EXPECT_EQ(annShooter.IDsHitted[0], benId);
@@ -198,8 +207,8 @@ TEST_F(KillCreditFixture, KillPointsAddHitPartWeaponAndStreakRow) {
         const size_t sentBefore = ChatManager::Instance()->sent.size();
         annShooter.OnKilled(50, benOnAnn, c.tag);
         EXPECT_EQ(annShooter.currentKillRow, c.row);
-        EXPECT_EQ(annShooter.onKilledUI.score, c.points);
-        EXPECT_EQ(annShooter.onKilledUI.specialMessage, c.label);
+        EXPECT_EQ(annShooter.onKilledUI->scoreTxt->text, "+" + std::to_string(c.points));
+        EXPECT_EQ(annShooter.onKilledUI->specialMessageTxt->text, c.label);
         ASSERT_EQ(ChatManager::Instance()->sent.size(), sentBefore + (c.chat ? 1 : 0));
         if (c.chat) {
             EXPECT_EQ(ChatManager::Instance()->sent.back(),
@@ -230,7 +239,7 @@ TEST_F(KillCreditFixture, APrivateMatchScoresPointsButStoresNoStatistics) {
     annShooter.GiveWeapon(0, kKnife, -1);
     annShooter.SetWeapon(0, true);
     annShooter.OnKilled(50, benOnAnn, "Headshot");
-    EXPECT_EQ(annShooter.onKilledUI.score, 300);
+    EXPECT_EQ(annShooter.onKilledUI->scoreTxt->text, "+300");
     EXPECT_EQ(LeaderboardManager::Local().score, 300);
     for (const char* key : {"totalKills", "maxKillStreak", "knifeKills", "primaryKills", "secondaryKills"})
         EXPECT_EQ(PlayerDataStore::GetInt(key, -5), -5) << key;
@@ -255,7 +264,7 @@ TEST_F(KillCreditFixture, DyingToOnesOwnBlastCountsForNothing) {
         SCOPED_TRACE(tag);
         annShooter.OnKilled(500, &own, tag);
         EXPECT_EQ(annShooter.currentKillRow, 2) << "the streak stays";
-        EXPECT_EQ(annShooter.onKilledUI.shown, 0);
+        EXPECT_FALSE(PopupShown(annShooter));
         EXPECT_EQ(LeaderboardManager::Local().score, 0);
         EXPECT_EQ(LeaderboardManager::Local().kills, 0);
     }
@@ -265,7 +274,7 @@ TEST_F(KillCreditFixture, DyingToOnesOwnBlastCountsForNothing) {
     ASSERT_TRUE(own.LastHitKilled());
     annShooter.OnHitted(500, &own, "Rocket");
     EXPECT_EQ(annShooter.currentKillRow, 2);
-    EXPECT_EQ(annShooter.onKilledUI.shown, 0);
+    EXPECT_FALSE(PopupShown(annShooter));
     EXPECT_EQ(PlayerDataStore::GetInt("maxKillStreak", 0), 0);
     EXPECT_EQ(PlayerDataStore::GetInt("primaryKills", 0), 0);
     EXPECT_EQ(PlayerDataStore::GetInt("secondaryKills", 0), 0);
@@ -295,9 +304,9 @@ TEST_F(KillCreditFixture, AnEarlierHitOnTheVictimEarnsOneAssist) {
     Frames(5);
 
     cat.World().MakeCurrent();
-    EXPECT_EQ(catShooter.onKilledUI.shown, 1);
-    EXPECT_EQ(catShooter.onKilledUI.score, Shooter::grantXpOnAssist);
-    EXPECT_EQ(catShooter.onKilledUI.specialMessage, "ASSIST");
+    EXPECT_TRUE(PopupShown(catShooter));
+    EXPECT_EQ(catShooter.onKilledUI->scoreTxt->text, "+" + std::to_string(Shooter::grantXpOnAssist));
+    EXPECT_EQ(catShooter.onKilledUI->specialMessageTxt->text, "ASSIST");
     EXPECT_EQ(LeaderboardManager::Local().score, 25);
     EXPECT_EQ(LeaderboardManager::Local().kills, 0);
     EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 1);
@@ -306,7 +315,7 @@ TEST_F(KillCreditFixture, AnEarlierHitOnTheVictimEarnsOneAssist) {
     EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 1) << "counted once";
 
     ann->World().MakeCurrent();
-    EXPECT_EQ(annShooter.onKilledUI.specialMessage, "") << "the killer gets the kill, not an assist";
+    EXPECT_EQ(annShooter.onKilledUI->specialMessageTxt->text, "") << "the killer gets the kill, not an assist";
     EXPECT_EQ(PlayerDataStore::GetInt("assists", 0), 0);
 }
 
@@ -340,8 +349,8 @@ TEST_F(KillCreditFixture, ASecondRocketWithinASecondDealsNoDamageAndOnlyTheFirst
     Frames(3);
     ann->World().MakeCurrent();
     EXPECT_EQ(LeaderboardManager::Local().kills, 1);
-    EXPECT_EQ(annShooter.onKilledUI.score, 110);
-    EXPECT_EQ(annShooter.onKilledUI.specialMessage, "ROCKET");
+    EXPECT_EQ(annShooter.onKilledUI->scoreTxt->text, "+110");
+    EXPECT_EQ(annShooter.onKilledUI->specialMessageTxt->text, "ROCKET");
     EXPECT_EQ(HealthOn(cat, catId), nullptr) << "the second victim still died";
 }
 
@@ -367,11 +376,12 @@ TEST_F(KillCreditFixture, GunGameKillsClimbTheLadderAndTheLastOneEndsTheMatchFor
     EXPECT_EQ(rung->AsInt(), 1);
     EXPECT_EQ(Shooter::selectedWeaponIndexes(), (std::array<int, Shooter::kSlots>{kKnife, kKnife, kKnife, -1, -1}));
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 0);
-    EXPECT_EQ(annShooter.onKilledUI.shown, 1);
+    EXPECT_TRUE(PopupShown(annShooter));
+    annShooter.onKilledUI->scoreTxt->text.clear();
 
     annShooter.OnKilled(50, benOnAnn, "Bodyshot");
     EXPECT_EQ(Shooter::currentGunGameWeaponIndex(), 1) << "the last rung is kept";
-    EXPECT_EQ(annShooter.onKilledUI.shown, 1) << "no popup for the winning kill";
+    EXPECT_EQ(annShooter.onKilledUI->scoreTxt->text, "") << "no popup for the winning kill";
     Frames(5);
     EXPECT_TRUE(ann->Match().matchEnded);
     EXPECT_TRUE(ben->Match().matchEnded);

@@ -103,8 +103,9 @@ TEST_F(RemoteCallsFixture, AShotCountsTheSameEverywhereAndTwoDeadlyHitsTogetherK
         Send(ann, ViewOf(ann), "RPCShoot", {Value(at), Value(at), Value(benId), Value(500), Value(0)});
     Frames(3);
     ann.World().MakeCurrent();
-    EXPECT_EQ(annShooter.onKilledUI.shown, 1) << "credited once";
-    EXPECT_EQ(annShooter.currentKillRow, 1);
+    ASSERT_TRUE(annShooter.onKilledUI);
+    EXPECT_TRUE(annShooter.onKilledUI->gameObject().activeSelf()) << "the kill popup";
+    EXPECT_EQ(annShooter.currentKillRow, 1) << "credited once";
     Hitmark& killMark = *annShooter.hitmarks[1];
     EXPECT_EQ(killMark.color().g, 0) << "the kill marker is red";
     EXPECT_FLOAT_EQ(killMark.transform().localScale().x, 1.6f);

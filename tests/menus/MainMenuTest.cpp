@@ -4,10 +4,12 @@
 #include "combat/WeaponCarrier.h"
 #include "combat/WeaponClass.h"
 #include "data/PlayerDataStore.h"
+#include "economy/CasePanel.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Screen.h"
+#include "engine/TemplateRegistry.h"
 #include "menus/LobbyPlayerUI.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -401,6 +404,99 @@ TEST_F(MainMenu, ASignedInPlayerShowsOneBadgeInOrderAndKeepsTheExperienceTotal) 
     a.World().MakeCurrent();
     EXPECT_TRUE(page->CallsTo("deleteAtPath").empty()) << "signing in deletes nothing of the record";
     EXPECT_EQ(PlayerDataStore::GetInt("totalScore", 0), 5000);
+}
+
+TEST_F(MainMenu, ASignedInPlayerShowsTheClanTagOfTheStoredClanOrForgetsAClanThatIsGone) {
+    GamePlayer& a = Add("a", Modes());
+    a.World().MakeCurrent();
+    a.World().application().platform = engine::RuntimePlatform::WebGLPlayer;
+    auto page = std::make_shared<services::host::ScriptedPage>();
+    services::host::HostPage::Of(a.World()).Attach(page);
+    UIManager& menu = Menu(a);
+    PlayerDataStore::MYUID() = "uid-neo";
+    auto& record = PlayerDataStore::localUserData();
+    std::string answer;
+    page->On("getDataRaw", [&](const services::host::HostCall& call, services::host::ScriptedPage& p) {
+        ASSERT_EQ(call.args.size(), 3u);
+        EXPECT_EQ(call.args[0], services::host::HostArg{false}) << "the cached record will do";
+        EXPECT_EQ(call.args[1], services::host::HostArg{std::string("clans/ZRN")});
+        p.SendMessage("PlayerDataStore", "OnGotData", answer + "&" + std::get<std::string>(call.args[2]));
+    });
+
+    struct Row {
+        std::string answer;
+        std::string name;
+        std::string clanAfter;
+    };
+    for (const Row& r : {Row{R"({"name":"ZRN","color":"FF8800FF","leader":"uid-x"})", "<color=#FF8800FF>[ZRN] </color>Neo", "ZRN"},
+                         Row{"\"null\"", "Neo", ""}, Row{" ", "Neo", ""}, Row{"not json", "Neo", "ZRN"}}) {
+        record["clan"] = "ZRN";
+        answer = r.answer;
+        PlayerDataStore::OnUserChanged().Invoke(User{"Neo", "neo@z.io", "", "uid-neo"}, false);
+        Frames(2);
+        a.World().MakeCurrent();
+        EXPECT_EQ(menu.usernameTxts[0]->text, r.name) << r.answer;
+        EXPECT_EQ(PlayerDataStore::GetString("clan", "?"), r.clanAfter) << r.answer;
+    }
+
+    record["clan"] = "";
+    const size_t asked = page->CallsTo("getDataRaw").size();
+    PlayerDataStore::OnUserChanged().Invoke(User{"Neo", "neo@z.io", "", "uid-neo"}, false);
+    EXPECT_EQ(page->CallsTo("getDataRaw").size(), asked) << "no clan, nothing to fetch";
+}
+
+TEST_F(MainMenu, TheProfilePictureAndClassIconAreFetchedFromTheContentHost) {
+    GamePlayer& a = Add("a", Modes());
+    a.World().MakeCurrent();
+    a.World().prefs().SetInt("pfp", 3);
+    a.World().prefs().SetInt("pfp-bg", 99); // clamped to the last colour
+    ReloadMenu(a);
+    Frames(5);
+    a.World().MakeCurrent();
+    UIManager& menu = Menu(a);
+    ASSERT_TRUE(menu.profileImage && menu.currentClassImg);
+    ASSERT_NE(menu.profileImage->sprite, nullptr) << "picture 3 of the list";
+    EXPECT_EQ(menu.profileImage->color.a, 1.0f) << "opaque once loaded";
+    EXPECT_EQ(menu.profileImage->sprite->texture->filterMode, engine::FilterMode::Bilinear);
+    ASSERT_NE(menu.currentClassImg->sprite, nullptr) << "the current class's icon at start-up";
+    EXPECT_EQ(menu.currentClassImg->sprite->texture->filterMode, engine::FilterMode::Point);
+
+    WeaponClass missing = *WeaponCarrier::instance()->data->classes.at(0);
+    missing.iconName = "no-such-icon";
+    menu.OnClassChanged(0, missing);
+    Frames(5);
+    a.World().MakeCurrent();
+    EXPECT_EQ(menu.currentClassImg->sprite, nullptr) << "an icon that cannot be loaded leaves no sprite";
+    EXPECT_EQ(menu.currentClassTxt->text, missing.name);
+}
+
+TEST_F(MainMenu, TheFreeCrateShowsItsPictureAndOpensOnlyAfterAWatchedAd) {
+    GamePlayer& a = Add("a", Modes());
+    a.World().MakeCurrent();
+    UIManager& menu = Menu(a);
+    ASSERT_NE(menu.currentFreeCrate, nullptr) << "drawn from the offered crates";
+    EXPECT_EQ(menu.freeCrateImage->sprite, nullptr) << "drawn 0.6 s after start";
+    Seconds(1);
+    a.World().MakeCurrent();
+    EXPECT_NE(menu.freeCrateImage->sprite, nullptr);
+
+    Click(a, "FreeCrateButton");
+    harness.StepFrames(1, 3.0f); // closed before its end
+    std::vector<std::string> errors = a.ShownErrors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Disable Your AdBlocker!"), errors.end());
+    a.World().MakeCurrent();
+    EXPECT_EQ(a.World().FindObjectOfType<CasePanel>(), nullptr);
+
+    a.World().MakeCurrent();
+    engine::TemplateRegistry::Current().Register(CasePanel::kTemplateName,
+                                                 [](engine::GameObject& root) { root.AddComponent<CasePanel>(); });
+    Frames(1); // the ad unit loads again
+    Click(a, "FreeCrateButton");
+    harness.StepFrames(1, 6.0f);
+    a.World().MakeCurrent();
+    CasePanel* crate = a.World().FindObjectOfType<CasePanel>();
+    ASSERT_NE(crate, nullptr);
+    EXPECT_TRUE(crate->wasPurchasedAlready) << "the ad paid for it";
 }
 
 } // namespace

@@ -137,7 +137,7 @@ struct Client {
 struct KeyboardClient : Client {
     explicit KeyboardClient(const std::function<void(Client&)>& beforeSpawn = {}) : Client(false, beforeSpawn) {
         Frames(1);
-        CursorController::LockCursor(true);
+        map->ResumeGame(false, true);
         Run(0.6f);
     }
 };
@@ -308,7 +308,7 @@ TEST(PlayerInputPause, LosingTheLockPausesAndTheResumingClickDoesNotFire) {
     EXPECT_EQ(c.health->anchoredPosition, (Vector2{126, 14.34131f}));
     EXPECT_EQ(c.player->GetComponent<CharacterAnimatorManager>()->forcedDanceStops, 1);
 
-    CursorController::LockCursor(true);
+    c.map->ResumeGame(false, true);
     EXPECT_FALSE(c.input->isPaused);
     EXPECT_TRUE(c.CrosshairShown());
     EXPECT_EQ(c.health->anchoredPosition, (Vector2{9.100708f, 14.34131f}));

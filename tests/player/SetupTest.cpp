@@ -124,6 +124,7 @@ TEST_F(SetupFixture, ASkydiveStartsOnTheFallingCameraElseItIsRemoved) {
     EXPECT_TRUE(diver.fallingCamera->gameObject().activeSelf());
     EXPECT_FALSE(diver.myCamera->gameObject().activeSelf());
     diver.Land();
+    Seconds(0.3f); // the view blends over to the player's camera first
     EXPECT_TRUE(diver.myCamera->gameObject().activeSelf());
 }
 

@@ -76,6 +76,7 @@ TEST_F(MatchmakingFixture, QuickPlayCreatesARoomAndTheSecondClientJoinsIt) {
     const Hashtable& props = room.CustomProperties();
     int mode = RoomProperties::GetInt(props, "C0").value();
     EXPECT_NE(mode, 7) << "excluded from public matches";
+    EXPECT_NE(mode, 9) << "a public room is never made in a mode quick play does not search for";
     EXPECT_EQ(RoomProperties::GetInt(props, "C2"), 300 + mode);
     EXPECT_EQ(room.MaxPlayers(), 8);
     ann.World().MakeCurrent();

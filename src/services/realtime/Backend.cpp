@@ -225,6 +225,9 @@ void Backend::Handle(Request& request) {
     case RequestKind::RemoveRpcs:
         if (inRoom) RemoveRpcs(peer, request);
         break;
+    case RequestKind::RaiseEvent:
+        if (inRoom) RelayEvent(peer, request);
+        break;
     }
 }
 
@@ -461,6 +464,16 @@ void Backend::RelayRpc(Peer& peer, const Request& request) {
     }
     bool echo = request.target == RpcTarget::AllViaServer || request.target == RpcTarget::AllBufferedViaServer;
     Broadcast(room, relayed, echo ? nullptr : peer.client);
+}
+
+void Backend::RelayEvent(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    // The sender is who sent it, whatever the client wrote.
+    auto event = std::make_shared<EventData>(*request.event);
+    event->sender = peer.actor;
+    Message relayed = MessageOf(MessageKind::Event);
+    relayed.event = std::move(event);
+    Broadcast(room, relayed, peer.client);
 }
 
 void Backend::RemoveRpcs(Peer& peer, const Request& request) {

@@ -131,6 +131,7 @@ private:
     void DestroyObject(Peer& peer, const Request& request);
     void RelayRpc(Peer& peer, const Request& request);
     void RemoveRpcs(Peer& peer, const Request& request);
+    void RelayEvent(Peer& peer, const Request& request);
     void SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room);
 
     void EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName);

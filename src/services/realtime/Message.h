@@ -71,7 +71,7 @@ enum class MessageKind {
     Instantiated,      // instantiation
     Destroyed,         // number: the view id
     Rpc,               // rpc
-    // Raised events will arrive as further kinds.
+    Event,             // event
 };
 
 // What the request that failed was, so the right callback is told.
@@ -100,6 +100,7 @@ struct Message {
     std::shared_ptr<const std::vector<RoomInfo>> roomList;
     std::shared_ptr<const Instantiation> instantiation;
     std::shared_ptr<const RpcCall> rpc;
+    std::shared_ptr<const EventData> event;
 };
 
 } // namespace services::realtime

@@ -54,7 +54,10 @@ public:
     // A conditional update found other values, or an update was refused.
     virtual void OnPropertiesUpdateFailed(int /*code*/, const std::string& /*message*/) {}
 
-    // Raised events and ownership requests will get their callbacks here.
+    // A raised event of another client.
+    virtual void OnEvent(const EventData&) {}
+
+    // Ownership requests will get their callbacks here.
 
 private:
     friend class RealtimeClient;

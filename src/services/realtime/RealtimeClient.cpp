@@ -446,6 +446,17 @@ bool RealtimeClient::SendRpc(NetworkView& view, const std::string& method, RpcTa
     return true;
 }
 
+bool RealtimeClient::RaiseEvent(std::uint8_t code, Value content, const RaiseEventOptions& options) {
+    if (state != ClientState::Joined) return false;
+    auto event = std::make_shared<EventData>();
+    event->code = code;
+    event->content = std::move(content);
+    Request request = RequestOf(RequestKind::RaiseEvent);
+    request.event = std::move(event);
+    request.receivers = options.receivers;
+    return Send(std::move(request));
+}
+
 void RealtimeClient::HandleRpc(const RpcCall& call) {
     NetworkView* view = FindView(call.viewId);
     if (!view) {
@@ -599,6 +610,9 @@ void RealtimeClient::Handle(const Message& message) {
         if (NetworkView* view = FindView(message.number)) DestroyLocally(*view);
         return;
     case MessageKind::Rpc: HandleRpc(*message.rpc); return;
+    case MessageKind::Event:
+        Notify([&message](RealtimeCallbacks& t) { t.OnEvent(*message.event); });
+        return;
     default: return;
     }
 }

@@ -155,8 +155,11 @@ public:
     PlayerTeams& Teams() { return teams; }
     const PlayerTeams& Teams() const { return teams; }
 
-    // Raised events, ownership and view streams will be requests and message
-    // kinds on this same path.
+    // Sends an event with its code and content to the room's other players;
+    // false outside a room. Events keep their order with everything else on the queue.
+    bool RaiseEvent(std::uint8_t code, Value content, const RaiseEventOptions& options = {});
+
+    // Ownership and view streams will be requests and message kinds on this same path.
 
 private:
     friend class Backend;

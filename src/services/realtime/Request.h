@@ -30,7 +30,7 @@ enum class RequestKind {
     Destroy,             // viewId
     Rpc,                 // rpc, target
     RemoveRpcs,          // viewId, method (empty: every buffered call of the view)
-    // Raised events will be sent as further kinds.
+    RaiseEvent,          // event, receivers
 };
 
 // One request from a client, on its way to the service.
@@ -58,6 +58,8 @@ struct Request {
     // Shared with the sender's own copy; the service checks the sender's actor against them.
     std::shared_ptr<const Instantiation> instantiation;
     std::shared_ptr<const RpcCall> rpc;
+    std::shared_ptr<const EventData> event;
+    ReceiverGroup receivers = ReceiverGroup::Others;
 };
 
 } // namespace services::realtime

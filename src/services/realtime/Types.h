@@ -91,6 +91,20 @@ enum class RpcTarget {
 
 const char* ToString(RpcTarget target);
 
+// Who gets a raised event; further groups come with their first sender.
+enum class ReceiverGroup { Others = 0 };
+
+struct RaiseEventOptions {
+    ReceiverGroup receivers = ReceiverGroup::Others;
+};
+
+// A raised event as its receivers get it; the service stamps the sender's actor number.
+struct EventData {
+    std::uint8_t code = 0;
+    int sender = 0;
+    Value content;
+};
+
 // A networked object's view id is its owner's actor number times this plus its
 // number among the owner's objects (1 to 999); room objects have owner 0.
 inline constexpr int kViewIdsPerActor = 1000;

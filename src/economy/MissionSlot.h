@@ -1,0 +1,33 @@
+#pragma once
+
+#include "economy/GameMission.h"
+#include "engine/MonoBehaviour.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace zarn {
+
+// One mission row. Only what the pause menu hands it is here yet: the mission
+// and the claim; its texts, icon and progress come with the missions window.
+class MissionSlot : public engine::MonoBehaviour {
+public:
+    using ClaimPressed = std::function<void(MissionSlot&)>;
+
+    std::shared_ptr<const GameMission> myMission;
+
+    void Init(bool /*isDark*/, std::shared_ptr<const GameMission> mission, ClaimPressed onClaimPressed) {
+        myMission = std::move(mission);
+        onClaim = std::move(onClaimPressed);
+    }
+    // The row's claim button.
+    void OnClaimPressed() {
+        if (onClaim) onClaim(*this);
+    }
+
+private:
+    ClaimPressed onClaim;
+};
+
+} // namespace zarn
