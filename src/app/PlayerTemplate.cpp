@@ -26,6 +26,7 @@
 #include "modes/BattleRoyaleBackInCanvas.h"
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/CharacterAnimatorManager.h"
+#include "player/CharacterSkinManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/FallingCamera.h"
 #include "player/Health.h"
@@ -89,6 +90,7 @@ void BuildPlayer(engine::GameObject& root) {
     smoother.target = root.transform();
     auto& animatorManager = model.AddComponent<CharacterAnimatorManager>();
     animatorManager.animator = model.AddComponent<engine::Animator>();
+    CharacterSkinManager::BuildRig(model);
     auto& spine = Child(model, "Spine3");
     spine.transform().SetLocalPosition({0, 1.5f, 0});
     auto& globalWeaponHolder = Child(model, "GlobalWeaponHolder");

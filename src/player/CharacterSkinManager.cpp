@@ -106,6 +106,30 @@ CharacterSkinManager::SkinRules CharacterSkinManager::ReadRules(bool isMainMenuC
     return rules;
 }
 
+CharacterSkinManager& CharacterSkinManager::BuildRig(engine::GameObject& model) {
+    auto child = [&model](const char* name) -> engine::GameObject& {
+        engine::GameObject& object = model.world().CreateGameObject(name);
+        object.transform().SetParent(&model.transform(), false);
+        return object;
+    };
+    auto& skins = model.AddComponent<CharacterSkinManager>();
+    engine::GameObject& male = child("Male");
+    engine::GameObject& female = child("Female");
+    skins.maleGO = &male;
+    skins.femaleGO = &female;
+    skins.bodyMeshRenderers = {&male.AddComponent<engine::SkinnedMeshRenderer>(),
+                               &female.AddComponent<engine::SkinnedMeshRenderer>()};
+    female.SetActive(false);
+    engine::GameObject& head = child("Head");
+    skins.headMeshFilter = &head.AddComponent<engine::MeshFilter>();
+    skins.headMeshRenderer = &head.AddComponent<engine::MeshRenderer>();
+    engine::GameObject& attachment = child("BodyAttachment");
+    skins.bodyAttachmentMeshFilter = &attachment.AddComponent<engine::MeshFilter>();
+    skins.bodyAttachmentMeshRenderer = &attachment.AddComponent<engine::MeshRenderer>();
+    skins.defaultCharacterTexture = std::make_shared<engine::Texture2D>();
+    return skins;
+}
+
 void CharacterSkinManager::SetCharacterSkin(int characterSkinIndex, int hatSkinIndex, bool isMainMenuCharacter) {
     WeaponCarrier* carrier = WeaponCarrier::instance();
     const WeaponCarrierData* catalogue = carrier ? carrier->data.get() : nullptr;

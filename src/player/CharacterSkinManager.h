@@ -78,6 +78,9 @@ public:
     int currentUpdatedInstantCharacterSkinIndex = -1;
     int lastHatSkinIndex = -99;
 
+    // A character model's skin set-up: both bodies, the head and the body attachment under `model`.
+    static CharacterSkinManager& BuildRig(engine::GameObject& model);
+
     void SetCharacterSkin(int characterSkinIndex, int hatSkinIndex, bool isMainMenuCharacter);
     // The last applied skin as decimal text, and whether it is drawn transparent.
     std::optional<std::string> GetCurrentTexture(bool& isTransparent) const;

@@ -58,7 +58,7 @@ int ModeWeapon(int weaponIndex) {
 LobbyPlayer& LobbyPlayer::Build(engine::GameObject& root) {
     auto& animator = root.AddComponent<engine::Animator>();
     animator.runtimeAnimatorController = "LobbyCharacter";
-    auto& skins = root.AddComponent<CharacterSkinManager>();
+    auto& skins = CharacterSkinManager::BuildRig(root);
     engine::GameObject& hands = root.world().CreateGameObject("WeaponParent");
     hands.transform().SetParent(&root.transform(), false);
     auto& character = root.AddComponent<LobbyPlayer>();

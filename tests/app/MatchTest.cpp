@@ -1,5 +1,6 @@
 #include "combat/Shooter.h"
 #include "engine/GameObject.h"
+#include "player/CharacterSkinManager.h"
 #include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
@@ -74,6 +75,30 @@ TEST_F(MatchFixture, AShotLowersTheVictimsHealthOnEveryClientByTheSameAmount) {
     EXPECT_LT(left, full) << "the body shot hurt Ben on his own client";
     EXPECT_GT(left, 0);
     for (GamePlayer* p : {&ann, &cat}) EXPECT_EQ(HealthOf(*p, benView).currentHealth, left) << p->World().name();
+}
+
+TEST_F(MatchFixture, EveryClientDressesAPlayerInTheSkinItsOwnerChose) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    const int annView = ViewId(Mine(ann));
+    auto dressedIn = [annView](GamePlayer& p) {
+        p.World().MakeCurrent();
+        auto* skins = services::realtime::NetworkView::Find(annView)->GetComponentInChildren<CharacterSkinManager>(true);
+        return skins ? skins->currentUpdatedInstantCharacterSkinIndex : -100;
+    };
+    ann.World().MakeCurrent();
+    Shooter& annShooter = *Mine(ann).GetComponent<Shooter>();
+    EXPECT_EQ(dressedIn(ann), annShooter.mySkinIndex);
+    EXPECT_EQ(dressedIn(ben), annShooter.mySkinIndex) << "from the spawn data";
+
+    ann.World().MakeCurrent();
+    annShooter.GetComponent<services::realtime::NetworkView>()->RPC(
+        "RPCOnClassChanged", services::realtime::RpcTarget::All, services::realtime::Value(annShooter.myClassIndex),
+        services::realtime::Value(7), services::realtime::Value(-1));
+    Frames(3);
+    EXPECT_EQ(dressedIn(ann), 7);
+    EXPECT_EQ(dressedIn(ben), 7) << "a new look reaches the other copies";
 }
 
 } // namespace
