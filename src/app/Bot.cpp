@@ -19,6 +19,7 @@
 #include "player/PlayerInput.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/TeamMember.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"
 
@@ -193,23 +194,35 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     if (!eye) return false;
     engine::Vector3 from = eye->transform().position();
     engine::Vector3 ahead = eye->transform().forward();
+    // Degrees to turn right to face a point, level with the ground.
+    auto turnTo = [&](engine::Vector3 point) {
+        engine::Vector3 to = point - from;
+        return engine::Mathf::DeltaAngle(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg,
+                                         std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg);
+    };
     const services::realtime::NetworkView* target = nullptr;
-    float nearest = 60; // metres: farther players are too small to see
+    float smallestTurn = 0;
+    const TeamMember* myTeam = player.GetComponent<TeamMember>();
+    const int myTeamCode = myTeam && myTeam->enabled() ? myTeam->thisTeamCode : TeamMember::kNoTeam;
     for (auto* view : world.FindObjectsOfType<services::realtime::NetworkView>()) {
         if (view->IsMine() || !view->GetComponent<Shooter>()) continue;
+        // Nobody shoots at a teammate: the shots would do nothing and the bot would follow it around.
+        const TeamMember* theirs = view->GetComponent<TeamMember>();
+        if (myTeamCode != TeamMember::kNoTeam && theirs && theirs->thisTeamCode == myTeamCode) continue;
         engine::Vector3 body = view->transform().position() + engine::Vector3{0, 1.4f, 0};
-        float distance = engine::Vector3::Distance(from, body);
-        if (distance >= nearest || engine::Physics::Linecast(from, body, engine::LayerMask::GetMask("Default")))
+        // Farther players are too small to see.
+        if (engine::Vector3::Distance(from, body) >= 60 ||
+            engine::Physics::Linecast(from, body, engine::LayerMask::GetMask("Default")))
             continue;
-        nearest = distance;
+        // The one nearest the crosshair, as a person would pick: the game's aim assist pulls toward it too.
+        const float turn = std::abs(turnTo(body));
+        if (target && turn >= smallestTurn) continue;
+        smallestTurn = turn;
         target = view;
     }
     bool onTarget = false;
     if (target) {
-        engine::Vector3 to = target->transform().position() + engine::Vector3{0, 1.4f, 0} - from;
-        // Degrees to turn right to face the target, level with the ground.
-        float error = engine::Mathf::DeltaAngle(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg,
-                                                std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg);
+        const float error = turnTo(target->transform().position() + engine::Vector3{0, 1.4f, 0});
         turnSpeed = std::clamp(error * 0.5f, -10.0f, 10.0f);
         onTarget = std::abs(error) < 4;
     }
