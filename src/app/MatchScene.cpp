@@ -36,8 +36,11 @@
 #include "shell/GamePausedPanel.h"
 #include "shell/Popup.h"
 #include "shell/TextureLoader.h"
+#include "shell/UiTemplate.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace zarn {
 
@@ -46,17 +49,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-GameObject& Child(GameObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
-    GameObject& child = parent.world().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    auto& rect = child.AddComponent<engine::RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return child;
-}
-
 engine::Text& Label(GameObject& parent, const std::string& name, Vector2 position, float fontSize) {
-    auto& label = Child(parent, name, position, {400, 60}).AddComponent<engine::Text>();
+    auto& label = ui::Label(parent, name, {}, position, {400, 60});
     label.fontSize = fontSize;
     return label;
 }
@@ -101,7 +95,7 @@ void RegisterModeTemplates() {
         templates.Register(VozadaruziBackInCanvas::TEMPLATE_NAME, [](GameObject& root) {
             root.AddComponent<engine::RectTransform>();
             auto& screen = root.AddComponent<VozadaruziBackInCanvas>();
-            GameObject& spectating = Child(root, "SpectatingPanel", {0, -400}, {600, 100});
+            GameObject& spectating = ui::Child(root, "SpectatingPanel", {0, -400}, {600, 100});
             screen.spectatingPanel = spectating;
             screen.spectatingTxt = Label(spectating, "SpectatingTxt", {}, 32);
             screen.damageTxt = Label(root, "DamageTxt", {0, 0}, 28);
@@ -109,16 +103,12 @@ void RegisterModeTemplates() {
 }
 
 
-template <class Press> engine::Button& PauseButton(GameObject& parent, const std::string& name, Vector2 position, Press press) {
-    GameObject& go = Child(parent, name, position, {260, 80});
-    go.AddComponent<engine::Image>();
-    auto& button = go.AddComponent<engine::Button>();
-    button.onClick.Add(press);
-    return button;
+engine::Button& PauseButton(GameObject& parent, const std::string& name, Vector2 position, std::function<void()> press) {
+    return ui::ImageButton(parent, name, position, {260, 80}, std::move(press));
 }
 
 Popup& PausePopup(GameObject& parent, const std::string& name, Vector2 size) {
-    GameObject& panel = Child(parent, name, {}, size);
+    GameObject& panel = ui::Child(parent, name, {}, size);
     auto& popup = panel.AddComponent<Popup>();
     popup.canvasGroup = &panel.AddComponent<engine::CanvasGroup>();
     popup.rectTransform = panel.GetComponent<engine::RectTransform>();
@@ -134,18 +124,18 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     match.lvlTxt = Label(pause, "LvlTxt", {-600, 250}, 28);
     match.mainMenuUsernameTxt = Label(pause, "WelcomeTxt", {-600, 180}, 28);
     match.coinTxts.emplace_back(Label(pause, "CoinsTxt", {700, 480}, 32));
-    GameObject& card = Child(pause, "PlayerCard", {-600, 100}, {300, 300});
+    GameObject& card = ui::Child(pause, "PlayerCard", {-600, 100}, {300, 300});
     match.showIfLoggedIn.emplace_back(card);
     match.profileBackgroundImage = card.AddComponent<engine::Image>();
-    match.profileImage = Child(card, "ProfileImage", {}, {200, 200}).AddComponent<engine::Image>();
+    match.profileImage = ui::Child(card, "ProfileImage", {}, {200, 200}).AddComponent<engine::Image>();
     PauseButton(card, "ProfileButton", {0, -130}, [self] { if (self) self->ShowProfilePanel(); });
     match.loginBtn = PauseButton(pause, "LoginButton", {-600, 100}, [self] { if (self) self->ShowLoginPanel(); }).gameObject();
 
     PauseButton(pause, "ResumeButton", {0, 0}, [self] { if (self) self->ResumeGamePressed(); });
-    match.spectateToggle = Child(pause, "SpectateToggle", {0, -90}, {260, 60}).AddComponent<engine::Toggle>();
+    match.spectateToggle = ui::Child(pause, "SpectateToggle", {0, -90}, {260, 60}).AddComponent<engine::Toggle>();
     GameObject& classButton = PauseButton(pause, "ChangeClassButton", {0, -200}, [self] { if (self) self->ChangeClass(); }).gameObject();
-    match.currentClassImg = Child(classButton, "CurrentClassImg", {-90, 0}, {60, 60}).AddComponent<engine::Image>();
-    match.classSelectButtonLock = Child(classButton, "Lock", {}, {260, 80});
+    match.currentClassImg = ui::Child(classButton, "CurrentClassImg", {-90, 0}, {60, 60}).AddComponent<engine::Image>();
+    match.classSelectButtonLock = ui::Child(classButton, "Lock", {}, {260, 80});
     match.classSelectButtonLock->SetActive(false);
     GameObject& invite = PauseButton(pause, "InviteButton", {300, 200}, [self] { if (self) self->InviteFriend(); }).gameObject();
     match.inviteTxt = Label(invite, "Text", {}, 28);
@@ -162,9 +152,9 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
         x += 250;
     }
 
-    GameObject& missions = Child(pause, "MissionsRow", {600, -100}, {600, 260});
+    GameObject& missions = ui::Child(pause, "MissionsRow", {600, -100}, {600, 260});
     for (int i = 0; i < 2; ++i) {
-        GameObject& row = Child(missions, "MissionSlot" + std::to_string(i), {0, 60.0f - 120 * i}, {600, 110});
+        GameObject& row = ui::Child(missions, "MissionSlot" + std::to_string(i), {0, 60.0f - 120 * i}, {600, 110});
         auto& slot = row.AddComponent<MissionSlot>();
         engine::Ref<MissionSlot> pressed = slot;
         PauseButton(row, "ClaimButton", {220, 0}, [pressed] { if (pressed) pressed->OnClaimPressed(); });
@@ -177,7 +167,7 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     PauseButton(leave.gameObject(), "ConfirmButton", {-150, -100}, [self] { if (self) self->LeaveGameBtnPressed(); });
     PauseButton(leave.gameObject(), "CancelButton", {150, -100}, [self] { if (self) self->CloseLeavePanel(); });
     match.invitePopup = PausePopup(priority, "InvitePopup", {800, 300});
-    GameObject& offer = Child(priority, "PressYToGetSkinPanel", {0, 300}, {600, 200});
+    GameObject& offer = ui::Child(priority, "PressYToGetSkinPanel", {0, 300}, {600, 200});
     auto& offerPanel = offer.AddComponent<PressYToGetSkinPanel>();
     offerPanel.canvasGroup = &offer.AddComponent<engine::CanvasGroup>();
     offerPanel.rectTransform = offer.GetComponent<engine::RectTransform>();
@@ -222,18 +212,18 @@ void BuildMatchScene(engine::World& world) {
     match.timerTxt = Label(hud, "TimerTxt", {0, 500}, 48);
     match.fpsTxt = Label(hud, "FpsTxt", {-800, 520}, 18);
     match.yourPlaceTxtGo = Label(hud, "YourPlaceTxt", {0, 440}, 28).gameObject();
-    match.chatPanel = Child(hud, "ChatPanel", {-700, -300}, {500, 300}).transform();
+    match.chatPanel = ui::Child(hud, "ChatPanel", {-700, -300}, {500, 300}).transform();
     ScoreboardTemplates::AddLeaderboard(hud);
-    GameObject& teamScores = Child(hud, "TeamScores", {0, 460}, {600, 80});
+    GameObject& teamScores = ui::Child(hud, "TeamScores", {0, 460}, {600, 80});
     match.enableForTeams.emplace_back(teamScores);
-    match.youImgs.emplace_back(Child(teamScores, "YouCT", {-200, 0}, {40, 40}));
-    match.youImgs.emplace_back(Child(teamScores, "YouT", {200, 0}, {40, 40}));
+    match.youImgs.emplace_back(ui::Child(teamScores, "YouCT", {-200, 0}, {40, 40}));
+    match.youImgs.emplace_back(ui::Child(teamScores, "YouT", {200, 0}, {40, 40}));
     // Team "t" on the left, "ct" on the right: background, picture, score and its last increase.
     for (const char* side : {"T", "CT"}) {
         const float x = side[0] == 'T' ? -120.0f : 120.0f;
-        GameObject& team = Child(teamScores, std::string("Team") + side, {x, 0}, {200, 80});
+        GameObject& team = ui::Child(teamScores, std::string("Team") + side, {x, 0}, {200, 80});
         match.teamBackgrounds.emplace_back(team.AddComponent<engine::Image>());
-        match.teamImages.emplace_back(Child(team, "Image", {-60, 0}, {60, 60}).AddComponent<engine::Image>());
+        match.teamImages.emplace_back(ui::Child(team, "Image", {-60, 0}, {60, 60}).AddComponent<engine::Image>());
         match.teamTxts.emplace_back(Label(team, "ScoreTxt", {20, 0}, 36));
         match.teamAddTxts.emplace_back(Label(team, "AddTxt", {20, -40}, 20));
     }
@@ -241,13 +231,13 @@ void BuildMatchScene(engine::World& world) {
     GameObject& priority = HudCanvas(world, "PriorityCanvas", match);
     match.priorityCanvas = priority.GetComponent<engine::RectTransform>();
 
-    GameObject& pause = Child(hud, "GamePausedPanel", {}, {1920, 1080});
+    GameObject& pause = ui::Child(hud, "GamePausedPanel", {}, {1920, 1080});
     pause.AddComponent<GamePausedPanel>();
-    match.roomNameStaticIF = Child(pause, "RoomNameIF", {-300, 300}, {400, 60}).AddComponent<engine::InputField>();
-    match.roomLinkStaticIF = Child(pause, "RoomLinkIF", {300, 300}, {600, 60}).AddComponent<engine::InputField>();
+    match.roomNameStaticIF = ui::Child(pause, "RoomNameIF", {-300, 300}, {400, 60}).AddComponent<engine::InputField>();
+    match.roomLinkStaticIF = ui::Child(pause, "RoomLinkIF", {300, 300}, {600, 60}).AddComponent<engine::InputField>();
     match.friendCountTxt = Label(pause, "FriendCountTxt", {-800, 400}, 24);
     match.currentClassTxt = Label(pause, "CurrentClassTxt", {0, -300}, 32);
-    match.newMatchButton = Child(pause, "NewMatchButton", {0, -420}, {300, 80});
+    match.newMatchButton = ui::Child(pause, "NewMatchButton", {0, -420}, {300, 80});
     AddPauseMenu(pause, priority, match);
     pause.SetActive(false);
     match.gamePausedPanel = pause;

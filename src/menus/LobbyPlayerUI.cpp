@@ -15,6 +15,7 @@
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/TextHelpers.h"
+#include "shell/UiTemplate.h"
 
 namespace zarn {
 
@@ -35,6 +36,17 @@ int IntOr(const Hashtable& properties, const char* key, int fallback) {
 
 Value LobbyPlayerUI::DanceEventContent(const std::string& emoteName, int actorNumber) {
     return Value::Array{emoteName, actorNumber};
+}
+
+LobbyPlayerUI& LobbyPlayerUI::Build(engine::GameObject& cardObject, int index) {
+    cardObject.AddComponent<engine::RawImage>().texture = std::make_shared<engine::Texture2D>(256, 256);
+    auto& card = cardObject.AddComponent<LobbyPlayerUI>();
+    card.myIndex = index;
+    card.playerNameTxt = &ui::Label(cardObject, "Name", {}, {}, {400, 60});
+    card.levelTxt = &ui::Label(cardObject, "Level", {}, {0, -60}, {400, 60});
+    card.crownLeaderIcon = &ui::Child(cardObject, "Crown");
+    cardObject.SetActive(false);
+    return card;
 }
 
 const services::realtime::Player* LobbyPlayerUI::TrackPlayer() const {

@@ -51,6 +51,9 @@ public:
     // The dance event's content, as the dancing client sends it.
     static services::realtime::Value DanceEventContent(const std::string& emoteName, int actorNumber);
 
+    // A hidden card on `cardObject`: the picture its rig draws into, name, level and crown.
+    static LobbyPlayerUI& Build(engine::GameObject& cardObject, int index);
+
     // Null hides the card.
     void Init(const services::realtime::Player* player, bool isEndGameUI, const std::string& knownLeaderId);
     void ForceEmoteIn(float n);

@@ -17,9 +17,12 @@
 #include "menus/UIManager.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/PartyPlayer.h"
+#include "shell/UiTemplate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zarn {
 
@@ -32,25 +35,17 @@ constexpr int kPartyCards = 4;
 constexpr int kBackgrounds = 3;
 constexpr int kPingBars = 3;
 
-GameObject& UiChild(GameObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
-    return engine::RectTransform::CreateChild(parent, name, position, size);
-}
-
 engine::Text& Label(GameObject& parent, const std::string& name, Vector2 position = {}) {
-    return UiChild(parent, name, position, {400, 60}).AddComponent<engine::Text>();
+    return ui::Label(parent, name, {}, position, {400, 60});
 }
 
-template <class Press> engine::Button& MenuButton(GameObject& parent, const std::string& name, Vector2 position, Press press) {
-    GameObject& go = UiChild(parent, name, position, {300, 120});
-    go.AddComponent<engine::Image>();
-    auto& button = go.AddComponent<engine::Button>();
-    button.onClick.Add(press);
-    return button;
+engine::Button& MenuButton(GameObject& parent, const std::string& name, Vector2 position, std::function<void()> press) {
+    return ui::ImageButton(parent, name, position, {300, 120}, std::move(press));
 }
 
 // A badge: a parent object shown or hidden, with its count text.
 engine::Text& Badge(GameObject& parent, const std::string& name) {
-    GameObject& badge = UiChild(parent, name);
+    GameObject& badge = ui::Child(parent, name);
     badge.SetActive(false);
     return Label(badge, "Count");
 }
@@ -60,42 +55,42 @@ engine::Text& Badge(GameObject& parent, const std::string& name) {
 void BuildMainMenu(engine::World& world) {
     GameObject& root = world.CreateGameObject("UIManager");
     root.AddComponent<engine::AudioSource>(); // the menu's music
-    GameObject& canvasObject = UiChild(root, "MenuCanvas", {}, {1920, 1080});
+    GameObject& canvasObject = ui::Child(root, "MenuCanvas", {}, {1920, 1080});
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     auto& menu = root.AddComponent<UIManager>();
     engine::Ref<UIManager> self(&menu);
     menu.canvas = &canvas;
 
-    GameObject& backgrounds = UiChild(canvasObject, "Backgrounds", {}, {1920, 1080});
+    GameObject& backgrounds = ui::Child(canvasObject, "Backgrounds", {}, {1920, 1080});
     for (int i = 0; i < kBackgrounds; ++i) {
-        auto& image = UiChild(backgrounds, "Background" + std::to_string(i)).AddComponent<engine::Image>();
+        auto& image = ui::Child(backgrounds, "Background" + std::to_string(i)).AddComponent<engine::Image>();
         image.color.a = 0;
         menu.backgroundImages.emplace_back(&image);
     }
-    menu.fxRepeating = &UiChild(canvasObject, "FxRepeating").AddComponent<engine::RectTransform>();
+    menu.fxRepeating = &ui::Child(canvasObject, "FxRepeating").AddComponent<engine::RectTransform>();
 
     menu.versionTxt = &Label(canvasObject, "VersionText");
     menu.infoTxt = &Label(canvasObject, "InfoText");
     menu.regionTxt = &Label(canvasObject, "RegionText");
-    GameObject& pingBars = UiChild(canvasObject, "PingBars");
+    GameObject& pingBars = ui::Child(canvasObject, "PingBars");
     for (int i = 0; i < kPingBars; ++i)
-        menu.regionPositives.emplace_back(&UiChild(pingBars, "PingBar" + std::to_string(i)).AddComponent<engine::Image>());
+        menu.regionPositives.emplace_back(&ui::Child(pingBars, "PingBar" + std::to_string(i)).AddComponent<engine::Image>());
 
-    GameObject& account = UiChild(canvasObject, "Account");
+    GameObject& account = ui::Child(canvasObject, "Account");
     menu.usernameTxts.emplace_back(&Label(account, "UsernameText"));
     menu.mainMenuUsernameTxts.emplace_back(&Label(account, "WelcomeText"));
     menu.coinTexts.emplace_back(&Label(account, "CoinsText"));
-    GameObject& level = UiChild(account, "Level");
+    GameObject& level = ui::Child(account, "Level");
     menu.levelTxtLayoutGroup = &level.AddComponent<engine::LayoutGroup>();
     menu.levelTxt = &Label(level, "LevelText");
-    menu.profileImage = &UiChild(account, "ProfileImage").AddComponent<engine::Image>();
-    menu.profileBackgroundImage = &UiChild(account, "ProfileBackground").AddComponent<engine::Image>();
+    menu.profileImage = &ui::Child(account, "ProfileImage").AddComponent<engine::Image>();
+    menu.profileBackgroundImage = &ui::Child(account, "ProfileBackground").AddComponent<engine::Image>();
     menu.friendsCountTxt = &Label(account, "FriendsCountText");
 
     menu.currentClassTxt = &Label(canvasObject, "CurrentClassText");
-    menu.currentClassImg = &UiChild(canvasObject, "CurrentClassImage").AddComponent<engine::Image>();
+    menu.currentClassImg = &ui::Child(canvasObject, "CurrentClassImage").AddComponent<engine::Image>();
     menu.gameModeTxt = &Label(canvasObject, "GameModeText");
-    menu.gameModeImg = &UiChild(canvasObject, "GameModeImage").AddComponent<engine::Image>();
+    menu.gameModeImg = &ui::Child(canvasObject, "GameModeImage").AddComponent<engine::Image>();
 
     menu.missionNotificationTxt = &Badge(canvasObject, "MissionsBadge");
     menu.shopNotificationTxt = &Badge(canvasObject, "ShopBadge");
@@ -111,42 +106,34 @@ void BuildMainMenu(engine::World& world) {
     MenuButton(canvasObject, "ChangeGameModeButton", {500, -300}, [self] {
         if (self) self->ChangeGameModeButtonPressed();
     });
-    GameObject& freeCrate = UiChild(canvasObject, "FreeCrate");
+    GameObject& freeCrate = ui::Child(canvasObject, "FreeCrate");
     menu.freeCrateUIParent = &freeCrate;
-    menu.freeCrateImage = &UiChild(freeCrate, "FreeCrateImage").AddComponent<engine::Image>();
+    menu.freeCrateImage = &ui::Child(freeCrate, "FreeCrateImage").AddComponent<engine::Image>();
     MenuButton(freeCrate, "FreeCrateButton", {0, -120}, [self] {
         if (self) self->FreeCrateButtonPressed();
     });
     menu.freeCasesIndexes = {0, 1, 2, 3};
-    GameObject& tip = UiChild(canvasObject, "LoadoutTip");
+    GameObject& tip = ui::Child(canvasObject, "LoadoutTip");
     tip.SetActive(false);
     menu.loadoutTip = &tip;
 
-    GameObject& party = UiChild(canvasObject, "Party");
-    GameObject& partyIdBox = UiChild(party, "PartyIdBox");
+    GameObject& party = ui::Child(canvasObject, "Party");
+    GameObject& partyIdBox = ui::Child(party, "PartyIdBox");
     menu.currentPartyIdTxt = &Label(partyIdBox, "PartyIdText");
-    menu.leaderCrownImg = &UiChild(party, "LeaderCrown");
+    menu.leaderCrownImg = &ui::Child(party, "LeaderCrown");
     menu.addToLobbyButton = &MenuButton(party, "AddToLobbyButton", {}, [] {}).gameObject();
     MenuButton(party, "LeavePartyButton", {0, -80}, [self] {
         if (self) self->LeaveParty();
     });
     for (int i = 0; i < kPartyCards; ++i) {
-        GameObject& cardObject = UiChild(party, "PartyCard" + std::to_string(i));
-        cardObject.AddComponent<engine::RawImage>().texture = std::make_shared<engine::Texture2D>(256, 256);
-        auto& card = cardObject.AddComponent<LobbyPlayerUI>();
-        card.myIndex = i;
-        card.playerNameTxt = &Label(cardObject, "Name");
-        card.levelTxt = &Label(cardObject, "Level", {0, -60});
-        card.crownLeaderIcon = &UiChild(cardObject, "Crown");
-        cardObject.SetActive(false);
-        menu.lobbyPlayerUIs.emplace_back(&card);
+        menu.lobbyPlayerUIs.emplace_back(&LobbyPlayerUI::Build(ui::Child(party, "PartyCard" + std::to_string(i)), i));
     }
 
     // Shown by the connection until it reaches the master server.
-    GameObject& connecting = UiChild(canvasObject, "ConnectingLoadingPanel", {}, {1920, 1080});
+    GameObject& connecting = ui::Child(canvasObject, "ConnectingLoadingPanel", {}, {1920, 1080});
     connecting.SetActive(false);
     menu.connectingLoadingPanel = &connecting;
-    GameObject& finding = UiChild(canvasObject, "FindingMatchPanel", {}, {1920, 1080});
+    GameObject& finding = ui::Child(canvasObject, "FindingMatchPanel", {}, {1920, 1080});
     finding.SetActive(false);
     menu.findingMatchPanel = &finding;
 

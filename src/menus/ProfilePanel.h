@@ -10,6 +10,7 @@
 #include "engine/Text.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/Popup.h"
+#include "shell/UiTemplate.h"
 
 #include <string>
 #include <utility>
@@ -82,25 +83,17 @@ public:
             auto& panel = root.AddComponent<ProfilePanel>();
             panel.canvasGroup = &root.AddComponent<engine::CanvasGroup>();
             panel.rectTransform = root.GetComponent<engine::RectTransform>();
-            panel.topText = &Child(root, "TopText").AddComponent<engine::Text>();
-            panel.usernameTxt = &Child(root, "UsernameTxt").AddComponent<engine::Text>();
-            panel.addFriendButton = &Child(root, "AddFriendButton").AddComponent<engine::Button>();
-            panel.kickButton = &Child(root, "KickButton").AddComponent<engine::Button>();
+            panel.topText = &ui::Label(root, "TopText");
+            panel.usernameTxt = &ui::Label(root, "UsernameTxt");
+            panel.addFriendButton = &ui::Child(root, "AddFriendButton").AddComponent<engine::Button>();
+            panel.kickButton = &ui::Child(root, "KickButton").AddComponent<engine::Button>();
             panel.addFriendButton->gameObject().SetActive(false);
             panel.kickButton->gameObject().SetActive(false);
-            engine::GameObject& loading = Child(root, "LoadingPanel");
+            engine::GameObject& loading = ui::Child(root, "LoadingPanel");
             loading.SetActive(false);
             panel.loadingPanel = &loading;
             root.SetActive(false);
         });
-    }
-
-private:
-    static engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
-        engine::GameObject& child = parent.world().CreateGameObject(name);
-        child.transform().SetParent(&parent.transform(), false);
-        child.AddComponent<engine::RectTransform>();
-        return child;
     }
 };
 

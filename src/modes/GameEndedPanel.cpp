@@ -1,5 +1,7 @@
 #include "modes/GameEndedPanel.h"
 
+#include "menus/LobbyPlayerUI.h"
+
 #include "combat/Shooter.h"
 #include "combat/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
@@ -209,9 +211,10 @@ void GameEndedPanel::ShowPodium(const std::vector<PlayerLeaderboardData>& result
     if (results.size() < 3)
         for (auto& object : destroyIfNo3rd)
             if (object) world().Destroy(*object);
-    for (std::size_t i = 0; i < rankTxts.size(); ++i) {
+    for (std::size_t i = 0; i < PODIUM_PLACES; ++i) {
         const services::realtime::Player* player =
             i < results.size() ? GetPlayerByActorNumber(results[i].actorNum) : nullptr;
+        if (topPlayerUIs[i]) topPlayerUIs[i]->Init(player, true, NO_LEADER);
         std::optional<std::string> rankName =
             player ? RoomProperties::GetString(player->CustomProperties(), RoomProperties::RANK_KEY) : std::nullopt;
         if (rankTxts[i]) rankTxts[i]->text = rankName.value_or("");
@@ -220,7 +223,7 @@ void GameEndedPanel::ShowPodium(const std::vector<PlayerLeaderboardData>& result
             rankImages[i]->sprite = rankName ? RankManager::GetSprite(*rankName) : nullptr;
         }
     }
-    // The podium's lobby cards come with the lobby player cards.
+    if (topPlayerUIs[0]) topPlayerUIs[0]->ForceEmoteIn(PODIUM_DANCE_SECONDS);
 }
 
 void GameEndedPanel::OnWonLost(bool won) {

@@ -20,6 +20,8 @@
 
 namespace zarn {
 
+class LobbyPlayerUI;
+
 /*
   The results screen that closes every match, made by the match controller:
   Init freezes the scoreboard into the results, books the match for the local
@@ -39,13 +41,17 @@ public:
     static constexpr float COUNTDOWN_SECONDS = 13;
     static constexpr float MOBILE_WEB_COUNTDOWN_SECONDS = 5;
     static constexpr int VOTE_RETRIES = 8;
+    static constexpr std::size_t PODIUM_PLACES = 3;
+    static constexpr float PODIUM_DANCE_SECONDS = 5;
+    static constexpr const char* NO_LEADER = "none";
 
     // ---- Scene data ----
     engine::Ref<engine::Text> matchInfoTxt;
     engine::Ref<ExpandedGameplayLeaderboard> regularLeaderboard;
     engine::Ref<ExpandedGameplayLeaderboard> teamsLeaderboard;
-    std::array<engine::Ref<engine::Text>, 3> rankTxts;
-    std::array<engine::Ref<engine::Image>, 3> rankImages;
+    std::array<engine::Ref<LobbyPlayerUI>, PODIUM_PLACES> topPlayerUIs;
+    std::array<engine::Ref<engine::Text>, PODIUM_PLACES> rankTxts;
+    std::array<engine::Ref<engine::Image>, PODIUM_PLACES> rankImages;
     std::vector<engine::Ref<engine::GameObject>> destroyIfNo2nd;
     std::vector<engine::Ref<engine::GameObject>> destroyIfNo3rd;
     std::vector<engine::Ref<engine::Text>> victoryTopTxts;

@@ -8,10 +8,13 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "menus/LobbyPlayerUI.h"
 #include "modes/ExpandedGameplayLeaderboard.h"
+#include "menus/LobbyPlayerUI.h"
 #include "modes/GameEndedPanel.h"
 #include "modes/GameLeaderboardSlot.h"
 #include "modes/LeaderboardManager.h"
+#include "shell/UiTemplate.h"
 
 #include <string>
 
@@ -21,13 +24,8 @@ namespace {
 
 using engine::GameObject;
 
-GameObject& Child(GameObject& parent, const std::string& name, engine::Vector2 position = {},
-                  engine::Vector2 size = {100, 40}) {
-    return engine::RectTransform::CreateChild(parent, name, position, size);
-}
-
 engine::Text& Label(GameObject& parent, const std::string& name, engine::Vector2 position = {}) {
-    return Child(parent, name, position, {300, 40}).AddComponent<engine::Text>();
+    return ui::Label(parent, name, {}, position, {300, 40});
 }
 
 } // namespace
@@ -43,14 +41,14 @@ void ScoreboardTemplates::Register() {
 }
 
 LeaderboardManager& ScoreboardTemplates::AddLeaderboard(GameObject& hud) {
-    GameObject& board = Child(hud, "Leaderboard", {800, 300}, {300, 300});
+    GameObject& board = ui::Child(hud, "Leaderboard", {800, 300}, {300, 300});
     auto& manager = board.AddComponent<LeaderboardManager>();
-    GameObject& rows = Child(board, "LeaderboardParent", {}, {300, 300});
+    GameObject& rows = ui::Child(board, "LeaderboardParent", {}, {300, 300});
     manager.leaderboardParent = rows;
     for (int i = 0; i < HUD_ROWS; ++i) manager.leaderboardSlots.emplace_back(BuildSlot(rows, i));
     manager.yourPlaceTxt = Label(hud, "YourPlaceLeaderboardTxt", {0, 400});
-    GameObject& kills = Child(hud, "KillCounter", {-60, 480}, {100, 50});
-    GameObject& deaths = Child(hud, "DeathCounter", {60, 480}, {100, 50});
+    GameObject& kills = ui::Child(hud, "KillCounter", {-60, 480}, {100, 50});
+    GameObject& deaths = ui::Child(hud, "DeathCounter", {60, 480}, {100, 50});
     manager.killCounterParent = kills.GetComponent<engine::RectTransform>();
     manager.deathCounterParent = deaths.GetComponent<engine::RectTransform>();
     manager.killsTxt = Label(kills, "KillsTxt");
@@ -62,7 +60,7 @@ LeaderboardManager& ScoreboardTemplates::AddLeaderboard(GameObject& hud) {
 }
 
 GameLeaderboardSlot& ScoreboardTemplates::BuildSlot(GameObject& parent, int index) {
-    GameObject& row = Child(parent, "Slot" + std::to_string(index), {0, -40.0f * static_cast<float>(index)}, {600, 40});
+    GameObject& row = ui::Child(parent, "Slot" + std::to_string(index), {0, -40.0f * static_cast<float>(index)}, {600, 40});
     auto& slot = row.AddComponent<GameLeaderboardSlot>();
     slot.primaryTxt = Label(row, "PrimaryTxt", {-200, 0});
     slot.scoreTxt = Label(row, "ScoreTxt", {0, 0});
@@ -76,17 +74,17 @@ GameLeaderboardSlot& ScoreboardTemplates::BuildSlot(GameObject& parent, int inde
 ExpandedGameplayLeaderboard& ScoreboardTemplates::BuildBoard(GameObject& root, bool teams) {
     root.AddComponent<engine::RectTransform>().sizeDelta = {1200, 800};
     auto& board = root.AddComponent<ExpandedGameplayLeaderboard>();
-    GameObject& first = Child(root, "Slots", {teams ? -300.0f : 0.0f, 0}, {600, 600});
+    GameObject& first = ui::Child(root, "Slots", {teams ? -300.0f : 0.0f, 0}, {600, 600});
     for (int i = 0; i < BOARD_ROWS; ++i) board.slots.emplace_back(BuildSlot(first, i));
     if (!teams) return board;
-    GameObject& second = Child(root, "SecondarySlots", {300, 0}, {600, 600});
+    GameObject& second = ui::Child(root, "SecondarySlots", {300, 0}, {600, 600});
     for (int i = 0; i < BOARD_ROWS; ++i) board.secondarySlots.emplace_back(BuildSlot(second, i));
     for (std::size_t t = 0; t < 2; ++t) {
-        GameObject& header = Child(root, "Team" + std::to_string(t + 1), {t ? 300.0f : -300.0f, 360}, {600, 60});
+        GameObject& header = ui::Child(root, "Team" + std::to_string(t + 1), {t ? 300.0f : -300.0f, 360}, {600, 60});
         board.teamImages[t] = header.AddComponent<engine::Image>();
         board.teamTxts[t] = Label(header, "ScoreTxt", {200, 0});
         board.teamNameTxts[t] = Label(header, "NameTxt", {-100, 0});
-        board.teamOutlineImages[t] = Child(header, "Outline", {}, {600, 60}).AddComponent<engine::Image>();
+        board.teamOutlineImages[t] = ui::Child(header, "Outline", {}, {600, 60}).AddComponent<engine::Image>();
     }
     return board;
 }
@@ -96,51 +94,54 @@ void ScoreboardTemplates::BuildResultsPanel(GameObject& root) {
     auto& panel = root.AddComponent<GameEndedPanel>();
     panel.canvasGroup = root.AddComponent<engine::CanvasGroup>();
     panel.matchInfoTxt = Label(root, "MatchInfoTxt", {0, 500});
-    GameObject& regular = Child(root, "RegularLeaderboard", {0, 100}, {1200, 800});
+    GameObject& regular = ui::Child(root, "RegularLeaderboard", {0, 100}, {1200, 800});
     panel.regularLeaderboard = BuildBoard(regular, false);
-    GameObject& teams = Child(root, "TeamsLeaderboard", {0, 100}, {1200, 800});
+    GameObject& teams = ui::Child(root, "TeamsLeaderboard", {0, 100}, {1200, 800});
     panel.teamsLeaderboard = BuildBoard(teams, true);
-    GameObject& headline = Child(root, "VictoryBackdrop", {0, 450}, {800, 100});
+    GameObject& headline = ui::Child(root, "VictoryBackdrop", {0, 450}, {800, 100});
     headline.AddComponent<engine::Image>();
     panel.victoryTopTxts.emplace_back(Label(headline, "VictoryTopTxt"));
     for (int i = 0; i < 3; ++i) {
-        GameObject& badge = Child(root, "Rank" + std::to_string(i), {-300.0f + 300.0f * static_cast<float>(i), -200});
+        GameObject& card = ui::Child(root, "TopPlayer" + std::to_string(i), {-300.0f + 300.0f * static_cast<float>(i), -50}, {256, 256});
+        panel.topPlayerUIs[static_cast<std::size_t>(i)] = LobbyPlayerUI::Build(card, i);
+        GameObject& badge =
+            ui::Child(root, "Rank" + std::to_string(i), {-300.0f + 300.0f * static_cast<float>(i), -200}, {100, 40});
         panel.rankImages[static_cast<std::size_t>(i)] = badge.AddComponent<engine::Image>();
         panel.rankTxts[static_cast<std::size_t>(i)] = Label(badge, "RankTxt");
     }
-    panel.destroyIfNo2nd.emplace_back(Child(root, "Podium2", {-300, -300}));
-    panel.destroyIfNo3rd.emplace_back(Child(root, "Podium3", {300, -300}));
-    GameObject& doubleZp = Child(root, "DoubleZPButton", {600, -450}, {300, 80});
+    panel.destroyIfNo2nd.emplace_back(ui::Child(root, "Podium2", {-300, -300}, {100, 40}));
+    panel.destroyIfNo3rd.emplace_back(ui::Child(root, "Podium3", {300, -300}, {100, 40}));
+    GameObject& doubleZp = ui::Child(root, "DoubleZPButton", {600, -450}, {300, 80});
     doubleZp.AddComponent<engine::Button>().onClick.Add([&panel] { panel.GetDoubleZP(); });
     panel.doubleZPTxts.emplace_back(Label(doubleZp, "DoubleZPTxt"));
     doubleZp.SetActive(false);
     panel.doubleZPButtons.emplace_back(doubleZp);
-    GameObject& buttons = Child(root, "NewMatchButtons", {0, -450}, {600, 80});
-    Child(buttons, "FindNewMatchButton", {-150, 0}, {280, 80}).AddComponent<engine::Button>().onClick.Add([&panel] {
+    GameObject& buttons = ui::Child(root, "NewMatchButtons", {0, -450}, {600, 80});
+    ui::Child(buttons, "FindNewMatchButton", {-150, 0}, {280, 80}).AddComponent<engine::Button>().onClick.Add([&panel] {
         panel.FindNewMatchNow();
     });
-    Child(buttons, "BackToLobbyButton", {150, 0}, {280, 80}).AddComponent<engine::Button>().onClick.Add([&panel] {
+    ui::Child(buttons, "BackToLobbyButton", {150, 0}, {280, 80}).AddComponent<engine::Button>().onClick.Add([&panel] {
         panel.BackToLobby();
     });
     panel.newMatchButtons.emplace_back(buttons);
     panel.hideForMobileWeb.emplace_back(doubleZp);
     for (std::size_t i = 0; i < GameEndedPanel::OPTIONS; ++i) {
         GameObject& option =
-            Child(root, "MapVote" + std::to_string(i), {-500.0f + 500.0f * static_cast<float>(i), -100}, {400, 300});
+            ui::Child(root, "MapVote" + std::to_string(i), {-500.0f + 500.0f * static_cast<float>(i), -100}, {400, 300});
         panel.mapVoteGOs[i] = option;
         panel.mapVoteTxts[i] = Label(option, "MapVoteTxt", {0, -100});
-        panel.mapVoteImages[i] = Child(option, "MapImage", {}, {400, 220}).AddComponent<engine::Image>();
-        GameObject& button = Child(option, "MapVoteBtn", {}, {400, 300});
+        panel.mapVoteImages[i] = ui::Child(option, "MapImage", {}, {400, 220}).AddComponent<engine::Image>();
+        GameObject& button = ui::Child(option, "MapVoteBtn", {}, {400, 300});
         panel.mapVoteBtns[i] = button.AddComponent<engine::Button>();
         panel.mapVoteBtnImages[i] = button.AddComponent<engine::Image>();
-        panel.mapOutlines[i] = Child(option, "Outline", {}, {410, 310}).AddComponent<engine::Image>();
+        panel.mapOutlines[i] = ui::Child(option, "Outline", {}, {410, 310}).AddComponent<engine::Image>();
         option.SetActive(false);
     }
     panel.newGameStartsInTxt = Label(root, "NewGameStartsInTxt", {0, -350});
-    GameObject& finding = Child(root, "FindingNewPanel", {}, {1920, 1080});
+    GameObject& finding = ui::Child(root, "FindingNewPanel", {}, {1920, 1080});
     panel.nextMapTxt = Label(finding, "NextMapTxt", {0, 100});
     panel.nextModeTxt = Label(finding, "NextModeTxt", {0, 50});
-    panel.nextMapImage = Child(finding, "NextMapImage", {0, -150}, {400, 220}).AddComponent<engine::Image>();
+    panel.nextMapImage = ui::Child(finding, "NextMapImage", {0, -150}, {400, 220}).AddComponent<engine::Image>();
     finding.SetActive(false);
     panel.findingNewPanel = finding;
 }

@@ -14,6 +14,7 @@
 #include "rooms/HostPanel.h"
 #include "rooms/NetworkManager.h"
 #include "shell/Carousel.h"
+#include "shell/UiTemplate.h"
 
 #include <functional>
 #include <string>
@@ -31,44 +32,27 @@ constexpr int kDefaultTimerItem = 1;
 const std::vector<std::string> kMaxPlayersItems{"2 Players", "4 Players", "6 Players", "8 Players"};
 constexpr int kDefaultMaxPlayersItem = 3;
 
-GameObject& Child(GameObject& parent, const std::string& name) { return engine::RectTransform::CreateChild(parent, name); }
-
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text = {}) {
-    auto& label = Child(parent, name).AddComponent<engine::Text>();
-    label.text = text;
-    return label;
-}
-
-engine::Button& ButtonRow(GameObject& parent, const std::string& name, const std::string& caption,
-                          std::function<void()> onClick) {
-    GameObject& go = Child(parent, name);
-    auto& button = go.AddComponent<engine::Button>();
-    button.onClick.Add(std::move(onClick));
-    Label(go, "Text", caption);
-    return button;
-}
-
 engine::InputField& Field(GameObject& parent, const std::string& name, bool editable = true) {
-    GameObject& go = Child(parent, name);
+    GameObject& go = ui::Child(parent, name);
     auto& field = go.AddComponent<engine::InputField>();
-    field.textComponent = Label(go, "Text");
+    field.textComponent = ui::Label(go, "Text");
     field.interactable = editable;
     return field;
 }
 
 engine::Dropdown& DropdownRow(GameObject& parent, const std::string& name) {
-    GameObject& go = Child(parent, name);
+    GameObject& go = ui::Child(parent, name);
     auto& dropdown = go.AddComponent<engine::Dropdown>();
-    dropdown.captionText = Label(go, "Caption");
+    dropdown.captionText = ui::Label(go, "Caption");
     return dropdown;
 }
 
 Carousel& CarouselRow(GameObject& parent, const std::string& name, const std::vector<std::string>& items, int current) {
-    GameObject& go = Child(parent, name);
+    GameObject& go = ui::Child(parent, name);
     auto& carousel = go.AddComponent<Carousel>();
-    carousel.carouselText = Label(go, "Text");
-    carousel.leftArrowButton = Child(go, "LeftArrow").AddComponent<engine::Button>();
-    carousel.rightArrowButton = Child(go, "RightArrow").AddComponent<engine::Button>();
+    carousel.carouselText = ui::Label(go, "Text");
+    carousel.leftArrowButton = ui::Child(go, "LeftArrow").AddComponent<engine::Button>();
+    carousel.rightArrowButton = ui::Child(go, "RightArrow").AddComponent<engine::Button>();
     carousel.carouselItems = items;
     carousel.currentItemIndex = current;
     return carousel;
@@ -76,7 +60,7 @@ Carousel& CarouselRow(GameObject& parent, const std::string& name, const std::ve
 
 // A cover shown over a control the mode fixes.
 GameObject& Cover(GameObject& parent, const std::string& name) {
-    GameObject& cover = Child(parent, name);
+    GameObject& cover = ui::Child(parent, name);
     cover.SetActive(false);
     return cover;
 }
@@ -93,10 +77,10 @@ void BuildHostBody(GameObject& body, HostPanel& p) {
     auto& link = Field(body, "Link", false);
     p.linkIfStatic = link;
     p.roomNameIfStatic = Field(body, "RoomNameStatic", false);
-    GameObject& copy = Child(link.gameObject(), "Copy");
+    GameObject& copy = ui::Child(link.gameObject(), "Copy");
     auto& copyButton = copy.AddComponent<CopyPasteButton>();
     copyButton.inputField2Ref = link;
-    copyButton.showCopiedTxtOptional = Label(copy, "Text", "Copy");
+    copyButton.showCopiedTxtOptional = ui::Label(copy, "Text", "Copy");
 
     auto& modes = DropdownRow(body, "GameMode");
     if (NetworkManager* net = NetworkManager::instance())
@@ -110,23 +94,23 @@ void BuildHostBody(GameObject& body, HostPanel& p) {
     p.timerCarousel = timer;
     p.timerOptionDisabledPanel = Cover(timer.gameObject(), "Disabled");
     p.maxPlayersCarousel = CarouselRow(body, "MaxPlayers", kMaxPlayersItems, kDefaultMaxPlayersItem);
-    auto& isPrivate = Child(body, "Private").AddComponent<engine::Toggle>();
+    auto& isPrivate = ui::Child(body, "Private").AddComponent<engine::Toggle>();
     p.isPrivateToggle = isPrivate;
     p.privateDisabledPanel = Cover(isPrivate.gameObject(), "Disabled");
 
-    ButtonRow(body, "HostButton", "Host", OnHost(p, [](HostPanel& panel) { panel.HostButtonPressed(); }));
+    ui::TextButton(body, "HostButton", "Host", OnHost(p, [](HostPanel& panel) { panel.HostButtonPressed(); }));
 }
 
 void BuildJoinPart(GameObject& join, HostPanel& p) {
     auto& field = Field(join, "RoomName");
-    GameObject& paste = Child(join, "Paste");
+    GameObject& paste = ui::Child(join, "Paste");
     auto& pasteButton = paste.AddComponent<CopyPasteButton>();
     pasteButton.isPaste = true;
     pasteButton.inputField2Ref = field;
-    ButtonRow(join, "JoinButton", "Join",
-              OnHost(p, [field = Ref<engine::InputField>(field)](HostPanel& panel) {
-                  if (field) panel.JoinButtonPressed(*field);
-              }));
+    ui::TextButton(join, "JoinButton", "Join",
+                   OnHost(p, [field = Ref<engine::InputField>(field)](HostPanel& panel) {
+                       if (field) panel.JoinButtonPressed(*field);
+                   }));
 }
 
 void BuildHostPanel(GameObject& root) {
@@ -136,13 +120,13 @@ void BuildHostPanel(GameObject& root) {
     panel.rectTransform = rect;
     panel.canvasGroup = group;
 
-    GameObject& body = Child(root, "Host");
+    GameObject& body = ui::Child(root, "Host");
     panel.hostingBody = body;
     BuildHostBody(body, panel);
-    GameObject& join = Child(root, "Join");
+    GameObject& join = ui::Child(root, "Join");
     panel.joinPanel = join;
     BuildJoinPart(join, panel);
-    ButtonRow(root, "Close", "Close", OnHost(panel, [](HostPanel& p) { p.Close(); }));
+    ui::TextButton(root, "Close", "Close", OnHost(panel, [](HostPanel& p) { p.Close(); }));
 }
 
 void BuildGameModeSelectPanel(GameObject& root) {
@@ -152,16 +136,16 @@ void BuildGameModeSelectPanel(GameObject& root) {
     panel.rectTransform = rect;
     panel.canvasGroup = group;
 
-    GameObject& buttons = Child(root, "Modes");
+    GameObject& buttons = ui::Child(root, "Modes");
     NetworkManager* net = NetworkManager::instance();
     for (const GameModePtr& mode : net ? net->gameModes : std::vector<GameModePtr>{}) {
         // A published map is chosen in the map browser, not here.
         if (mode->id == GameMode::PUBLISHED_MAP_ID) continue;
-        ButtonRow(buttons, mode->name, mode->name, [panel = Ref<GameModeSelectPanel>(panel), name = mode->name] {
+        ui::TextButton(buttons, mode->name, mode->name, [panel = Ref<GameModeSelectPanel>(panel), name = mode->name] {
             if (panel) panel->OnChoseGameMode(name);
         });
     }
-    ButtonRow(root, "Close", "Close", [panel = Ref<GameModeSelectPanel>(panel)] {
+    ui::TextButton(root, "Close", "Close", [panel = Ref<GameModeSelectPanel>(panel)] {
         if (panel) panel->Close();
     });
 }

@@ -15,6 +15,7 @@
 #include "shell/ColorExtensions2.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
+#include "shell/UiTemplate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,17 +50,15 @@ std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
     return sprite;
 }
 
-GameObject& Child(GameObject& parent, const std::string& name) { return engine::RectTransform::CreateChild(parent, name); }
-
 void BuildPanel(GameObject& root) {
     root.AddComponent<engine::RectTransform>();
     auto& panel = root.AddComponent<TeamSelectPanel>();
     panel.canvasGroup = root.AddComponent<engine::CanvasGroup>();
     panel.rectTransform = root.GetComponent<engine::RectTransform>();
-    panel.titleTxt = Child(root, "TitleTxt").AddComponent<engine::Text>();
-    panel.errorTxt = Child(root, "ErrorTxt").AddComponent<engine::Text>();
-    panel.loadingPanel = Child(root, "LoadingPanel");
-    panel.simpleTutorial = Child(root, "SimpleTutorial");
+    panel.titleTxt = ui::Label(root, "TitleTxt");
+    panel.errorTxt = ui::Label(root, "ErrorTxt");
+    panel.loadingPanel = ui::Child(root, "LoadingPanel");
+    panel.simpleTutorial = ui::Child(root, "SimpleTutorial");
     struct Side {
         const char* team;
         const char* prefix;
@@ -69,16 +68,16 @@ void BuildPanel(GameObject& root) {
     };
     for (const Side& side : {Side{TeamMember::TEAM_T, "Team1", panel.team1List, panel.team1CountTxt, panel.team1ToColorize},
                              Side{TeamMember::TEAM_CT, "Team2", panel.team2List, panel.team2CountTxt, panel.team2ToColorize}}) {
-        GameObject& button = Child(root, std::string(side.prefix) + "Button");
+        GameObject& button = ui::Child(root, std::string(side.prefix) + "Button");
         side.colorize.emplace_back(button.AddComponent<engine::Image>());
         std::string team = side.team;
         engine::Ref<TeamSelectPanel> owner = panel;
         button.AddComponent<engine::Button>().onClick.Add([owner, team] {
             if (owner) owner->ChooseTeam(team);
         });
-        panel.teamSprites.emplace_back(Child(button, std::string(side.prefix) + "Sprite").AddComponent<engine::Image>());
-        side.list = Child(button, std::string(side.prefix) + "List").AddComponent<engine::Text>();
-        side.count = Child(button, std::string(side.prefix) + "CountTxt").AddComponent<engine::Text>();
+        panel.teamSprites.emplace_back(ui::Child(button, std::string(side.prefix) + "Sprite").AddComponent<engine::Image>());
+        side.list = ui::Label(button, std::string(side.prefix) + "List");
+        side.count = ui::Label(button, std::string(side.prefix) + "CountTxt");
     }
 }
 

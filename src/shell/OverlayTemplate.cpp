@@ -13,6 +13,7 @@
 #include "shell/AttractedMovement.h"
 #include "shell/NotificationContainer.h"
 #include "shell/Popup.h"
+#include "shell/UiTemplate.h"
 
 #include <memory>
 #include <string>
@@ -25,13 +26,10 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
+// The overlay's objects also carry their place on the Transform.
 GameObject& UiChild(GameObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
-    GameObject& child = parent.world().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
+    GameObject& child = ui::Child(parent, name, position, size);
     child.transform().SetLocalPosition({position.x, position.y, 0});
-    auto& rt = child.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
     return child;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "player/KeybindManager.h"
 #include "shell/SettingsPanel.h"
+#include "shell/UiTemplate.h"
 
 #include <functional>
 #include <string>
@@ -24,14 +25,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
-
-GameObject& Child(GameObject& parent, const std::string& name) { return engine::RectTransform::CreateChild(parent, name); }
-
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text = {}) {
-    auto& label = Child(parent, name).AddComponent<engine::Text>();
-    label.text = text;
-    return label;
-}
 
 // Wraps a panel handler so that a control outliving its panel does nothing.
 template <class F>
@@ -44,29 +37,20 @@ auto OnPanel(SettingsPanel& panel, F handler) {
 // A row with the slider and its value label.
 engine::Slider& SliderRow(GameObject& parent, const std::string& name, float min, float max,
                           Ref<engine::Slider>& slider, Ref<engine::Text>& valueLabel, bool wholeNumbers = false) {
-    GameObject& row = Child(parent, name);
+    GameObject& row = ui::Child(parent, name);
     auto& s = row.AddComponent<engine::Slider>();
     s.minValue = min;
     s.maxValue = max;
     s.wholeNumbers = wholeNumbers;
     slider = s;
-    valueLabel = Label(row, "Value");
+    valueLabel = ui::Label(row, "Value");
     return s;
 }
 
 engine::Toggle& ToggleRow(GameObject& parent, const std::string& name, Ref<engine::Toggle>& toggle) {
-    auto& t = Child(parent, name).AddComponent<engine::Toggle>();
+    auto& t = ui::Child(parent, name).AddComponent<engine::Toggle>();
     toggle = t;
     return t;
-}
-
-engine::Button& ButtonRow(GameObject& parent, const std::string& name, const std::string& caption,
-                          std::function<void()> onClick) {
-    GameObject& go = Child(parent, name);
-    auto& button = go.AddComponent<engine::Button>();
-    button.onClick.Add(std::move(onClick));
-    Label(go, "Text", caption);
-    return button;
 }
 
 void BuildAudio(GameObject& section, SettingsPanel& p) {
@@ -86,17 +70,17 @@ void BuildControls(GameObject& section, SettingsPanel& p) {
     p.hideForMobile.push_back(&accel.gameObject());
 
     // Keys mean nothing on a touch screen.
-    GameObject& keys = Child(section, "KeyBindings");
+    GameObject& keys = ui::Child(section, "KeyBindings");
     p.hideForMobile.push_back(&keys);
     for (int i = 0; i < static_cast<int>(KeybindManager::defaultKeys.size()); ++i) {
-        GameObject& row = Child(keys, "Key" + std::to_string(i));
+        GameObject& row = ui::Child(keys, "Key" + std::to_string(i));
         row.AddComponent<engine::Button>().onClick.Add(
             OnPanel(p, [i](SettingsPanel& panel) { panel.ChangeKeyBinding(i); }));
-        p.keyTexts.push_back(&Label(row, "Text"));
+        p.keyTexts.push_back(&ui::Label(row, "Text"));
     }
-    ButtonRow(keys, "ResetKeybinds", "Reset", OnPanel(p, [](SettingsPanel& panel) { panel.ResetKeybinds(); }));
-    GameObject& waiting = Child(p.gameObject(), "WaitingForKeyPanel");
-    Label(waiting, "Text", "Press a key");
+    ui::TextButton(keys, "ResetKeybinds", "Reset", OnPanel(p, [](SettingsPanel& panel) { panel.ResetKeybinds(); }));
+    GameObject& waiting = ui::Child(p.gameObject(), "WaitingForKeyPanel");
+    ui::Label(waiting, "Text", "Press a key");
     waiting.SetActive(false);
     p.waitingForKeyPanel = waiting;
 }
@@ -107,8 +91,8 @@ void BuildGraphics(GameObject& section, SettingsPanel& p) {
     resolution.onValueChanged.Add(
         OnPanel(p, [](SettingsPanel& panel, float v) { panel.OnResolutionSliderChanged(v); }));
     p.resolutionSliderLayoutGroups.push_back(&resolution.gameObject().AddComponent<engine::LayoutGroup>());
-    GameObject& alert = Child(resolution.gameObject(), "MustRefreshAlert");
-    Label(alert, "Text", "Refresh the page to apply");
+    GameObject& alert = ui::Child(resolution.gameObject(), "MustRefreshAlert");
+    ui::Label(alert, "Text", "Refresh the page to apply");
     alert.SetActive(false);
     p.resolutionMustRefreshAlerts.push_back(&alert);
 
@@ -117,11 +101,11 @@ void BuildGraphics(GameObject& section, SettingsPanel& p) {
     SliderRow(section, "RenderDistance", 50, 1000, p.renderDistanceSlider, p.renderDistanceTxt)
         .onValueChanged.Add(SettingsPanel::SetRenderDistance);
 
-    GameObject& presets = Child(section, "QualityPresets");
+    GameObject& presets = ui::Child(section, "QualityPresets");
     for (int i = 0; i < 4; ++i) {
-        auto& button = ButtonRow(presets, "Quality" + std::to_string(i), SettingsPanel::QualityPresetName(i),
-                                 OnPanel(p, [i](SettingsPanel& panel) { panel.SetQuality(i); }));
-        GameObject& border = Child(button.gameObject(), "Border");
+        auto& button = ui::TextButton(presets, "Quality" + std::to_string(i), SettingsPanel::QualityPresetName(i),
+                                      OnPanel(p, [i](SettingsPanel& panel) { panel.SetQuality(i); }));
+        GameObject& border = ui::Child(button.gameObject(), "Border");
         border.SetActive(false);
         p.qualityButtonBorders.push_back(&border);
     }
@@ -136,8 +120,8 @@ void BuildGraphics(GameObject& section, SettingsPanel& p) {
         .onValueChanged.Add(OnPanel(p, [](SettingsPanel& panel, bool on) { panel.SetRenderWeapon(on); }));
     ToggleRow(section, "DisableTextures", p.disableTexturesToggle)
         .onValueChanged.Add(OnPanel(p, [](SettingsPanel& panel, bool on) { panel.SetDisableTextures(on); }));
-    ButtonRow(section, "VeryLowGraphics", "Very Low Graphics",
-              OnPanel(p, [](SettingsPanel& panel) { panel.SetVeryLowGraphicsMode(); }));
+    ui::TextButton(section, "VeryLowGraphics", "Very Low Graphics",
+                   OnPanel(p, [](SettingsPanel& panel) { panel.SetVeryLowGraphicsMode(); }));
 }
 
 void BuildInterface(GameObject& section, SettingsPanel& p) {
@@ -150,14 +134,14 @@ void BuildInterface(GameObject& section, SettingsPanel& p) {
     SliderRow(section, "ScopeScale", 0.5f, 2, p.sniperScaleSlider, p.sniperScopeSizeTxt)
         .onValueChanged.Add(SettingsPanel::SetSniperScopeScale);
 
-    GameObject& crosshairLink = Child(section, "CrosshairLink");
+    GameObject& crosshairLink = ui::Child(section, "CrosshairLink");
     auto& crosshairField = crosshairLink.AddComponent<engine::InputField>();
-    crosshairField.textComponent = Label(crosshairLink, "Text");
+    crosshairField.textComponent = ui::Label(crosshairLink, "Text");
     crosshairField.onEndEdit.Add(SettingsPanel::SetCrosshairLink);
     p.crosshairLinkIF = crosshairField;
-    GameObject& scopeLink = Child(section, "ScopeLink");
+    GameObject& scopeLink = ui::Child(section, "ScopeLink");
     auto& scopeField = scopeLink.AddComponent<engine::InputField>();
-    scopeField.textComponent = Label(scopeLink, "Text");
+    scopeField.textComponent = ui::Label(scopeLink, "Text");
     scopeField.onEndEdit.Add(SettingsPanel::SetSniperScopeLink);
     p.sniperScopeLinkIF = scopeField;
 
@@ -171,9 +155,9 @@ void BuildInterface(GameObject& section, SettingsPanel& p) {
 }
 
 void BuildRegion(GameObject& section, SettingsPanel& p) {
-    GameObject& row = Child(section, "Region");
+    GameObject& row = ui::Child(section, "Region");
     auto& dropdown = row.AddComponent<engine::Dropdown>();
-    dropdown.captionText = Label(row, "Caption");
+    dropdown.captionText = ui::Label(row, "Caption");
     std::vector<std::string> options{"Automatic"};
     for (int i = 1; i <= 4; ++i)
         options.push_back(SettingsPanel::RegionTokenToReadable(SettingsPanel::RegionIndexToToken(i)));
@@ -183,12 +167,12 @@ void BuildRegion(GameObject& section, SettingsPanel& p) {
 }
 
 void BuildInfo(GameObject& section, SettingsPanel& p) {
-    p.uidTxt = Label(section, "Uid");
-    p.versionTxt = Label(section, "Version");
-    p.devTxt = Label(section, "Build");
-    p.appTxt = Label(section, "Engine");
-    p.sdkTxt = Label(section, "Portal");
-    p.networkVersionTxt = Label(section, "Network");
+    p.uidTxt = ui::Label(section, "Uid");
+    p.versionTxt = ui::Label(section, "Version");
+    p.devTxt = ui::Label(section, "Build");
+    p.appTxt = ui::Label(section, "Engine");
+    p.sdkTxt = ui::Label(section, "Portal");
+    p.networkVersionTxt = ui::Label(section, "Network");
 }
 
 void Build(GameObject& root) {
@@ -198,16 +182,16 @@ void Build(GameObject& root) {
     panel.rectTransform = rect;
     panel.canvasGroup = group;
 
-    BuildAudio(Child(root, "Audio"), panel);
-    BuildControls(Child(root, "Controls"), panel);
-    BuildGraphics(Child(root, "Graphics"), panel);
-    BuildInterface(Child(root, "Interface"), panel);
-    BuildRegion(Child(root, "Connection"), panel);
-    BuildInfo(Child(root, "Info"), panel);
+    BuildAudio(ui::Child(root, "Audio"), panel);
+    BuildControls(ui::Child(root, "Controls"), panel);
+    BuildGraphics(ui::Child(root, "Graphics"), panel);
+    BuildInterface(ui::Child(root, "Interface"), panel);
+    BuildRegion(ui::Child(root, "Connection"), panel);
+    BuildInfo(ui::Child(root, "Info"), panel);
 
-    GameObject& buttons = Child(root, "Buttons");
-    ButtonRow(buttons, "ResetAll", "Reset All", OnPanel(panel, [](SettingsPanel& p) { p.ResetAll(); }));
-    ButtonRow(buttons, "Close", "Close", OnPanel(panel, [](SettingsPanel& p) { p.Close(); }));
+    GameObject& buttons = ui::Child(root, "Buttons");
+    ui::TextButton(buttons, "ResetAll", "Reset All", OnPanel(panel, [](SettingsPanel& p) { p.ResetAll(); }));
+    ui::TextButton(buttons, "Close", "Close", OnPanel(panel, [](SettingsPanel& p) { p.Close(); }));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "modes/GameEndedPanel.h"
 
+#include "menus/LobbyPlayerUI.h"
+#include "rooms/LobbyPlayer.h"
+
 #include "data/PlayerDataStore.h"
 #include "modes/LeaderboardManager.h"
 #include "engine/EventSystem.h"
@@ -94,7 +97,26 @@ TEST_F(ResultsFixture, AThreePlayerMatchBooksRatingGamesAndWinsForEach) {
     Kills(*all[0], 2);
     Kills(*all[1], 1);
     Frames(5);
-    for (GamePlayer* p : all) End(*p);
+    std::vector<GameEndedPanel*> panels;
+    for (GamePlayer* p : all) panels.push_back(&End(*p));
+
+    // The podium: the three best as cards, in board order, the winner's dancing 5 s later.
+    for (GameEndedPanel* panel : panels)
+        for (std::size_t place = 0; place < 3; ++place) {
+            ASSERT_TRUE(panel->topPlayerUIs[place]);
+            EXPECT_EQ(panel->topPlayerUIs[place]->playerNameTxt->text, all[place]->Rooms().NickName());
+        }
+    auto winnerDances = [&] {
+        all[1]->World().MakeCurrent();
+        const LobbyPlayer* character = panels[1]->topPlayerUIs[0]->myLobbyPlayer.get();
+        return character && character->IsDancing();
+    };
+    Frames(2); // past the weapon's rebind
+    all[1]->World().MakeCurrent();
+    const double shown = all[1]->World().time().preciseUnscaledTime;
+    EXPECT_FALSE(winnerDances()) << "not at once";
+    ASSERT_TRUE(FramesUntil(winnerDances, 1200));
+    EXPECT_NEAR(all[1]->World().time().preciseUnscaledTime - shown, 5, 0.1);
 
     for (GamePlayer* p : all) EXPECT_EQ(Stored(*p, "gamesPlayed", 0), 1);
     EXPECT_EQ(Stored(*all[0], "gamesWon", 0), 1);
