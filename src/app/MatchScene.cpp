@@ -32,6 +32,8 @@
 #include "player/QualityManager.h"
 #include "economy/MissionSlot.h"
 #include "economy/PressYToGetSkinPanel.h"
+#include "engine/Texture2D.h"
+#include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "shell/GamePausedPanel.h"
 #include "shell/Popup.h"
@@ -130,6 +132,12 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     match.profileImage = ui::Child(card, "ProfileImage", {}, {200, 200}).AddComponent<engine::Image>();
     PauseButton(card, "ProfileButton", {0, -130}, [self] { if (self) self->ShowProfilePanel(); });
     match.loginBtn = PauseButton(pause, "LoginButton", {-600, 100}, [self] { if (self) self->ShowLoginPanel(); }).gameObject();
+
+    // The own character beside the menu, drawn into the picture the class screen shows too.
+    GameObject& character = pause.world().CreateGameObject("PauseLobbyPlayer");
+    character.transform().SetParent(&pause.transform(), false);
+    match.lobbyPlayer = LobbyPlayer::Build(character);
+    match.playerRT = std::make_shared<engine::Texture2D>(512, 512);
 
     PauseButton(pause, "ResumeButton", {0, 0}, [self] { if (self) self->ResumeGamePressed(); });
     match.spectateToggle = ui::Child(pause, "SpectateToggle", {0, -90}, {260, 60}).AddComponent<engine::Toggle>();

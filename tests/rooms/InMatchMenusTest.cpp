@@ -28,6 +28,7 @@
 #include "shell/Popup.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
+#include "rooms/LobbyPlayer.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,11 @@ TEST_F(MenusFixture, ThePauseMenuShowsThePlayerAndHidesTheMissionsRowWithoutMiss
     EXPECT_EQ(match.usernameTxt->text, ann.Rooms().NickName());
     EXPECT_EQ(match.coinTxts[0]->text, "12,345");
     EXPECT_FALSE(match.defaultCamera->gameObject().activeSelf()) << "the player's own camera shows";
+    ASSERT_TRUE(match.lobbyPlayer);
+    int classIndex = 0;
+    const WeaponClass* current = WeaponCarrier::instance()->GetCurrentClass(classIndex);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(match.lobbyPlayer->weaponIndex, current->finalWeaponIndexes().front()) << "the menu's character holds the class's first weapon";
     ASSERT_FALSE(match.missionSlots.empty());
     EXPECT_FALSE(match.missionSlots[0]->transform().parent()->gameObject().activeSelf());
 
