@@ -166,12 +166,18 @@ void Bot::Think() {
     engine::Vector2 push{random.Range(-30.0f, 30.0f), 110};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
     ui.Drag(stick, stickAt + push);
-    lookAt.x += turnSpeed;
-    if (lookAt.x < 1000 || lookAt.x > 1800) {
-        // At the edge of its reach the finger lifts and comes down again in the middle.
-        input.EndTouch(LOOK_FINGER);
+    if (lookLifted) {
+        // Down again in the middle, a frame after it lifted: a touch cannot end and begin in one frame.
         lookAt.x = 1400;
         input.BeginTouch(LOOK_FINGER, lookAt);
+        lookLifted = false;
+        return;
+    }
+    lookAt.x += turnSpeed;
+    if (lookAt.x < 1000 || lookAt.x > 1800) {
+        // At the edge of its reach the finger lifts.
+        input.EndTouch(LOOK_FINGER);
+        lookLifted = true;
         return;
     }
     input.MoveTouch(LOOK_FINGER, lookAt);
@@ -244,7 +250,8 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
 void Bot::Release() {
     if (!moving) return;
     world.input().EndTouch(MOVE_FINGER);
-    world.input().EndTouch(LOOK_FINGER);
+    if (!lookLifted) world.input().EndTouch(LOOK_FINGER);
+    lookLifted = false;
     if (shooting) world.input().EndTouch(SHOOT_FINGER);
     moving = shooting = false;
 }

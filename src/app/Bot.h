@@ -77,6 +77,7 @@ private:
     bool waitsForAutoPick = false;
     float teamTapAt = -1; // real time of the next tap on the open team panel; -1: none open
     int teamTaps = 0;
+    bool lookLifted = false; // the look finger is up for a frame before it comes down again
     float resumeAt = -1; // real time of the tap on the open pause menu; -1: none open
     float voteAt = -1;    // real time of the vote on the open results; -1: none open
     engine::Ref<engine::GameObject> votedOn; // the results already voted on; empty once they close
