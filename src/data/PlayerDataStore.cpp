@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string_view>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -908,6 +909,14 @@ std::string PlayerDataStore::RemoveMultiSpaces(const std::string& x) {
 }
 
 std::string PlayerDataStore::GetCurrentDateInCustomFormat() { return DateFormat::OrdinalUsDate(DateFormat::TodayUtc()); }
+
+bool PlayerDataStore::IsOneRecordKey(const std::string& text) {
+    if (TextHelpers::IsBlank(text)) return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || std::string_view("/.#$[]\\").find(c) != std::string_view::npos;
+    });
+}
 
 std::optional<std::string> PlayerDataStore::GetStringFromJson(const std::string& key, const std::string& fullJson) {
     nlohmann::json doc;

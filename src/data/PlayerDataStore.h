@@ -180,6 +180,9 @@ public:
     static void RunVerifiedCheck(const void* /*originalTxt*/) {}
     static std::string GetCurrentDateInCustomFormat();
     static std::optional<std::string> GetStringFromJson(const std::string& key, const std::string& fullJson);
+    // Outside text (an account id, a clan tag) put into a record path must stay one key of it:
+    // not blank, none of / . # $ [ ] \ and no control characters.
+    static bool IsOneRecordKey(const std::string& text);
     static int CustomPublicJsonInt(const std::string& str, const std::string& rawCall, int _default);
     static bool IsValidString(const std::string& input);
     static std::map<std::string, std::string> CombineDictionaries(const std::map<std::string, std::string>& dict1,

@@ -26,6 +26,7 @@
 #include "menus/HostPageCalls.h"
 #include "menus/ClanData.h"
 #include "menus/InboxManager.h"
+#include "menus/NameTag.h"
 #include "menus/LobbyPlayerUI.h"
 #include "player/CursorController.h"
 #include "player/PlatformDetector.h"
@@ -294,7 +295,7 @@ void UIManager::OnUserChanged(const User& user, bool isRegister) {
         SdkManager::VerifiedDetected();
         SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
     }
-    SetNameTexts(BadgePrefix() + displayName);
+    SetNameTexts(NameTag::BadgePrefix() + displayName);
     FetchClanTag(displayName);
 
     ShowAll(forLoggedInUsers, present);
@@ -306,14 +307,6 @@ void UIManager::OnUserChanged(const User& user, bool isRegister) {
     }
 }
 
-std::string UIManager::BadgePrefix() const {
-    if (!PlayerDataStore::IsLoggedIn()) return "";
-    if (PlayerDataStore::GetInt("verified", 0) == 1) return "<sprite=0>";
-    if (PlayerDataStore::GetInt("verifiedyellow", 0) == 1) return "<sprite=1>";
-    if (PlayerDataStore::GetInt("verifiedgreen", 0) == 1) return "<sprite=2>";
-    return "";
-}
-
 void UIManager::SetNameTexts(const std::string& name) {
     SetNickname(name);
     UpdateMainUI(name);
@@ -321,25 +314,15 @@ void UIManager::SetNameTexts(const std::string& name) {
 }
 
 void UIManager::FetchClanTag(const std::string& displayName) {
-    const std::string tag = PlayerDataStore::GetString("clan", "");
-    if (TextHelpers::IsBlank(tag)) return;
     engine::Ref<UIManager> self(this);
-    PlayerDataStore::GetDataOn("clans/" + tag, false, [self, displayName](const std::string& reply) {
-        if (!self) return;
-        std::string bare = TextHelpers::WithoutChars(reply, "\" ");
-        if (bare == "null" || TextHelpers::IsBlank(bare)) {
-            PlayerDataStore::SetString("clan", "");
-            return;
-        }
-        // An unreadable record leaves the name without a tag.
-        if (std::optional<ClanData> clan = ClanData::FromJson(reply))
-            self->UpdateUsernameExtension(clan->Name, clan->ClanColor, displayName);
+    NameTag::FetchOwnClan([self, displayName](const ClanData& clan) {
+        if (self) self->UpdateUsernameExtension(clan.Name, clan.ClanColor, displayName);
     });
 }
 
 void UIManager::UpdateUsernameExtension(const std::string& clan, const std::string& clanColor, const std::string& name) {
-    std::string prefix = TextHelpers::IsBlank(clan) ? "" : "<color=#" + clanColor + ">[" + clan + "] </color>";
-    SetNameTexts(BadgePrefix() + prefix + name);
+    const std::string tagged = TextHelpers::IsBlank(clan) ? name : NameTag::WithClan(ClanData{clan, "", clanColor}, name);
+    SetNameTexts(NameTag::BadgePrefix() + tagged);
 }
 
 void UIManager::UpdateMainUI(const std::string& name) {

@@ -197,7 +197,6 @@ private:
     void ShowClass(const WeaponClass& weaponClass);
     // The stored clan's record, for the tag in front of the name.
     void FetchClanTag(const std::string& displayName);
-    std::string BadgePrefix() const;
     engine::Routine IenuRelayout(engine::Ref<engine::LayoutGroup> group);
 
     int userChangedId = 0;

@@ -25,6 +25,7 @@
 #include "engine/Toggle.h"
 #include "menus/ChatManager.h"
 #include "menus/ClanData.h"
+#include "menus/NameTag.h"
 #include "menus/LoginPanel.h"
 #include "menus/ProfilePanel.h"
 #include "menus/UIManager.h"
@@ -97,21 +98,6 @@ int CharacterCount(const std::string& text) {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-// The stored clan tag names a record path; one that could reach outside "clans/" is not read.
-bool IsPlainClanTag(const std::string& tag) {
-    return !TextHelpers::IsBlank(tag) && tag.find_first_of("/.#$[]\\") == std::string::npos &&
-           std::none_of(tag.begin(), tag.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-// "<sprite=0>" for "verified", else "<sprite=1>" for "verifiedyellow", else "<sprite=2>" for "verifiedgreen".
-std::string BadgePrefix(bool signedIn) {
-    if (!signedIn) return "";
-    if (PlayerDataStore::GetInt("verified", 0) == 1) return "<sprite=0>";
-    if (PlayerDataStore::GetInt("verifiedyellow", 0) == 1) return "<sprite=1>";
-    if (PlayerDataStore::GetInt("verifiedgreen", 0) == 1) return "<sprite=2>";
-    return "";
 }
 
 GameModePtr CurrentMode() { return NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr; }
@@ -513,22 +499,14 @@ void MapInfo::OnUserChanged(const User& user, bool /*isRegister*/) {
         SdkManager::VerifiedDetected();
         HideAllBanners();
     }
-    const std::string prefix = BadgePrefix(signedIn);
+    const std::string prefix = NameTag::BadgePrefix();
     SetNickname(prefix + displayName);
     if (usernameTxt) usernameTxt->text = prefix + displayName;
 
-    const std::string tag = PlayerDataStore::GetString("clan", "");
-    if (!IsPlainClanTag(tag)) return;
     engine::Ref<MapInfo> self = this;
-    PlayerDataStore::GetDataOn("clans/" + tag, false, [self, prefix, displayName](const std::string& reply) {
-        if (TextHelpers::IsBlank(TextHelpers::WithoutChars(reply, "\" ")) ||
-            TextHelpers::WithoutChars(reply, "\" ") == "null") {
-            PlayerDataStore::SetString("clan", "", {}, true);
-            return;
-        }
-        std::optional<ClanData> clan = ClanData::FromJson(reply);
-        if (!clan || !self) return;
-        const std::string tagged = prefix + "<color=#" + clan->ClanColor + ">[" + clan->Name + "] </color>" + displayName;
+    NameTag::FetchOwnClan([self, prefix, displayName](const ClanData& clan) {
+        if (!self) return;
+        const std::string tagged = prefix + NameTag::WithClan(clan, displayName);
         self->SetNickname(tagged);
         if (self->usernameTxt) self->usernameTxt->text = tagged;
     });

@@ -36,16 +36,6 @@ constexpr const char* USER_NOT_FOUND = "<color=red>User not found";
 // Rank and rating stay hidden until this many games were played.
 constexpr int GAMES_TO_SHOW_RANK = 5;
 
-// Account ids and clan tags come from other players' records and the friend
-// list: each must stay one key of the database path it is put into.
-bool IsOneRecordKey(const std::string& text) {
-    if (TextHelpers::IsBlank(text)) return false;
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || std::string_view("/.#$[]\\").find(c) != std::string_view::npos;
-    });
-}
-
 std::string Grouped(int value) { return engine::Format("{0:n0}", {value}); }
 
 std::string Line(const std::string& label, const std::string& value) { return label + STAT_VALUE + value; }
@@ -214,7 +204,7 @@ void FillCard(ProfilePanel& panel, const std::string& uid, const std::string& re
                record.StatLines());
 
     if (!TextHelpers::IsBlank(record.clan)) {
-        if (IsOneRecordKey(record.clan)) {
+        if (PlayerDataStore::IsOneRecordKey(record.clan)) {
             PlayerDataStore::GetDataOn("clans/" + record.clan, false,
                                        [current, uid, tag = record.clan](const std::string& clanReply) {
                                            if (ProfilePanel* shown = current()) OnClanRecord(*shown, uid, tag, clanReply);
@@ -248,7 +238,7 @@ void MapInfo::ShowOtherUserProfile(const std::string& otherUserUID) {
         ShowProfilePanel();
         return;
     }
-    if (!IsOneRecordKey(otherUserUID)) {
+    if (!PlayerDataStore::IsOneRecordKey(otherUserUID)) {
         DebugNew::LogError("No profile for the account id '" + otherUserUID + "'");
         if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(USER_NOT_FOUND);
         return;
@@ -274,7 +264,7 @@ void MapInfo::ShowOtherUserProfile(const std::string& otherUserUID) {
 }
 
 void MapInfo::SetupProfilePanelWith(const std::string& otherUserUID) {
-    if (!profilePanel || !IsOneRecordKey(otherUserUID)) return;
+    if (!profilePanel || !PlayerDataStore::IsOneRecordKey(otherUserUID)) return;
     // Answers of an earlier view that arrive late must not fill this one.
     const int view = ++profileView;
     if (profilePanel->loadingPanel) profilePanel->loadingPanel->SetActive(true);
