@@ -18,11 +18,6 @@ public:
 
     engine::Ref<BattleRoyaleBackInCanvas> backInCanvas;
 
-    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerPlayer,
-              Shooter* killer) {
-        InitView(hitTag, backInC, killerPlayer, killer);
-    }
-
 protected:
     void InitScreen(engine::GameObject& screen, services::realtime::Player* killerPlayer, const std::string& killerName,
                     int classUsed) override;

@@ -59,8 +59,8 @@ std::vector<Shooter*> ShootersByInstanceId(engine::World& w) {
 
 } // namespace
 
-void SpectatingDeadCamera::InitView(const std::string& hitTag, engine::GameObject* backInC,
-                                    services::realtime::Player* killerPlayer, Shooter* killer) {
+void SpectatingDeadCamera::Init(const std::string& hitTag, engine::GameObject* backInC,
+                                services::realtime::Player* killerPlayer, Shooter* killer) {
     gameObject().SetActive(true);
     transform().SetParent(nullptr);
     hitTagName = hitTag;

@@ -45,12 +45,14 @@ public:
     // +1 the next player, -1 the previous one.
     void ChangeSpectator(int move);
 
+    // The match controller's resume also makes one, with no hit tag and no killer.
+    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerPlayer,
+              Shooter* killer);
+
     void Update() override;
     void OnDestroy() override;
 
 protected:
-    void InitView(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerPlayer,
-                  Shooter* killer);
 
     // The mode's part.
     virtual void InitScreen(engine::GameObject& screen, services::realtime::Player* killerPlayer,

@@ -21,12 +21,6 @@ public:
 
     engine::Ref<VozadaruziBackInCanvas> backInCanvas;
 
-    // Also made by the match controller's resume, with no hit tag and no killer.
-    void Init(const std::string& hitTag, engine::GameObject* backInC, services::realtime::Player* killerView,
-              Shooter* killer) {
-        InitView(hitTag, backInC, killerView, killer);
-    }
-
 protected:
     void InitScreen(engine::GameObject& screen, services::realtime::Player* killerPlayer, const std::string& killerName,
                     int classUsed) override;

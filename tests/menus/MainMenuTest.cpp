@@ -54,6 +54,14 @@ struct MainMenu : test::GameClientsFixture {
         Frames(2);
     }
     bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+    // The client runs in a browser tab, on a page played by the test.
+    std::shared_ptr<services::host::ScriptedPage> InBrowser(GamePlayer& p) {
+        p.World().MakeCurrent();
+        p.World().application().platform = engine::RuntimePlatform::WebGLPlayer;
+        auto page = std::make_shared<services::host::ScriptedPage>();
+        services::host::HostPage::Of(p.World()).Attach(page);
+        return page;
+    }
 };
 
 // ---- Play ----
@@ -346,10 +354,7 @@ TEST_F(MainMenu, PingBarsAndTheBackgroundScaleFollowPingAndOrientation) {
 
 TEST_F(MainMenu, AUserEventNamesThePlayerAndAsksThePageForFriendsAndInvites) {
     GamePlayer& a = Add("a", Modes());
-    a.World().MakeCurrent();
-    a.World().application().platform = engine::RuntimePlatform::WebGLPlayer;
-    auto page = std::make_shared<services::host::ScriptedPage>();
-    services::host::HostPage::Of(a.World()).Attach(page);
+    auto page = InBrowser(a);
     UIManager& menu = Menu(a);
 
     PlayerDataStore::OnUserChanged().Invoke(User{"Neo", "neo@z.io", "", "uid-neo"}, false);
@@ -370,10 +375,7 @@ TEST_F(MainMenu, AUserEventNamesThePlayerAndAsksThePageForFriendsAndInvites) {
 
 TEST_F(MainMenu, ASignedInPlayerShowsOneBadgeInOrderAndKeepsTheExperienceTotal) {
     GamePlayer& a = Add("a", Modes());
-    a.World().MakeCurrent();
-    a.World().application().platform = engine::RuntimePlatform::WebGLPlayer;
-    auto page = std::make_shared<services::host::ScriptedPage>();
-    services::host::HostPage::Of(a.World()).Attach(page);
+    auto page = InBrowser(a);
     UIManager& menu = Menu(a);
     PlayerDataStore::MYUID() = "uid-neo";
     auto& record = PlayerDataStore::localUserData();
@@ -408,10 +410,7 @@ TEST_F(MainMenu, ASignedInPlayerShowsOneBadgeInOrderAndKeepsTheExperienceTotal) 
 
 TEST_F(MainMenu, ASignedInPlayerShowsTheClanTagOfTheStoredClanOrForgetsAClanThatIsGone) {
     GamePlayer& a = Add("a", Modes());
-    a.World().MakeCurrent();
-    a.World().application().platform = engine::RuntimePlatform::WebGLPlayer;
-    auto page = std::make_shared<services::host::ScriptedPage>();
-    services::host::HostPage::Of(a.World()).Attach(page);
+    auto page = InBrowser(a);
     UIManager& menu = Menu(a);
     PlayerDataStore::MYUID() = "uid-neo";
     auto& record = PlayerDataStore::localUserData();
