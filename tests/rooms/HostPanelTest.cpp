@@ -134,9 +134,6 @@ struct HostPanelFixture : test::GameClientsFixture {
     static bool Holds(const std::vector<std::string>& seen, const std::string& text) {
         return std::find(seen.begin(), seen.end(), text) != seen.end();
     }
-    bool InRoomNamed(GamePlayer& p, const std::string& name) {
-        return FramesUntil([&] { return p.Rooms().InRoom() && p.Room().Name() == name; }, 900);
-    }
     static int Property(GamePlayer& p, const char* key) {
         return RoomProperties::GetInt(p.RoomTable(), key).value_or(-100);
     }
@@ -337,12 +334,8 @@ TEST_F(HostPanelFixture, DecliningTheOnlyModeStillHostsOneOfItsMaps) {
 TEST_F(HostPanelFixture, InAPartyOnlyTheLeaderHostsOrJoinsAndEveryoneFollows) {
     GamePlayer& leader = Add("ann");
     GamePlayer& member = Add("ben");
-    leader.World().MakeCurrent();
-    const std::string party = leader.Net().OpenParty("");
-    ASSERT_TRUE(InRoomNamed(leader, party));
-    member.World().MakeCurrent();
-    member.Net().JoinParty(party);
-    ASSERT_TRUE(InRoomNamed(member, party));
+    const std::string party = OpenPartyWith(leader, {&member});
+    ASSERT_FALSE(party.empty());
 
     Open(member, false);
     Click(member, "Host/HostButton");
@@ -376,12 +369,8 @@ TEST_F(HostPanelFixture, ThePartyLeadersJoinFieldTakesTheWholePartyAlong) {
     GamePlayer& leader = Add("ann");
     GamePlayer& member = Add("ben");
     FillRoom("abcde3", 1, {{"C0", 0}, {"C1", 1}, {"C2", 300}});
-    leader.World().MakeCurrent();
-    const std::string party = leader.Net().OpenParty("");
-    ASSERT_TRUE(InRoomNamed(leader, party));
-    member.World().MakeCurrent();
-    member.Net().JoinParty(party);
-    ASSERT_TRUE(InRoomNamed(member, party));
+    const std::string party = OpenPartyWith(leader, {&member});
+    ASSERT_FALSE(party.empty());
 
     Open(leader, true);
     Type(leader, "Join/RoomName", "https://zarn.io/#ABCDE3/");

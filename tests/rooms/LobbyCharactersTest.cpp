@@ -70,14 +70,7 @@ struct LobbyCharacters : test::GameClientsFixture {
 
     // `leader` opens a party, the others join it, and every card is filled.
     void Party(GamePlayer& leader, std::initializer_list<GamePlayer*> members) {
-        leader.World().MakeCurrent();
-        const std::string party = leader.Net().OpenParty("");
-        ASSERT_TRUE(FramesUntil([&] { return leader.Rooms().InRoom(); }, 900));
-        for (GamePlayer* m : members) {
-            m->World().MakeCurrent();
-            m->Net().JoinParty(party);
-            ASSERT_TRUE(FramesUntil([&] { return m->Rooms().InRoom(); }, 900));
-        }
+        ASSERT_FALSE(OpenPartyWith(leader, members).empty());
         Frames(10);
     }
     void PressDance(GamePlayer& p) {

@@ -47,9 +47,6 @@ struct PartyFixture : test::GameClientsFixture {
         return *players.back();
     }
 
-    bool InRoomNamed(GamePlayer& p, const std::string& name) {
-        return FramesUntil([&] { return p.Rooms().InRoom() && p.Room().Name() == name; }, 900);
-    }
 
     static int Shown(GamePlayer& p, const std::string& suffix) {
         std::vector<std::string> shown = p.ShownErrors();
@@ -155,12 +152,8 @@ TEST_F(PartyFixture, TheLeadersRedirectTakesTheWholePartyToTheNamedRoom) {
     FillRoom("target3", 1, {{"C0", 0}, {"C1", 2}, {"C2", 600}});
     GamePlayer& leader = Add("ann");
     GamePlayer& member = Add("ben");
-    leader.World().MakeCurrent();
-    const std::string party = leader.Net().OpenParty("");
-    ASSERT_TRUE(InRoomNamed(leader, party));
-    member.World().MakeCurrent();
-    member.Net().JoinParty(party);
-    ASSERT_TRUE(InRoomNamed(member, party));
+    const std::string party = OpenPartyWith(leader, {&member});
+    ASSERT_FALSE(party.empty());
 
     leader.SetRoom({{"redirect", std::string("target3")}});
     for (GamePlayer* p : {&leader, &member}) {

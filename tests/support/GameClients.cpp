@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/MapInfo.h"
+#include "rooms/NetworkManager.h"
 #include "rooms/RoomProperties.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
@@ -130,6 +131,22 @@ bool GameClientsFixture::InMatch(GamePlayer& p) {
                p.Scene() == AlltimeUIManager::SceneNameFromBuildIndex(
                                 RoomProperties::GetInt(p.RoomTable(), "C1").value_or(-5));
     });
+}
+
+bool GameClientsFixture::InRoomNamed(GamePlayer& p, const std::string& name) {
+    return FramesUntil([&] { return p.Rooms().InRoom() && p.Room().Name() == name; }, 900);
+}
+
+std::string GameClientsFixture::OpenPartyWith(GamePlayer& leader, std::initializer_list<GamePlayer*> members) {
+    leader.World().MakeCurrent();
+    const std::string party = leader.Net().OpenParty("");
+    if (!InRoomNamed(leader, party)) return "";
+    for (GamePlayer* m : members) {
+        m->World().MakeCurrent();
+        m->Net().JoinParty(party);
+        if (!InRoomNamed(*m, party)) return "";
+    }
+    return party;
 }
 
 void GameClientsFixture::PlayInto(GamePlayer& p, int mode) {

@@ -88,6 +88,9 @@ struct GameClientsFixture : ::testing::Test {
     }
     // In the room, its map scene started and the room's messages flowing again.
     bool InMatch(GamePlayer& p);
+    bool InRoomNamed(GamePlayer& p, const std::string& name);
+    // `leader` opens a party and the members join it; the party's name, or "" when someone did not get in.
+    std::string OpenPartyWith(GamePlayer& leader, std::initializer_list<GamePlayer*> members);
     // Quick play of `mode` until the match has started.
     void PlayInto(GamePlayer& p, int mode);
     // The first client hosts "arena" on map 1 for 600 s in `mode` (listed in the
