@@ -16,8 +16,12 @@ struct Outcome {
 };
 
 Outcome Zarn(std::vector<std::string> args, const std::string& input = "") {
-    static const auto dataDir =
-        (std::filesystem::temp_directory_path() / ("zarn-cli-" + std::to_string(::getpid()))).string();
+    // A fresh folder per test process: a recycled process id must not find an earlier run's progress.
+    static const auto dataDir = [] {
+        auto dir = (std::filesystem::temp_directory_path() / ("zarn-cli-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        return dir;
+    }();
     args.insert(args.begin(), {"zarn", "--data-dir", dataDir});
     std::istringstream in(input);
     std::ostringstream out, err;
