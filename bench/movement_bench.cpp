@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "player/CrosshairReticle.h"
 #include "player/CursorController.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 

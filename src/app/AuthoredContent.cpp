@@ -1,8 +1,8 @@
 #include "app/AuthoredContent.h"
 
-#include "combat/CatalogueLoader.h"
+#include "catalogue/CatalogueLoader.h"
 #include "engine/World.h"
-#include "rooms/GameModeCatalogue.h"
+#include "catalogue/GameModeCatalogue.h"
 #include "shell/DebugNew.h"
 
 #include <optional>

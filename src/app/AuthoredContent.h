@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

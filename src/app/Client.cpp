@@ -21,8 +21,8 @@
 #include "shell/DebugNew.h"
 #include "shell/OverlayTemplate.h"
 #include "shell/SdkManager.h"
-#include "shell/SettingsPanel.h"
-#include "shell/SettingsPanelTemplate.h"
+#include "front/SettingsPanel.h"
+#include "front/SettingsPanelTemplate.h"
 
 namespace zarn {
 

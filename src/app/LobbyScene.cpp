@@ -2,7 +2,7 @@
 
 #include "app/AuthoredContent.h"
 #include "app/MatchScene.h"
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
@@ -11,7 +11,7 @@
 #include "engine/World.h"
 #include "menus/MainMenuTemplate.h"
 #include "menus/UIManager.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/HostPanelTemplate.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"

@@ -1,7 +1,7 @@
 #include "app/MatchScene.h"
 
 #include "app/AuthoredContent.h"
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/AudioListener.h"

@@ -1,8 +1,8 @@
 #include "combat/Grenade.h"
 
 #include "combat/Shooter.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponSkin.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponSkin.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"

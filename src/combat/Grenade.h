@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/Weapon.h"
-#include "combat/WeaponRecord.h"
+#include "catalogue/WeaponRecord.h"
 
 namespace zarn {
 

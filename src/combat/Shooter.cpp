@@ -13,8 +13,8 @@
 #include "combat/RocketLauncher.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponRecord.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponRecord.h"
 #include "combat/WorldBomb.h"
 #include "combat/WorldHitmark.h"
 #include "data/PlayerDataStore.h"
@@ -47,7 +47,7 @@
 #include "player/Health.h"
 #include "player/JumpPad.h"
 #include "player/KeybindManager.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -58,7 +58,7 @@
 #include "shell/AudioManager.h"
 #include "shell/CameraFacingBillboard.h"
 #include "shell/DebugNew.h"
-#include "shell/ScreenTransition.h"
+#include "front/ScreenTransition.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "combat/Shooter.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
-#include "combat/WeaponRecord.h"
+#include "catalogue/WeaponRecord.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Debug.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/Item.h"
+#include "catalogue/Item.h"
 #include "engine/AudioClip.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"

@@ -8,7 +8,7 @@
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"

@@ -1,6 +1,6 @@
 #include "menus/LobbyPlayerUI.h"
 
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "engine/Camera.h"
 #include "engine/RawImage.h"
 #include "engine/TemplateRegistry.h"
@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "rooms/LobbyPlayer.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

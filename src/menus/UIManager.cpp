@@ -1,9 +1,9 @@
 #include "menus/UIManager.h"
 
-#include "combat/CaseData.h"
+#include "catalogue/CaseData.h"
 #include "combat/Shooter.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponClass.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponClass.h"
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
@@ -29,7 +29,7 @@
 #include "menus/NameTag.h"
 #include "menus/LobbyPlayerUI.h"
 #include "player/CursorController.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -41,7 +41,7 @@
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
 #include "shell/SetMyImage.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

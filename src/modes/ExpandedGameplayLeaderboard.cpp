@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 #include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/WeaponClass.h"
+#include "catalogue/WeaponClass.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"

@@ -8,11 +8,11 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "services/host/HostPage.h"
 #include "services/host/MessageReceiver.h"
 #include "shell/SdkManager.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 
 #include <string>
 

@@ -8,12 +8,12 @@
 #include "engine/World.h"
 #include "modes/BackInCanvas.h"
 #include "player/Health.h"
-#include "player/PlatformDetector.h"
-#include "rooms/GameMode.h"
+#include "shell/PlatformDetector.h"
+#include "catalogue/GameMode.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Player.h"
 #include "shell/DebugNew.h"
-#include "shell/ScreenTransition.h"
+#include "front/ScreenTransition.h"
 
 #include <algorithm>
 #include <cmath>

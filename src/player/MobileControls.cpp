@@ -1,7 +1,7 @@
 #include "player/MobileControls.h"
 
 #include "combat/Shooter.h"
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 
 namespace zarn {
 

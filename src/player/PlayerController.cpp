@@ -30,7 +30,7 @@
 #include "player/CursorController.h"
 #include "player/Health.h"
 #include "player/JumpPad.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
 #include "rooms/MapInfo.h"

@@ -16,15 +16,15 @@
 #include "player/KeybindManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
-#include "player/PlatformDetector.h"
-#include "rooms/GameMode.h"
+#include "shell/PlatformDetector.h"
+#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Room.h"
 #include "shell/SdkManager.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 
 #include <limits>
 #include <optional>

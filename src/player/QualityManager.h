@@ -7,7 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/QualitySettings.h"
 #include "engine/World.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 
 #include <vector>
 

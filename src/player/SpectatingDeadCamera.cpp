@@ -18,7 +18,7 @@
 #include "services/realtime/Player.h"
 #include "services/realtime/Value.h"
 #include "shell/CameraFacingBillboard.h"
-#include "shell/ScreenTransition.h"
+#include "front/ScreenTransition.h"
 
 #include <algorithm>
 #include <vector>

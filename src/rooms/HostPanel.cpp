@@ -6,13 +6,13 @@
 #include "player/CursorController.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 #include "shell/TextHelpers.h"
 
 #include <cctype>

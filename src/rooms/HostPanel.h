@@ -6,7 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "shell/Carousel.h"
 #include "shell/Popup.h"
 

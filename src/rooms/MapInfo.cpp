@@ -1,8 +1,8 @@
 #include "rooms/MapInfo.h"
 
 #include "combat/Shooter.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponClass.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponClass.h"
 #include "economy/MissionManager.h"
 #include "data/PlayerDataStore.h"
 #include "editor/MapBuilder.h"
@@ -29,10 +29,10 @@
 #include "player/BattleRoyaleDeadCamera.h"
 #include "player/CursorController.h"
 #include "player/DeadCamera.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "player/VozadaruziDeadCamera.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "rooms/TeamMember.h"
 #include "services/content/SceneDescription.h"
 #include "services/host/HostPage.h"
@@ -44,7 +44,7 @@
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

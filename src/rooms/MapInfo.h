@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/TeamSelectDesign.h"
+#include "catalogue/TeamSelectDesign.h"
 #include "combat/WorldHitmark.h"
 #include "engine/Camera.h"
 #include "engine/CanvasScaler.h"

@@ -7,7 +7,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"

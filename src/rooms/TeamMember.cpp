@@ -4,7 +4,7 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

@@ -1,6 +1,6 @@
 #include "rooms/TeamSelectPanel.h"
 
-#include "combat/TeamSelectDesign.h"
+#include "catalogue/TeamSelectDesign.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Format.h"

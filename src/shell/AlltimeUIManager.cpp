@@ -21,7 +21,7 @@
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "player/CursorController.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"

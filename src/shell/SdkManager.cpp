@@ -13,14 +13,14 @@
 #include "engine/World.h"
 #include "menus/InboxManager.h"
 #include "player/CursorController.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/MobileAds.h"
-#include "shell/SettingsPanel.h"
+#include "front/SettingsPanel.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "services/content/BundleDescription.h"
 #include "shell/TextHelpers.h"
 

@@ -12,7 +12,7 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "player/KeybindManager.h"
 #include "rooms/MapInfo.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"

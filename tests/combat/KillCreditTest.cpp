@@ -3,7 +3,7 @@
 #include "app/AuthoredContent.h"
 
 #include "combat/DamageCircle.h"
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "combat/WorldHitmark.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
@@ -15,7 +15,7 @@
 #include "menus/ChatManager.h"
 #include "modes/LeaderboardManager.h"
 #include "player/Health.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"

@@ -3,8 +3,8 @@
 #include "app/AuthoredContent.h"
 
 #include "combat/Weapon.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponRecord.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponRecord.h"
 #include "engine/Camera.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/GameObject.h"

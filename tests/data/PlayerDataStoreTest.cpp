@@ -1,6 +1,6 @@
 #include "data/PlayerDataStore.h"
 
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "data/CloudClient.h"
 #include "data/NewEncryptor.h"
 #include "engine/World.h"

@@ -10,7 +10,7 @@
 #include "engine/WebReply.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"

@@ -7,10 +7,10 @@
 #include "modes/LeaderboardManager.h"
 #include "engine/EventSystem.h"
 #include "engine/World.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "modes/LeaderboardManager.h"
 
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "modes/GameLeaderboardSlot.h"
 #include "player/KeybindManager.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "support/GameClients.h"
 

@@ -1,13 +1,13 @@
 #include "player/CharacterSkinManager.h"
 
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/WebResponse.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextureLoader.h"
 
 #include <gtest/gtest.h>

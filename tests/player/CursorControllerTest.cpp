@@ -4,7 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "shell/SdkManager.h"

@@ -14,7 +14,7 @@
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/BattleRoyaleDeadCamera.h"
 #include "player/Health.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "player/VozadaruziDeadCamera.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"

@@ -1,9 +1,9 @@
 #include "player/MobileControls.h"
 
 #include "combat/Shooter.h"
-#include "combat/WeaponCarrier.h"
-#include "combat/WeaponCarrierData.h"
-#include "combat/WeaponRecord.h"
+#include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponCarrierData.h"
+#include "catalogue/WeaponRecord.h"
 #include "engine/Color.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -20,7 +20,7 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "player/MobileGameButton.h"
 #include "player/MobileUIElement.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "player/KeybindManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/host/HostPage.h"

@@ -11,7 +11,7 @@
 #include "menus/UIManager.h"
 #include "rooms/GameModeSelectPanel.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/SdkManager.h"

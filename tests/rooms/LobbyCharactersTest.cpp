@@ -1,7 +1,7 @@
 #include "rooms/LobbyPlayer.h"
 
 #include "combat/Weapon.h"
-#include "combat/WeaponCarrier.h"
+#include "catalogue/WeaponCarrier.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -19,7 +19,7 @@
 #include "player/KeybindManager.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/PartyPlayer.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

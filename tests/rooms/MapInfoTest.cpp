@@ -3,7 +3,7 @@
 #include "app/Client.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "services/realtime/Backend.h"

@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/HostPanel.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

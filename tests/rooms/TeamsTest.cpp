@@ -6,7 +6,7 @@
 #include "player/CursorController.h"
 #include "shell/CameraFacingBillboard.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "rooms/TeamMember.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "shell/AudioSourceRefferer.h"
 #include "shell/AudioToIncludeInBuildFixWorkaround.h"
 

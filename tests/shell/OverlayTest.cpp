@@ -14,7 +14,7 @@
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "player/CursorController.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
@@ -23,7 +23,7 @@
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
-#include "shell/ScreenTransition.h"
+#include "front/ScreenTransition.h"
 
 #include <gtest/gtest.h>
 

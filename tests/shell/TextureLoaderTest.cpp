@@ -10,7 +10,7 @@
 #include "engine/WebRequestRouter.h"
 #include "engine/WebResponse.h"
 #include "engine/World.h"
-#include "player/PlatformDetector.h"
+#include "shell/PlatformDetector.h"
 #include "shell/LoadMyMaterialTexture.h"
 #include "shell/LoadMyMesh.h"
 #include "shell/SetMyImage.h"

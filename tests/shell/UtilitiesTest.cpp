@@ -9,7 +9,7 @@
 #include "shell/ColorExtensions.h"
 #include "shell/ColorExtensions2.h"
 #include "shell/DelayUtility.h"
-#include "shell/DestoryAfterTime.h"
+#include "front/DestoryAfterTime.h"
 #include "shell/DestroyOnAnyKey.h"
 #include "shell/RandomTextDisplayer.h"
 #include "shell/ShowAfterTime.h"

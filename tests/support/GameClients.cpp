@@ -4,7 +4,7 @@
 #include "engine/Text.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "rooms/RoomProperties.h"
+#include "catalogue/RoomProperties.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 

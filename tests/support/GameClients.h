@@ -2,7 +2,7 @@
 
 #include "app/Client.h"
 #include "engine/World.h"
-#include "rooms/GameMode.h"
+#include "catalogue/GameMode.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/NetworkView.h"

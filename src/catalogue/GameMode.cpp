@@ -1,0 +1,35 @@
+#include "catalogue/GameMode.h"
+
+#include "shell/PlatformDetector.h"
+#include "shell/SdkManager.h"
+
+namespace zarn {
+
+namespace {
+
+GameType RunningEdition() {
+    SdkManager* sdk = SdkManager::Instance();
+    return sdk ? sdk->gameType : GameType::Zarn;
+}
+
+} // namespace
+
+float GameMode::ChanceWeight() const {
+    switch (RunningEdition()) {
+    case GameType::VozaDaruzi: return vozadaruziChanceWeight;
+    case GameType::ZarnZone: return zarnzoneChanceWeight;
+    case GameType::Zarn: break;
+    }
+    return PlatformDetector::isMobile() ? mobileChanceWeight : chanceWeight;
+}
+
+bool GameMode::ExcludedFromPubs() const {
+    switch (RunningEdition()) {
+    case GameType::VozaDaruzi: return excludeFromPubsVozadaruzi;
+    case GameType::ZarnZone: return excludeFromPubsZarnZone;
+    case GameType::Zarn: break;
+    }
+    return excludeFromPubs;
+}
+
+} // namespace zarn

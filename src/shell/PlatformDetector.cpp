@@ -1,0 +1,44 @@
+#include "shell/PlatformDetector.h"
+
+#include "engine/Debug.h"
+#include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
+#include "player/KeybindManager.h"
+#include "services/host/HostPage.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr int kAimAction = 1;
+constexpr int kCrouchAction = 8;
+
+} // namespace
+
+void PlatformDetector::Awake() {
+    Flags& f = flags();
+    f.possiblyLaptop = false;
+    // The classification is asked once per device; phones have no page to answer.
+    if (!engine::PlayerPrefs::Current().HasKey(kTestedDeviceKey))
+        services::host::HostPage::Current().Call("testDevice");
+    f.isPureMobile = true;
+    f.isMobile = true;
+}
+
+void PlatformDetector::OnGotDevice(const std::string& device) {
+    engine::Debug::Log("OnGotDevice: " + device);
+    engine::PlayerPrefs::Current().SetString(kTestedDeviceKey, device);
+    if (device != kLaptop) return;
+    flags().possiblyLaptop = true;
+    // A touchpad has no comfortable right button, and Shift sits under the thumb.
+    KeybindManager::SetKeyBindingStatic(kCrouchAction, engine::KeyCode::C);
+    KeybindManager::SetKeyBindingStatic(kAimAction, engine::KeyCode::LeftShift);
+}
+
+bool PlatformDetector::OnHostMessage(const std::string& method, const std::string& text) {
+    if (method != "OnGotDevice") return false;
+    OnGotDevice(text);
+    return true;
+}
+
+} // namespace zarn
