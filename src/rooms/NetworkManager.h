@@ -241,6 +241,7 @@ public:
 private:
     services::realtime::RealtimeClient& Client() const;
     std::optional<ServerConnection> CurrentServer() const;
+    static void FillLoaderHooks();
     void StartUp();
     void ShowDisconnectedDialog(services::realtime::DisconnectCause cause);
     void AutoPlay(bool pokiFirstVisit);
