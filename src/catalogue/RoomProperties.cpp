@@ -1,6 +1,7 @@
 #include "catalogue/RoomProperties.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zarn {
 
@@ -53,8 +54,8 @@ std::optional<Hashtable> RoomProperties::GetTable(const Hashtable& properties, s
 }
 
 std::optional<int> RoomProperties::GetRoomBrowserMap(const Hashtable& properties) {
-    if (auto map = GetInt(properties, NetworkManager::MAP_KEY)) return map;
-    if (auto map = Read<std::uint8_t>(properties, NetworkManager::MAP_KEY)) return *map;
+    if (auto map = GetInt(properties, MAP_KEY)) return map;
+    if (auto map = Read<std::uint8_t>(properties, MAP_KEY)) return *map;
     return std::nullopt;
 }
 
@@ -92,11 +93,11 @@ std::optional<std::string> RoomProperties::TeamScoreKeyOf(std::string_view teamN
 }
 
 std::vector<std::string> RoomProperties::MatchLobbyListing() {
-    return {NetworkManager::GAME_MODE_KEY, NetworkManager::MAP_KEY};
+    return {GAME_MODE_KEY, MAP_KEY};
 }
 
 std::vector<std::string> RoomProperties::PublishedMapLobbyListing() {
-    return {NetworkManager::GAME_MODE_KEY, NetworkManager::MAP_KEY, NetworkManager::CUSTOM_MAP_ID_KEY};
+    return {GAME_MODE_KEY, MAP_KEY, CUSTOM_MAP_ID_KEY};
 }
 
 } // namespace zarn

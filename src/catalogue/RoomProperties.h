@@ -1,6 +1,5 @@
 #pragma once
 
-#include "rooms/NetworkManager.h"
 #include "services/realtime/Value.h"
 
 #include <array>
@@ -23,7 +22,12 @@ public:
     using Hashtable = services::realtime::Hashtable;
     using Value = services::realtime::Value;
 
-    // Room keys besides NetworkManager's "C0".."C4".
+    // Room keys; "C0" and "C1" are listed in the lobby, "C3" in published-map rooms.
+    static constexpr const char* GAME_MODE_KEY = "C0";
+    static constexpr const char* MAP_KEY = "C1";
+    static constexpr const char* MATCH_TIME_KEY = "C2";
+    static constexpr const char* CUSTOM_MAP_ID_KEY = "C3";
+    static constexpr const char* CUSTOM_MAP_ID_KEY_FOR_INROOM = "C4";
     static constexpr const char* LOBBY_KEY = "Lobby";   // bool: the room is a party
     static constexpr const char* LEADER_KEY = "Leader"; // string: the party leader's user id
     static constexpr const char* REDIRECT_KEY = "redirect";   // string: lower-case room name

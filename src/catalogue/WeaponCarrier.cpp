@@ -1,15 +1,9 @@
 #include "catalogue/WeaponCarrier.h"
 
-#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "engine/Transform.h"
-#include "menus/UIManager.h"
-#include "rooms/LobbyPlayer.h"
-#include "rooms/MapInfo.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>
@@ -149,7 +143,7 @@ void WeaponCarrier::SetClass(int classIndex) {
     currentClassIndex() = classIndex;
     engine::PlayerPrefs::Current().SetInt(CLASS_KEY, classIndex);
     std::vector<int> loadout = chosen->finalWeaponIndexes();
-    auto& selected = Shooter::selectedWeaponIndexes();
+    Loadout& selected = selectedWeaponIndexes();
     selected.fill(WeaponClass::NONE);
     std::copy_n(loadout.begin(), std::min(loadout.size(), selected.size()), selected.begin());
 }
@@ -186,13 +180,9 @@ void WeaponCarrier::SetCurrentSkinIndex(int value) {
 
 void WeaponCarrier::RefreshSkinWith(int skin) {
     int hat = PlayerDataStore::GetInt(HAT_KEY, NO_HAT);
-    if (UIManager* menu = UIManager::TryGetInstance())
-        if (menu->lobbyPlayer)
-            if (auto* character = menu->lobbyPlayer->gameObject().GetComponent<LobbyPlayer>())
-                character->RefreshSkin(skin, hat);
-    if (MapInfo::instance())
-        for (LobbyPlayer* character : engine::World::Require().FindObjectsOfType<LobbyPlayer>())
-            character->RefreshSkin(skin, hat);
+    const SkinHooks& wearers = skinHooks();
+    if (wearers.menuCharacter) wearers.menuCharacter(skin, hat);
+    if (wearers.matchCharacters) wearers.matchCharacters(skin, hat);
 }
 
 } // namespace zarn

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace zarn {
   The class and skin outlive the scene (they are per client); the holder and
   its data belong to the scene. A stored character skin of 0 means "the skin of
   the current class", which is why currentSkinIndex() follows the class then.
+  The loadout the class hands out is kept here too, per client; the combat
+  controller reads and changes it as Shooter::selectedWeaponIndexes().
 */
 class WeaponCarrier : public engine::MonoBehaviour {
 public:
@@ -35,14 +38,28 @@ public:
         int hats = 0;
         int emotes = 0;
     };
+    // Who else wears the player's skin: the menu's character and, in a match,
+    // every lobby character. The menu screen and the match controller fill their
+    // hook when they wake, and each asks its live instance when called; an empty
+    // hook counts as no instance.
+    struct SkinHooks {
+        std::function<void(int skin, int hat)> menuCharacter;
+        std::function<void(int skin, int hat)> matchCharacters;
+    };
+    // Catalogue indexes by slot, -1 an empty slot.
+    using Loadout = std::array<int, WeaponClass::SLOTS>;
     struct CarrierStatics {
         engine::Ref<WeaponCarrier> instance;
         int currentClassIndex = 0;
         int _currentSkinIndex = 0;
         CatalogueSizes sizes;
+        Loadout selectedWeaponIndexes{4, 1, 2, -1, -1};
+        SkinHooks skinHooks;
     };
     static CarrierStatics& Statics() { return engine::World::Require().Statics<CarrierStatics>(); }
     static CatalogueSizes& Sizes() { return Statics().sizes; }
+    static Loadout& selectedWeaponIndexes() { return Statics().selectedWeaponIndexes; }
+    static SkinHooks& skinHooks() { return Statics().skinHooks; }
 
     static WeaponCarrier* instance() { return Statics().instance.get(); }
     static bool TryGetInstance(WeaponCarrier*& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/WeaponCarrier.h"
 #include "combat/Weapon.h"
 #include "engine/Color.h"
 #include "engine/MonoBehaviour.h"
@@ -323,10 +324,9 @@ public:
     engine::Ref<OnKilledUI> onKilledUI; // the HUD's kill popup
 
     // ---- Per-client statics ----
-    // The local player's loadout (catalogue indexes, -1 an empty slot), its
-    // current slot and gun-game place; they outlive the player object.
+    // The local player's current slot and gun-game place; they outlive the
+    // player object, as does its loadout, which the class keeper holds.
     struct LoadoutStatics {
-        std::array<int, kSlots> selectedWeaponIndexes{4, 1, 2, -1, -1};
         int currentGunGameWeaponIndex = 0;
         int currentLocalWeaponIndex = -1;
         int totalHeadshotsSoFar = 0; // not yet stored
@@ -334,7 +334,7 @@ public:
         float lastRequestedAimWhenImpossible = kNoAimRequest;
     };
     static LoadoutStatics& Loadout() { return engine::World::Require().Statics<LoadoutStatics>(); }
-    static std::array<int, kSlots>& selectedWeaponIndexes() { return Loadout().selectedWeaponIndexes; }
+    static std::array<int, kSlots>& selectedWeaponIndexes() { return WeaponCarrier::selectedWeaponIndexes(); }
     static int& currentGunGameWeaponIndex() { return Loadout().currentGunGameWeaponIndex; }
     static int& currentLocalWeaponIndex() { return Loadout().currentLocalWeaponIndex; }
     static int& totalHeadshotsSoFar() { return Loadout().totalHeadshotsSoFar; }

@@ -8,10 +8,10 @@
 #include "services/cloud/DatabaseClient.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
-#include "menus/UIManager.h"
 #include "player/CursorController.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
@@ -141,7 +141,7 @@ bool PlayerDataStore::IsLoggedIn() { return !MYUID().empty(); }
 void PlayerDataStore::Awake() {
     S().Instance = this;
     auto& prefs = engine::PlayerPrefs::Current();
-    if (TextHelpers::IsBlank(prefs.GetString("guestName"))) prefs.SetString("guestName", UIManager::GetNiceGuestName());
+    if (TextHelpers::IsBlank(prefs.GetString("guestName"))) prefs.SetString("guestName", GetNiceGuestName());
 }
 
 void PlayerDataStore::Start() {
@@ -150,7 +150,7 @@ void PlayerDataStore::Start() {
     auto& prefs = engine::PlayerPrefs::Current();
     std::string guestName = prefs.GetString("guestNiceName");
     if (TextHelpers::IsBlank(guestName)) {
-        guestName = UIManager::GetNiceGuestName();
+        guestName = GetNiceGuestName();
         prefs.SetString("guestNiceName", guestName);
     }
     std::string channel = SdkManager::SdkTypeName(SdkManager::CurrentSdkType());
@@ -171,7 +171,11 @@ std::string PlayerDataStore::CurrentUsername() {
     if (IsLoggedIn() || SdkManager::AccountsEnabled()) return GetString("myUsername", "");
     auto& prefs = engine::PlayerPrefs::Current();
     if (prefs.HasKey("guestNiceName")) return prefs.GetString("guestNiceName");
-    return UIManager::GetNiceGuestName();
+    return GetNiceGuestName();
+}
+
+std::string PlayerDataStore::GetNiceGuestName() {
+    return "Guest" + std::to_string(engine::Random::Current().Range(1, 1000));
 }
 
 float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
@@ -748,7 +752,7 @@ void PlayerDataStore::OnInvite(const std::string& pars) {
 void PlayerDataStore::OnFriendsUpdate(const std::string& friendsList) {
     auto ids = SplitIds(friendsList);
     if (auto& list = S().panelHooks.friendListFriends) list(ids);
-    if (UIManager* screen = UIManager::TryGetInstance()) screen->OnFriendsUpdate(ids);
+    if (auto& menu = S().panelHooks.mainMenuFriends) menu(ids);
 }
 
 void PlayerDataStore::OnFriendRequestsUpdate(const std::string& requestsList) {

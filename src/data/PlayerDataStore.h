@@ -65,6 +65,8 @@ public:
     static std::string GetUser() { return MYUID(); }
     static std::map<std::string, std::string>& GetLocalUserData() { return localUserData(); }
     static std::string CurrentUsername();
+    // A fresh guest display name; nothing is stored.
+    static std::string GetNiceGuestName();
 
     static void SetInt(const std::string& intName, int val, SetCallback setCallback = {}, bool isPublic = false);
     static int GetInt(const std::string& intName, int defaultValue);
@@ -120,6 +122,9 @@ public:
         std::function<void(const std::vector<std::string>& friendUids)> friendListFriends;
         std::function<void(const std::vector<std::string>& requestUids)> friendListRequests;
         std::function<void(const std::string& inviterUid, const std::string& roomName)> invitePopup;
+        // The main menu's friend count, after the friend list; the menu fills it
+        // when it wakes and it reaches whichever menu screen is the instance.
+        std::function<void(const std::vector<std::string>& friendUids)> mainMenuFriends;
     };
     static PanelHooks& panelHooks();
 

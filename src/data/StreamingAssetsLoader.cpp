@@ -7,10 +7,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
-#include "menus/UIManager.h"
 #include "shell/PlatformDetector.h"
-#include "rooms/MapInfo.h"
-#include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "services/content/SceneDescription.h"
 #include "services/realtime/RealtimeClient.h"
@@ -37,6 +34,8 @@ struct StreamingAssetsLoader::LoaderStatics {
     // Built into the scene of its name when that scene starts.
     std::optional<SceneDescription> sceneToBuild;
     std::function<void(const std::string&)> networkedLevelLoad;
+    Hooks hooks;
+    engine::Event<bool> gameSceneLoaded;
 };
 
 namespace {
@@ -77,6 +76,8 @@ ParseResult<BundleDescription> ReadMapBundle(const engine::WebRequest& request) 
     return bundle;
 }
 
+bool IsConnected() { return services::realtime::RealtimeClient::Current().IsConnectedAndReady(); }
+
 void ReportFailure(const std::string& displayName, const std::string& error) {
     DebugNew::LogError(error);
     LoadingText("Download FAILED", false);
@@ -95,6 +96,10 @@ StreamingAssetsLoader* StreamingAssetsLoader::TryGetInstance() { return Statics(
 std::function<void(const std::string&)>& StreamingAssetsLoader::networkedLevelLoad() {
     return Statics().networkedLevelLoad;
 }
+
+StreamingAssetsLoader::Hooks& StreamingAssetsLoader::hooks() { return Statics().hooks; }
+
+engine::Event<bool>& StreamingAssetsLoader::GameSceneLoaded() { return Statics().gameSceneLoaded; }
 
 void StreamingAssetsLoader::Awake() {
     if (!Statics().instance) Statics().instance = this;
@@ -191,7 +196,7 @@ void StreamingAssetsLoader::EnterScene(const Bundle& bundle, const std::string& 
 void StreamingAssetsLoader::SubscribeOnGameSceneLoad() {
     if (Statics().isSubscribedOnGameSceneLoad) return;
     Statics().isSubscribedOnGameSceneLoad = true;
-    MapInfo::OnGameSceneLoad().Add([](bool started) {
+    GameSceneLoaded().Add([](bool started) {
         if (auto* loader = TryGetInstance()) loader->OnGameSceneLoad(started);
     });
 }
@@ -257,11 +262,8 @@ engine::Routine StreamingAssetsLoader::IenuLoadMap(std::string name, OnMapReady 
     std::string displayName = DisplayName(name);
     LoadingText("Downloading " + displayName + "...", true);
     engine::Ref<engine::GameObject> findingMatchPanel;
-    UIManager* menu = UIManager::TryGetInstance();
-    if (menu && menu->findingMatchPanel) {
-        findingMatchPanel = menu->findingMatchPanel;
-        findingMatchPanel->SetActive(false);
-    }
+    if (auto& menuPanel = hooks().findingMatchPanel) findingMatchPanel = menuPanel();
+    if (findingMatchPanel) findingMatchPanel->SetActive(false);
     auto request = engine::WebRequest::Get(url);
     SendBundleRequest(request, true);
     while (!request.isDone()) {
@@ -335,21 +337,23 @@ engine::Routine StreamingAssetsLoader::IenuLoadMapByName(std::string name) {
 
 void StreamingAssetsLoader::UseServerFinder() {
     services::realtime::RealtimeClient::Current().SetIsMessageQueueRunning(true);
-    NetworkManager* network = NetworkManager::instance();
-    if (!NetworkManager::IsConnected() && network) network->Reconnect();
+    const Hooks& reach = hooks();
+    engine::MonoBehaviour* connection = reach.connection ? reach.connection() : nullptr;
+    if (!IsConnected() && connection) reach.reconnect();
     // The reconnect reloads the menu and this loader with it; the connection outlives both.
-    if (network) network->StartCoroutine(IenuUseServerFinder());
+    if (connection) connection->StartCoroutine(IenuUseServerFinder());
     else StartCoroutine(IenuUseServerFinder());
 }
 
 engine::Routine StreamingAssetsLoader::IenuUseServerFinder() {
-    if (!NetworkManager::IsConnected()) {
+    if (!IsConnected()) {
         LoadingText("Connecting To the Server Finder...", true);
-        NetworkManager::NewConnectUsingSettings();
+        if (auto& connect = hooks().connectUsingSettings) connect();
+        else services::realtime::RealtimeClient::Current().ConnectUsingSettings({}, engine::Application::Current().version);
     }
-    co_await engine::WaitUntil{[] { return NetworkManager::IsConnected(); }};
+    co_await engine::WaitUntil{[] { return IsConnected(); }};
     co_await engine::WaitForSecondsRealtime{0.2f};
-    if (UIManager* menu = UIManager::TryGetInstance()) menu->ShowServerFinderPanel();
+    if (auto& showServerFinder = hooks().showServerFinder) showServerFinder();
 }
 
 // ---- Panels ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -56,6 +58,25 @@ public:
     // The room's synchronized level load, set by the network manager; while
     // unset a networked load is a local one.
     static std::function<void(const std::string&)>& networkedLevelLoad();
+
+    // What the loader reaches of the menu screen and of the room connection.
+    // Each owner fills its hooks when it takes its instance, and a hook asks the
+    // owner's live instance when called; an empty hook counts as no instance.
+    struct Hooks {
+        // The menu's panel shown while a match is sought, hidden while a map downloads.
+        std::function<engine::Ref<engine::GameObject>()> findingMatchPanel;
+        std::function<void()> showServerFinder;
+        // The connection that outlives the menu scene, and its reconnect.
+        std::function<engine::MonoBehaviour*()> connection;
+        std::function<void()> reconnect;
+        // Connects to the connection's stored region. Left empty, no keeper ever
+        // woke and there is no stored region to keep to.
+        std::function<void()> connectUsingSettings;
+    };
+    static Hooks& hooks();
+    // Raised by the match scene once it has started, true when the mode has no
+    // teams; the bundle of a streamed map is let go then.
+    static engine::Event<bool>& GameSceneLoaded();
 
     // Console command "streamingAssetsPath".
     static std::string StreamingAssetsPath();

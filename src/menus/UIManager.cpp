@@ -107,10 +107,6 @@ bool InPartyLedByMe() {
 
 // ---- Guest names ----
 
-std::string UIManager::GetNiceGuestName() {
-    return "Guest" + std::to_string(engine::Random::Current().Range(1, 1000));
-}
-
 std::string UIManager::GetYourGuestName() {
     std::string kept = Prefs().GetString("guestName", "");
     if (!TextHelpers::IsBlank(kept)) return kept;
@@ -129,7 +125,31 @@ void UIManager::SetNickname(const std::string& nick) {
 
 // ---- Lifecycle ----
 
-void UIManager::Awake() { Statics().instance = this; }
+void UIManager::Awake() {
+    Statics().instance = this;
+    FillBaseHooks();
+}
+
+// What the base hands the menu goes to the instance, so a destroyed screen is never reached.
+void UIManager::FillBaseHooks() {
+    PlayerDataStore::panelHooks().mainMenuFriends = [](const std::vector<std::string>& friendUids) {
+        if (UIManager* screen = TryGetInstance()) screen->OnFriendsUpdate(friendUids);
+    };
+    StreamingAssetsLoader::Hooks& loader = StreamingAssetsLoader::hooks();
+    loader.findingMatchPanel = [] {
+        UIManager* screen = TryGetInstance();
+        return screen ? screen->findingMatchPanel : engine::Ref<engine::GameObject>();
+    };
+    loader.showServerFinder = [] {
+        if (UIManager* screen = TryGetInstance()) screen->ShowServerFinderPanel();
+    };
+    WeaponCarrier::skinHooks().menuCharacter = [](int skin, int hat) {
+        UIManager* screen = TryGetInstance();
+        if (screen && screen->lobbyPlayer)
+            if (auto* character = screen->lobbyPlayer->gameObject().GetComponent<LobbyPlayer>())
+                character->RefreshSkin(skin, hat);
+    };
+}
 
 void UIManager::OnEnable() {
     Statics().instance = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PlayerDataStore.h"
 #include "data/User.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -111,7 +112,7 @@ public:
     std::string shownOtherUserProfileUid;
 
     // A fresh guest display name; nothing is stored.
-    static std::string GetNiceGuestName();
+    static std::string GetNiceGuestName() { return PlayerDataStore::GetNiceGuestName(); }
     // The kept guest name "guestName", drawn and stored the first time.
     static std::string GetYourGuestName();
     // The name others see; the device setting "nickname" keeps it.
@@ -179,6 +180,7 @@ public:
     bool OnHostMessage(const std::string& method, const std::string& text) override;
 
 private:
+    static void FillBaseHooks();
     struct MenuStatics {
         engine::Ref<UIManager> instance;
         bool playOnConnect = false;

@@ -31,6 +31,7 @@
 #include "player/DeadCamera.h"
 #include "shell/PlatformDetector.h"
 #include "player/VozadaruziDeadCamera.h"
+#include "rooms/LobbyPlayer.h"
 #include "rooms/NetworkManager.h"
 #include "catalogue/RoomProperties.h"
 #include "rooms/TeamMember.h"
@@ -106,6 +107,12 @@ double MapInfo::Now() const { return RealtimeClient::Of(world()).Time(); }
 
 void MapInfo::Awake() {
     S().instance = this;
+    // Asks the instance, so the characters are dressed only while a match controller lives.
+    WeaponCarrier::skinHooks().matchCharacters = [](int skin, int hat) {
+        if (!instance()) return;
+        for (LobbyPlayer* character : engine::World::Require().FindObjectsOfType<LobbyPlayer>())
+            character->RefreshSkin(skin, hat);
+    };
     GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
     isVozaDaruzi() = SdkManager::Instance() &&
                      (Edition() == GameType::VozaDaruzi || (mode && mode->id == GameMode::BOMB_DEFUSE_ID));

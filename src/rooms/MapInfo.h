@@ -2,6 +2,7 @@
 
 #include "catalogue/TeamSelectDesign.h"
 #include "combat/WorldHitmark.h"
+#include "data/StreamingAssetsLoader.h"
 #include "engine/Camera.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Event.h"
@@ -96,7 +97,7 @@ public:
         return out != nullptr;
     }
     // Raised once during start-up, right after the spawn hand-over; true when the mode has no teams.
-    static engine::Event<bool>& OnGameSceneLoad() { return S().onGameSceneLoad; }
+    static engine::Event<bool>& OnGameSceneLoad() { return StreamingAssetsLoader::GameSceneLoaded(); }
     // A bomb-defuse match: the strike edition or mode 8; set when the controller wakes.
     static bool& isVozaDaruzi() { return S().isVozaDaruzi; }
     static bool& parkourGameFinished() { return S().parkourGameFinished; }
@@ -333,7 +334,6 @@ public:
 private:
     struct Statics {
         engine::Ref<MapInfo> instance;
-        engine::Event<bool> onGameSceneLoad;
         bool isVozaDaruzi = false;
         bool parkourGameFinished = false;
         std::string lobbyRequestWindow;

@@ -185,6 +185,7 @@ void NetworkManager::Awake() {
     State& s = w.Statics<State>();
     if (!s.instance) {
         s.instance = this;
+        FillLoaderHooks();
         Client().AddCallbackTarget(*this);
         Client().Teams().SetAvailableTeams(TeamMember::RoomTeams());
         StartUp();
@@ -192,6 +193,16 @@ void NetworkManager::Awake() {
     } else if (s.instance.get() != this) {
         w.Destroy(gameObject());
     }
+}
+
+// The hooks ask the instance, so a destroyed connection is never reached.
+void NetworkManager::FillLoaderHooks() {
+    StreamingAssetsLoader::Hooks& loader = StreamingAssetsLoader::hooks();
+    loader.connection = []() -> engine::MonoBehaviour* { return instance(); };
+    loader.reconnect = [] {
+        if (NetworkManager* network = instance()) network->Reconnect();
+    };
+    loader.connectUsingSettings = [] { NewConnectUsingSettings(); };
 }
 
 void NetworkManager::StartUp() {

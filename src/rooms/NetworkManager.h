@@ -8,6 +8,7 @@
 #include "engine/Vector3.h"
 #include "engine/World.h"
 #include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
@@ -46,12 +47,12 @@ class Shooter;
 */
 class NetworkManager : public engine::MonoBehaviour, public services::realtime::RealtimeCallbacks {
 public:
-    // Room property keys; "C0" and "C1" are listed in the lobby, "C3" in published-map rooms.
-    static constexpr const char* GAME_MODE_KEY = "C0";
-    static constexpr const char* MAP_KEY = "C1";
-    static constexpr const char* MATCH_TIME_KEY = "C2";
-    static constexpr const char* CUSTOM_MAP_ID_KEY = "C3";
-    static constexpr const char* CUSTOM_MAP_ID_KEY_FOR_INROOM = "C4";
+    // The room keys of RoomProperties, under the names the game knows them by.
+    static constexpr const char* GAME_MODE_KEY = RoomProperties::GAME_MODE_KEY;
+    static constexpr const char* MAP_KEY = RoomProperties::MAP_KEY;
+    static constexpr const char* MATCH_TIME_KEY = RoomProperties::MATCH_TIME_KEY;
+    static constexpr const char* CUSTOM_MAP_ID_KEY = RoomProperties::CUSTOM_MAP_ID_KEY;
+    static constexpr const char* CUSTOM_MAP_ID_KEY_FOR_INROOM = RoomProperties::CUSTOM_MAP_ID_KEY_FOR_INROOM;
 
     static constexpr const char* GUEST_NAME = "Guest";
     static constexpr const char* PLAYER_TEMPLATE = "Player";
@@ -240,6 +241,7 @@ public:
 private:
     services::realtime::RealtimeClient& Client() const;
     std::optional<ServerConnection> CurrentServer() const;
+    static void FillLoaderHooks();
     void StartUp();
     void ShowDisconnectedDialog(services::realtime::DisconnectCause cause);
     void AutoPlay(bool pokiFirstVisit);

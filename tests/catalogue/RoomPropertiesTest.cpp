@@ -46,11 +46,11 @@ struct KeyRow {
 };
 
 const KeyRow keyRows[] = {
-    {NetworkManager::GAME_MODE_KEY, "C0", Kind::Int},
-    {NetworkManager::MAP_KEY, "C1", Kind::Int},
-    {NetworkManager::MATCH_TIME_KEY, "C2", Kind::Int},
-    {NetworkManager::CUSTOM_MAP_ID_KEY, "C3", Kind::Int},
-    {NetworkManager::CUSTOM_MAP_ID_KEY_FOR_INROOM, "C4", Kind::String},
+    {P::GAME_MODE_KEY, "C0", Kind::Int},
+    {P::MAP_KEY, "C1", Kind::Int},
+    {P::MATCH_TIME_KEY, "C2", Kind::Int},
+    {P::CUSTOM_MAP_ID_KEY, "C3", Kind::Int},
+    {P::CUSTOM_MAP_ID_KEY_FOR_INROOM, "C4", Kind::String},
     {P::LOBBY_KEY, "Lobby", Kind::Bool},
     {P::LEADER_KEY, "Leader", Kind::String},
     {P::REDIRECT_KEY, "redirect", Kind::String},

@@ -1,13 +1,9 @@
 #include "catalogue/WeaponCarrier.h"
 
 #include "catalogue/CatalogueLoader.h"
-#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "menus/UIManager.h"
-#include "rooms/LobbyPlayer.h"
-#include "rooms/MapInfo.h"
 #include "services/content/ContentHost.h"
 #include "support/Harness.h"
 
@@ -315,9 +311,9 @@ TEST_F(CatalogueScene, AStoredClassOutsideTheCatalogueGivesNoClass) {
     EXPECT_EQ(carrier->GetCurrentClass(index), nullptr);
     EXPECT_EQ(index, 99);
     EXPECT_TRUE(HasError(world, "GetCurrentClass: class 99 is not in the catalogue"));
-    Shooter::selectedWeaponIndexes() = {4, 1, 2, -1, -1};
+    WeaponCarrier::selectedWeaponIndexes() = {4, 1, 2, -1, -1};
     carrier->SetClass(-2);
-    EXPECT_EQ(Shooter::selectedWeaponIndexes(), (std::array<int, 5>{4, 1, 2, -1, -1}));
+    EXPECT_EQ(WeaponCarrier::selectedWeaponIndexes(), (std::array<int, 5>{4, 1, 2, -1, -1}));
 }
 
 TEST_F(CatalogueScene, SkinFollowsTheClassUntilABoughtSkinIsWorn) {
@@ -331,8 +327,8 @@ TEST_F(CatalogueScene, SkinFollowsTheClassUntilABoughtSkinIsWorn) {
     EXPECT_EQ(world.prefs().GetInt("class", -1), 7);
     auto loadout = data().classes[7]->weaponIndexes;
     loadout[0] = WeaponIndex("P90");
-    EXPECT_EQ(std::vector<int>(Shooter::selectedWeaponIndexes().begin(), Shooter::selectedWeaponIndexes().end()),
-              loadout);
+    const auto& selected = WeaponCarrier::selectedWeaponIndexes();
+    EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), loadout);
 
     int ghost = static_cast<int>(data().classes.size()) - 1;
     ASSERT_EQ(data().classes[ghost]->overrideCharacterSkinIndex, 31);
@@ -348,26 +344,7 @@ TEST_F(CatalogueScene, SkinFollowsTheClassUntilABoughtSkinIsWorn) {
     EXPECT_EQ(world.prefs().GetInt("skin", -1), bought);
     EXPECT_EQ(world.prefs().GetInt("class", -1), 1);
     EXPECT_EQ(WeaponCarrier::currentClassIndex(), 1);
-    EXPECT_EQ(Shooter::selectedWeaponIndexes()[0], data().classes[1]->weaponIndexes[0]);
-}
-
-TEST_F(CatalogueScene, ASkinChangeDressesTheLobbyCharacters) {
-    auto& menuObject = world.CreateGameObject("Menu");
-    auto& menu = menuObject.AddComponent<UIManager>();
-    auto& menuCharacter = world.CreateGameObject("MenuCharacter").AddComponent<LobbyPlayer>();
-    menu.lobbyPlayer = &menuCharacter.transform();
-    auto& partyCard = world.CreateGameObject("PartyCard").AddComponent<LobbyPlayer>();
-    world.prefs().SetInt("hat", 4);
-
-    WeaponCarrier::SetCurrentSkinIndex(20);
-    EXPECT_EQ(menuCharacter.skinIndex, 20);
-    EXPECT_EQ(menuCharacter.hatIndex, 4);
-    EXPECT_EQ(partyCard.skinIndex, 0) << "outside a match only the menu's character is dressed";
-
-    world.CreateGameObject("Match").AddComponent<MapInfo>();
-    WeaponCarrier::SetCurrentSkinIndex(21);
-    EXPECT_EQ(partyCard.skinIndex, 21);
-    EXPECT_EQ(menuCharacter.skinIndex, 21);
+    EXPECT_EQ(WeaponCarrier::selectedWeaponIndexes()[0], data().classes[1]->weaponIndexes[0]);
 }
 
 TEST_F(CatalogueScene, RandomClassIsAnotherDrawableClass) {

@@ -3,6 +3,7 @@
 #include "app/AuthoredContent.h"
 
 #include "combat/Weapon.h"
+#include "catalogue/CatalogueLoader.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponRecord.h"
 #include "engine/Camera.h"
@@ -474,6 +475,18 @@ TEST_F(ShooterFixture, LoadoutChangesKeepSlotsAndMagazinesTogether) {
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 2);
     s.SetBomb(false, false);
     EXPECT_EQ(Shooter::selectedWeaponIndexes()[2], 3);
+}
+
+TEST(ShooterLoadout, AClassChosenOutsideAMatchIsTheLoadoutThePlayerFightsWith) {
+    engine::World world;
+    world.MakeCurrent();
+    auto& carrier = world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>();
+    auto catalogue = CatalogueLoader::LoadDefault();
+    ASSERT_TRUE(catalogue) << catalogue.error;
+    carrier.data = *catalogue.value;
+    carrier.SetClass(7);
+    const auto& selected = Shooter::selectedWeaponIndexes();
+    EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), carrier.data->classes[7]->finalWeaponIndexes());
 }
 
 TEST_F(ShooterFixture, ABurstWeaponFiresThreeShotsPerPullUntilTheMagazineRunsOut) {

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "shell/PlatformDetector.h"
 #include "services/content/ContentHost.h"
+#include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
@@ -186,6 +187,37 @@ TEST_F(StreamingFixture, FailedNetworkedMapDownloadResumesTheRoomMessages) {
     Frames(5);
     EXPECT_EQ(world.scenes().GetActiveScene().name, "Havana");
     EXPECT_FALSE(rooms.IsMessageQueueRunning()) << "the match scene resumes it";
+}
+
+TEST_F(StreamingFixture, AMapDownloadHidesTheMenusSearchPanelAndItsBundleGoesOnceTheMatchStarts) {
+    Bundle("map0", R"({"name":"map0","scenes":[{"name":"Havana"}]})");
+    auto& panel = world.CreateGameObject("FindingMatch");
+    StreamingAssetsLoader::hooks().findingMatchPanel = [&] { return engine::Ref<engine::GameObject>(&panel); };
+    std::vector<std::string> ready;
+    loader->PrepareMap(1, [&](const std::string& scene) { ready.push_back(scene); });
+    EXPECT_FALSE(panel.activeSelf()) << "hidden while the map downloads";
+    Frames(5);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(ready, std::vector<std::string>{"Havana"});
+    ASSERT_TRUE(loader->lastMapAssetBundle);
+
+    StreamingAssetsLoader::GameSceneLoaded().Invoke(true);
+    EXPECT_FALSE(loader->lastMapAssetBundle) << "the match scene started; the scene it built stays";
+}
+
+TEST_F(StreamingFixture, WithoutAConnectionKeeperTheServerFinderConnectsAndOpensOnceConnected) {
+    services::realtime::Backend rooms;
+    auto& client = rooms.Attach(world);
+    int openings = 0;
+    StreamingAssetsLoader::hooks().showServerFinder = [&] { ++openings; };
+    loader->UseServerFinder();
+    EXPECT_EQ(LoadingText(), "Connecting To the Server Finder...");
+    for (int i = 0; i < 30 && !client.IsConnectedAndReady(); ++i) Frames(1);
+    ASSERT_TRUE(client.IsConnectedAndReady());
+    EXPECT_EQ(client.CloudRegion(), services::realtime::BackendOptions{}.bestRegion) << "no stored region to keep to";
+    EXPECT_EQ(openings, 0) << "a fifth of a second passes first";
+    Frames(15);
+    EXPECT_EQ(openings, 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Screen.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/Text.h"
 #include "menus/LobbyPlayerUI.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
@@ -496,6 +497,26 @@ TEST_F(MainMenu, TheFreeCrateShowsItsPictureAndOpensOnlyAfterAWatchedAd) {
     CasePanel* crate = a.World().FindObjectOfType<CasePanel>();
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->wasPurchasedAlready) << "the ad paid for it";
+}
+
+// ---- Friends ----
+
+TEST(MainMenuFriends, TheFriendListReachesOnlyALiveMenuScreen) {
+    engine::World world;
+    world.MakeCurrent();
+    auto& store = world.CreateGameObject("PlayerDataStore").AddComponent<PlayerDataStore>();
+    auto& menuObject = world.CreateGameObject("Menu");
+    auto& menu = menuObject.AddComponent<UIManager>();
+    auto& count = world.CreateGameObject("FriendsCount").AddComponent<engine::Text>();
+    menu.friendsCountTxt = &count;
+
+    store.OnHostMessage("OnFriendsUpdate", "u1,u2");
+    EXPECT_EQ(UIManager::lastFriendCount(), 2);
+    EXPECT_EQ(count.text, "2");
+
+    world.DestroyImmediate(menuObject);
+    store.OnHostMessage("OnFriendsUpdate", "u1");
+    EXPECT_EQ(UIManager::lastFriendCount(), 2) << "a destroyed screen hears nothing";
 }
 
 } // namespace

@@ -1,0 +1,236 @@
+#include "data/CloudClient.h"
+
+#include "app/Client.h"
+#include "data/NewEncryptor.h"
+#include "data/PlayerDataStore.h"
+#include "services/cloud/Backend.h"
+#include "services/realtime/Backend.h"
+#include "shell/DebugNew.h"
+#include "support/GameClients.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace zarn;
+using services::cloud::Backend;
+
+namespace {
+
+// Real game clients, started into their menu, on one account database.
+struct AccountFixture : ::testing::Test {
+    Backend cloud{{":memory:", 1000}};
+    services::realtime::Backend rooms;
+    test::Harness harness;
+    std::vector<std::unique_ptr<test::GamePlayer>> players;
+    // Every user-changed event each client raised, as "name/isRegister".
+    std::vector<std::vector<std::string>> events;
+
+    test::GamePlayer& Start(const std::string& dataFolder = "") {
+        Client::Options options;
+        options.name = "client" + std::to_string(players.size());
+        options.rooms = &rooms;
+        options.cloud = &cloud;
+        options.dataFolder = dataFolder;
+        auto player = std::make_unique<test::GamePlayer>();
+        player->game = std::make_unique<Client>(options);
+        harness.Add(player->World());
+        players.push_back(std::move(player));
+        events.emplace_back();
+        auto& seen = events.back();
+        PlayerDataStore::OnUserChanged().Add([&seen](const User& user, bool isRegister) {
+            seen.push_back(user.displayName + "/" + (isRegister ? "new" : "old"));
+        });
+        harness.StepFrames(3);
+        return *players.back();
+    }
+
+    // Runs a sign-in call in `p`'s world and steps until it answers; every
+    // answer it got (one is expected), after a few frames more.
+    std::vector<std::string> Answers(test::GamePlayer& p,
+                                     const std::function<void(PlayerDataStore::SetCallback)>& call) {
+        auto answers = std::make_shared<std::vector<std::string>>();
+        p.World().MakeCurrent();
+        call([answers](const std::string& r) { answers->push_back(r); });
+        for (int i = 0; i < 300 && answers->empty(); ++i) harness.StepFrames(1);
+        harness.StepFrames(30);
+        p.World().MakeCurrent();
+        return *answers;
+    }
+    std::vector<std::string> Register(test::GamePlayer& p, const std::string& name, const std::string& password) {
+        return Answers(p, [&](auto then) { PlayerDataStore::UsernameRegister(name, password, then); });
+    }
+    std::vector<std::string> Login(test::GamePlayer& p, const std::string& name, const std::string& password) {
+        return Answers(p, [&](auto then) { PlayerDataStore::UsernameLogin(name, password, then); });
+    }
+    using Answer = std::vector<std::string>;
+};
+
+const AccountFixture::Answer kSuccess{"Success"};
+
+} // namespace
+
+TEST_F(AccountFixture, SignUpSignOutAndSignInAgainOnANewWorldReadsTheSameBalance) {
+    auto& first = Start();
+    EXPECT_EQ(Register(first, "Bob", "secret1"), kSuccess);
+    ASSERT_TRUE(PlayerDataStore::IsLoggedIn());
+    const std::string uid = PlayerDataStore::MYUID();
+    EXPECT_EQ(PlayerDataStore::currentUser().displayName, "Bob") << "the name comes from the e-mail";
+    EXPECT_EQ(PlayerDataStore::GetInt("elo", 0), 3500);
+    EXPECT_FALSE(cloud.Peek("users/" + uid + "/tekg2")) << "the phone channel starts without a balance";
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/public/myUsername"), "\"Bob\"");
+
+    std::vector<std::string> stored;
+    PlayerDataStore::SetInt("coins", 240, [&](const std::string& r) { stored.push_back(r); });
+    harness.RunFor(5.5f); // and the session is counted
+    first.World().MakeCurrent();
+    EXPECT_EQ(stored, kSuccess);
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/sessions"), "\"1\"");
+    PlayerDataStore::Logout();
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 0) << "signed out reads the local store";
+    EXPECT_EQ(events[0], (std::vector<std::string>{"Bob/new", "/old"}));
+
+    auto& second = Start();
+    int coinsWhenAnswered = -1;
+    auto answers = Answers(second, [&](auto then) {
+        PlayerDataStore::UsernameLogin("Bob", "secret1", [&, then](const std::string& r) {
+            coinsWhenAnswered = PlayerDataStore::GetInt("coins", -1);
+            then(r);
+        });
+    });
+    EXPECT_EQ(answers, kSuccess) << "one answer, after the record was read";
+    EXPECT_EQ(coinsWhenAnswered, 240);
+    EXPECT_EQ(PlayerDataStore::MYUID(), uid);
+    EXPECT_EQ(events[1], std::vector<std::string>{"Bob/old"});
+}
+
+TEST_F(AccountFixture, SignInFailuresAreReportedAndLeaveTheStoreSignedOut) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    PlayerDataStore::Logout();
+    EXPECT_EQ(Register(p, "bob", "other12"),
+              std::vector<std::string>{"Error: The email address is already in use by another account."});
+    EXPECT_EQ(Login(p, "Bob", "wrong12"), std::vector<std::string>{"Error: Wrong email or password."});
+    EXPECT_EQ(Login(p, "Nobody", "secret1"), std::vector<std::string>{"Error: Wrong email or password."});
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+    auto shown = p.ShownErrors();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Wrong email or password."), shown.end());
+}
+
+TEST_F(AccountFixture, FailedRecordReadOrCreationIsReportedNotAnsweredWithSuccess) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    const std::string uid = PlayerDataStore::MYUID();
+    PlayerDataStore::SetInt("coins", 70);
+    harness.StepFrames(3);
+    PlayerDataStore::Logout();
+    size_t eventsBefore = events[0].size();
+
+    cloud.FailNext(Backend::Operation::Read, "network down");
+    EXPECT_EQ(Login(p, "Bob", "secret1"), std::vector<std::string>{"Error: Failed to get user data: network down"});
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/tekg2"), "\"" + NewEncryptor::Encrypt("70", uid) + "\"")
+        << "a failed read is not taken for a missing record";
+    EXPECT_EQ(events[0].size(), eventsBefore + 1) << "only the sign-out state is announced";
+    EXPECT_EQ(events[0].back(), "/old");
+
+    cloud.FailNext(Backend::Operation::Write, "disk full");
+    EXPECT_EQ(Register(p, "Ann", "secret1"), std::vector<std::string>{"Error: Failed to set user data"});
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+    EXPECT_EQ(Login(p, "Ann", "secret1"), kSuccess) << "the next sign-in makes the record";
+    EXPECT_EQ(events[0].back(), "Ann/new");
+}
+
+TEST_F(AccountFixture, OneAccountCannotWriteAnothersRecord) {
+    auto& ann = Start();
+    ASSERT_EQ(Register(ann, "Ann", "secret1"), kSuccess);
+    const std::string annUid = PlayerDataStore::MYUID();
+    auto& bob = Start();
+    ASSERT_EQ(Register(bob, "Bob", "secret1"), kSuccess);
+
+    auto answers = Answers(bob, [&](auto then) { CloudClient::SetUserString(annUid, "clan", "PWN", then); });
+    EXPECT_EQ(answers, std::vector<std::string>{"Failed"});
+    EXPECT_FALSE(cloud.Peek("users/" + annUid + "/clan"));
+    answers = Answers(ann, [&](auto then) { CloudClient::SetUserString(annUid, "clan", "ANN", then); });
+    EXPECT_EQ(answers, kSuccess);
+}
+
+TEST_F(AccountFixture, LoginReportsTakeTheAccountOnlyFromTheAuthClient) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    const std::string uid = PlayerDataStore::MYUID();
+    harness.RunFor(1);
+    p.World().MakeCurrent();
+    DebugNew::debugOverrideEnable() = true;
+
+    // A page report naming another account is not taken.
+    PlayerDataStore::OnLoggedInGoogle("Eve|eve@x.io|pic|someone-else");
+    harness.StepFrames(5);
+    p.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::MYUID(), uid);
+    EXPECT_EQ(p.LogCount("ignored a login report"), 1);
+
+    // Bars in the display name cannot shift the account id.
+    PlayerDataStore::OnLoggedInGoogle("Bo|b|x@y.io|pic.png|" + uid);
+    harness.StepFrames(5);
+    p.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::MYUID(), uid);
+    EXPECT_EQ(PlayerDataStore::currentUser().displayName, "Bo|b");
+    EXPECT_EQ(PlayerDataStore::currentUser().photoURL, "pic.png");
+    EXPECT_EQ(PlayerDataStore::currentUser().email, "Bob@players.zarn.io") << "the e-mail comes from the auth client";
+}
+
+TEST_F(AccountFixture, TwoReportsOfOneSignInShareOneRecordRead) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    harness.RunFor(1);
+    p.World().MakeCurrent();
+    User bob = PlayerDataStore::currentUser();
+    std::vector<std::string> answers;
+    PlayerDataStore::OnLoggedInGoogle(bob, [&](const std::string& r) { answers.push_back("1" + r); });
+    harness.RunFor(0.3f);
+    p.World().MakeCurrent();
+    PlayerDataStore::OnLoggedInGoogle(bob, [&](const std::string& r) { answers.push_back("2" + r); });
+    harness.RunFor(1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"1Success", "2Success"}));
+    EXPECT_EQ(events[0], (std::vector<std::string>{"Bob/new", "Bob/old"})) << "one more sign-in, not two";
+}
+
+TEST_F(AccountFixture, ASignedInPlayerIsRestoredOnTheNextStart) {
+    auto folder = std::filesystem::temp_directory_path() / ("zarn-restore-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto& first = Start(folder.string());
+    ASSERT_EQ(Register(first, "Bob", "secret1"), kSuccess);
+    const std::string uid = PlayerDataStore::MYUID();
+
+    auto& again = Start(folder.string());
+    harness.RunFor(0.5f);
+    again.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::MYUID(), uid);
+    EXPECT_EQ(events[1], std::vector<std::string>{"Bob/old"});
+    PlayerDataStore::Logout();
+
+    auto& later = Start(folder.string());
+    harness.RunFor(0.5f);
+    later.World().MakeCurrent();
+    EXPECT_FALSE(PlayerDataStore::IsLoggedIn()) << "a sign-out is kept too";
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(AccountFixture, ValidationFailuresAnswerAtOnceWithoutAnAccount) {
+    auto& p = Start();
+    p.World().MakeCurrent();
+    std::vector<std::string> answers;
+    PlayerDataStore::UsernameRegister("A.B", "secret1", [&](const std::string& r) { answers.push_back(r); });
+    EXPECT_EQ(answers, std::vector<std::string>{"Detected forbidden characters/words in the Username"});
+    EXPECT_EQ(Login(p, "A", "secret1"), std::vector<std::string>{"Username is too short"});
+    EXPECT_EQ(Login(p, "AB", "secret1"), std::vector<std::string>{"Error: Wrong email or password."})
+        << "the refused sign-up made no account";
+}
