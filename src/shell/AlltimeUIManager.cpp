@@ -20,16 +20,16 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
-#include "player/CursorController.h"
 #include "shell/PlatformDetector.h"
-#include "rooms/CopyPasteButton.h"
 #include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AttractedMovement.h"
+#include "shell/ClipboardReader.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
+#include "shell/PointerLock.h"
 #include "shell/SdkManager.h"
 
 #include <algorithm>
@@ -146,7 +146,7 @@ void AlltimeUIManager::PasteShortcut() {
     auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
     if (!field) return;
     engine::Ref<engine::InputField> target(field);
-    CopyPasteButton::GetClipboard([target](const std::string& clipboard) {
+    ClipboardReader::GetClipboard([target](const std::string& clipboard) {
         if (!target || TextHelpers::IsBlank(clipboard)) return;
         int limit = target->characterLimit < 6 ? 30 : target->characterLimit;
         target->SetText(LimitStringCharacters(clipboard, limit));
@@ -194,7 +194,7 @@ void AlltimeUIManager::Dialog(const std::string& title, const std::string& messa
         if (dialogPopup) dialogPopup->gameObject().SetActive(false);
         return;
     }
-    CursorController::LockCursor(false);
+    PointerLock::LockCursor(false);
     ShowCanvas();
     if (dialogTitleTxt) dialogTitleTxt->text = title;
     if (dialogTxt) dialogTxt->text = message;
@@ -571,7 +571,7 @@ void AlltimeUIManager::OnNewVersionDetected(const std::string& newVersion) {
            RequestNewVersion, RequestNewVersion);
 }
 
-void AlltimeUIManager::OnGotClipboard(const std::string& clipboard) { CopyPasteButton::OnGotClipboard(clipboard); }
+void AlltimeUIManager::OnGotClipboard(const std::string& clipboard) { ClipboardReader::OnGotClipboard(clipboard); }
 
 void AlltimeUIManager::OnClanDataChanged() {
     if (UIManager* menu = UIManager::TryGetInstance()) menu->OnClanDataChanged();

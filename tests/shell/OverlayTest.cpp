@@ -13,7 +13,6 @@
 #include "engine/InputField.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
-#include "player/CursorController.h"
 #include "shell/PlatformDetector.h"
 #include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"
@@ -23,6 +22,7 @@
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
+#include "shell/PointerLock.h"
 #include "front/ScreenTransition.h"
 
 #include <gtest/gtest.h>
@@ -327,11 +327,11 @@ TEST(OverlayVersionCheck, DevelopmentAddressOnlyNotifies) {
 }
 
 TEST_F(AlltimeOverlay, DialogOpenedByADialogButtonShows) {
-    CursorController::LockCursor(true);
+    PointerLock::LockCursor(true);
     int secondYes = 0, firstNo = 0;
     overlay->Dialog(
         "First", "a", [&] { overlay->Dialog("Second", "b", [&] { ++secondYes; }); }, [&] { ++firstNo; });
-    EXPECT_FALSE(CursorController::state().locked);
+    EXPECT_FALSE(PointerLock::state().locked);
     Run(0.2f);
     Click("PositiveButton");
     Run(0.5f);
