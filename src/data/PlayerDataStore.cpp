@@ -12,12 +12,12 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
-#include "player/CursorController.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
 #include "shell/DebugNew.h"
+#include "shell/PointerLock.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
 
@@ -773,7 +773,7 @@ void PlayerDataStore::OnFriendError(const std::string& whatWentWrong) {
 
 void PlayerDataStore::OnSessionError(const std::string& err) {
     Notify(err, true);
-    CursorController::LockCursor(false);
+    PointerLock::LockCursor(false);
     auto signOut = [] { CallPage("signOutSessionError", {}); };
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Session Error", "Session Error: " + err + ".\nLogin again?", signOut, signOut);

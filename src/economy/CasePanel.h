@@ -1,22 +1,19 @@
 #pragma once
 
-#include "shell/Popup.h"
+#include "shell/CaseOpener.h"
 
 namespace zarn {
-
-class CaseData;
 
 // The crate-opening panel, built from the resource "CasePanel" under the menu's
 // canvas. Until the shop is built it only opens in front, remembering whether the
 // crate came already paid for (unlock mode) or is offered for its price.
-class CasePanel : public Popup {
+class CasePanel : public CaseOpener {
 public:
-    static constexpr const char* kTemplateName = "CasePanel";
     using Popup::Show;
 
     bool wasPurchasedAlready = false;
 
-    virtual void Init(const CaseData& /*withCaseData*/, bool purchased) {
+    void Init(const CaseData& /*withCaseData*/, bool purchased) override {
         wasPurchasedAlready = purchased;
         Show();
     }

@@ -3,7 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
-#include "shell/Popup.h"
+#include "shell/ClassPicker.h"
 
 #include <functional>
 #include <memory>
@@ -13,11 +13,10 @@ namespace zarn {
 class WeaponClass;
 
 // The class picker, fetched by name from the content loader and opened by the
-// overlay. Only the fields the overlay sets are here until the shop is built.
-class ClassSelectPanel : public Popup {
+// overlay. Only the fields the overlay's opening sets are here until the shop
+// is built.
+class ClassSelectPanel : public ClassPicker {
 public:
-    static constexpr const char* kTemplateName = "ClassSelectPanel";
-
     // The turntable of the character preview.
     struct Turntable {
         engine::Ref<engine::Transform> characterTransform;
@@ -26,6 +25,10 @@ public:
     std::shared_ptr<engine::Texture2D> customizeRenderTexture;
     Turntable rotateCharacter;
     std::function<void(int classIndex, const WeaponClass& chosen)> onChosenClass;
+
+    // Shows the picker; in the menu the turntable turns the menu's character.
+    void Open(std::shared_ptr<engine::Texture2D> withRT,
+              std::function<void(int classIndex, const WeaponClass& chosen)> onClassChosen) override;
 };
 
 } // namespace zarn

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "shell/Popup.h"
+#include "shell/ItemInspector.h"
 
 #include <functional>
 #include <string>
 
 namespace zarn {
 
-class CaseData;
-class Item;
-class Weapon;
-
 // The item inspection panel, built from the resource "ItemInspectPanel" under the
 // overlay canvas. Until the shop is built it only opens in front.
-class ItemInspectPanel : public Popup {
+class ItemInspectPanel : public ItemInspector {
 public:
-    static constexpr const char* kTemplateName = "ItemInspectPanel";
     using Popup::Show;
 
-    // `suggestToOpenCase` may be null.
-    virtual void Init(const Item& /*item*/, const std::string& /*customTitle*/, std::function<void()> /*onPurchased*/,
-                      std::function<void()> /*onClose*/, const CaseData* /*suggestToOpenCase*/) {
+    void Init(const Item& /*item*/, const std::string& /*customTitle*/, std::function<void()> /*onPurchased*/,
+              std::function<void()> /*onClose*/, const CaseData* /*suggestToOpenCase*/) override {
         Show();
     }
-    virtual void Init(const Weapon& /*weapon*/) { Show(); }
+    void Init(const Weapon& /*weapon*/) override { Show(); }
 };
 
 } // namespace zarn

@@ -11,6 +11,8 @@ namespace zarn {
 class MissionManager {
 public:
     static MissionManager* instance() { return nullptr; }
+    // The overlay's playtime timer reaches it through AlltimeUIManager's
+    // onPlaytimeUpdate hook, which the manager fills once a scene carries one.
     void OnPlaytimeUpdate(int /*playtimeAdded*/) {}
     // Headshot and chicken missions advance once missions are built.
     void OnGotHeadshot(int /*withClassIndex*/, int /*headshotsToAdd*/) {}

@@ -4,7 +4,6 @@
 #include "combat/Shooter.h"
 #include "combat/WeaponSway.h"
 #include "data/PlayerDataStore.h"
-#include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
@@ -147,14 +146,6 @@ std::string SettingsPanel::QualityPresetName(int index) {
     static constexpr std::array<const char*, 4> names{"Performance", "Medium", "High", "Ultra"};
     if (index < 0 || index >= static_cast<int>(names.size())) return "Error";
     return names[index];
-}
-
-float SettingsPanel::DefaultVolume() { return PlatformDetector::isMobile() ? 1.0f : 0.3f; }
-
-void SettingsPanel::EnterZarnEditor() {
-    AlltimeUIManager::dialogsEnabled() = false;
-    SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
-    StreamingAssetsLoader::LoadMapByName("ZarnEditor");
 }
 
 void SettingsPanel::OnConnected(const std::string& currentRegionToken) {

@@ -10,6 +10,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "shell/DeviceSettings.h"
 #include "shell/Popup.h"
 
 #include <functional>
@@ -24,15 +25,15 @@ namespace zarn {
 
 /*
   The device settings panel, and the rules shared around those settings: the
-  region table, the default volume and the entry into the map editor.
+  region table here; the default volume and mouse acceleration and the map
+  editor entry in DeviceSettings, which the start-up needs without a panel.
   Rule: a setting lives in the local preference store under its fixed key, not
   on the panel. Every static setter stores its key whether or not a panel
   exists and touches labels only when one does; booleans are stored as 1 or 0
   and count as on only when 1. The panel itself may be missing at any time.
 */
-class SettingsPanel : public Popup {
+class SettingsPanel : public Popup, public DeviceSettings {
 public:
-    static constexpr int DEFAULT_MOUSE_ACCELERATION = 0;
     static constexpr float DEFAULT_RENDER_SCALE_WEB = 0.9f;
     static constexpr float DEFAULT_VIGNETTE = 0.6f;
     static constexpr float DEFAULT_RENDER_DISTANCE = 270;
@@ -74,9 +75,6 @@ public:
     static std::string RegionReadableToToken(const std::string& readable);
     static std::string QualityPresetName(int index);
 
-    // 1.0 on phones, 0.3 elsewhere.
-    static float DefaultVolume();
-    static void EnterZarnEditor();
     // The connection reached the master server in `currentRegionToken`.
     static void OnConnected(const std::string& currentRegionToken);
     // The local player's movement controller reads its settings again.

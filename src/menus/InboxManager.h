@@ -1,37 +1,17 @@
 #pragma once
 
-#include "engine/World.h"
-
-#include <string>
-#include <vector>
+#include "shell/InboxMessages.h"
 
 namespace zarn {
 
-// The inbox. Until the menus are built it keeps the added messages in memory,
-// so the givers of rewards can be checked.
-class InboxManager {
+// The inbox. Until the menus are built it only holds the added messages
+// (InboxMessages), so the givers of rewards can be checked.
+class InboxManager : public InboxMessages {
 public:
-    enum class RewardType { None = 0, ZP = 1, ZPRewarded = 2 };
-    // The value Add asks of its callers, so that only the game's own code adds messages.
-    static constexpr int kAddGuard = 6425;
-
-    struct Message {
-        std::string body;
-        RewardType rewardType;
-        int rewardAmount;
-        int daysAlive;
-    };
-    static std::vector<Message>& added() { return engine::World::Require().Statics<std::vector<Message>>(); }
-
     // Unread messages light the menu's inbox badge; none are read back until the inbox panel is built.
     static bool HasNewMessages() { return false; }
     // A sign-in (or a new account) reaches the inbox; nothing to load until the inbox panel is built.
     static void OnLoggedIn(bool /*isRegister*/) {}
-
-    static void Add(const std::string& body, RewardType rewardType, int rewardAmount, int daysAlive, int x) {
-        if (x != kAddGuard) return;
-        added().push_back({body, rewardType, rewardAmount, daysAlive});
-    }
 };
 
 } // namespace zarn

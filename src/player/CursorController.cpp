@@ -1,19 +1,11 @@
 #include "player/CursorController.h"
 
+#include "engine/Cursor.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "shell/SdkManager.h"
 
 namespace zarn {
-
-bool CursorController::SoftShowCurosr(bool show) {
-    // The page reports the lock it loses now; that report must not pause.
-    surpressNextEvent() = true;
-    if (!show) AskPageToLock();
-    state().locked = !show;
-    engine::Cursor::SetLockState(show ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);
-    engine::Cursor::SetVisible(show);
-    return true;
-}
 
 bool CursorController::OnHostMessage(const std::string& method, const std::string& /*text*/) {
     if (method != "OnEscapeJS") return false;
@@ -26,7 +18,11 @@ void CursorController::OnEnable() { lockLostSubscription = engine::Cursor::lockL
 void CursorController::OnDisable() { engine::Cursor::lockLost().Remove(lockLostSubscription); }
 
 void CursorController::Start() {
-    state().instance = this;
+    engine::World::Require().Statics<Instance>().controller = this;
+    // Holds no controller: a lock reaches whichever one is the instance then.
+    state().restartAllowanceTimer = [] {
+        if (CursorController* controller = instance()) controller->RestartAllowanceTimer();
+    };
     RestartAllowanceTimer();
 }
 

@@ -7,33 +7,22 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "shell/KeyBindings.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace zarn {
 
 /*
-  The rebindable keys, one per action (index = action), which every input query
-  reads, stored on the device as "Keybinding" + index with the engine's key
-  number. It also captures a new key for the settings screen and runs the idle
+  The scene side of the key bindings (KeyBindings, whose statics it carries):
+  it shows them, captures a new key for the settings screen and runs the idle
   kick: 120 seconds without any input in a match room take the player out.
-  Rule: the bindings are per client and outlive scenes; each scene's copy
-  reloads them from the store when it wakes.
+  Rule: each scene's copy reloads the bindings from the store when it wakes.
 */
-class KeybindManager : public engine::MonoBehaviour {
+class KeybindManager : public engine::MonoBehaviour, public KeyBindings {
 public:
-    static constexpr int kKeyCount = 13;
     static constexpr float kIdleKickSeconds = 120;
-
-    using Keys = std::array<engine::KeyCode, kKeyCount>;
-    // Fire, aim, jump, reload, slots 1-3, inspect, crouch, scoreboard, dance, console, slot 4.
-    static constexpr Keys defaultKeys{
-        engine::KeyCode::Mouse0,    engine::KeyCode::Mouse1, engine::KeyCode::Space,  engine::KeyCode::R,
-        engine::KeyCode::Alpha1,    engine::KeyCode::Alpha2, engine::KeyCode::Alpha3, engine::KeyCode::F,
-        engine::KeyCode::LeftShift, engine::KeyCode::Tab,    engine::KeyCode::B,      engine::KeyCode::BackQuote,
-        engine::KeyCode::Alpha4};
 
     // Handed over by the settings panel.
     engine::Ref<engine::GameObject> waitingForKeyPanel;
@@ -45,12 +34,9 @@ public:
 
     struct Statics {
         engine::Ref<KeybindManager> instance;
-        Keys currentKeys = defaultKeys;
     };
     static Statics& S() { return engine::World::Require().Statics<Statics>(); }
     static KeybindManager* instance() { return S().instance.get(); }
-    static Keys& currentKeys() { return S().currentKeys; }
-    static std::string PrefsKey(int actionIndex) { return "Keybinding" + std::to_string(actionIndex); }
 
     // A manager of a scene loaded late in the run counts the idle time from its own start.
     void Awake() override {
@@ -82,8 +68,6 @@ public:
     }
 
     void SetKeyBinding(int actionIndex, engine::KeyCode keyCode);
-    // The laptop layout rebinds without a manager in the scene.
-    static void SetKeyBindingStatic(int actionIndex, engine::KeyCode keyCode);
 
     void ResetToDefaults() {
         for (int i = 0; i < kKeyCount; ++i) {
@@ -99,10 +83,6 @@ public:
     }
 
 private:
-    static void StoreKey(int actionIndex, engine::KeyCode keyCode) {
-        engine::PlayerPrefs::Current().SetInt(PrefsKey(actionIndex), static_cast<int>(keyCode));
-    }
-
     void TrackIdleTime();
     void KickForIdling();
     void CaptureKey();

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "shell/Popup.h"
+#include "shell/GameModePicker.h"
 
 #include <functional>
 #include <string>
@@ -13,10 +13,8 @@ namespace zarn {
 // The quick-play mode picker. The overlay fetches it by name, opens it and
 // keeps the callback; a mode button hands its mode's name to
 // AlltimeUIManager::SetGameMode, which calls back and closes the picker.
-class GameModeSelectPanel : public Popup {
+class GameModeSelectPanel : public GameModePicker {
 public:
-    static constexpr const char* kTemplateName = "GameModeSelectPanel";
-
     // Hidden on the Poki and CrazyGames portals.
     std::vector<engine::Ref<engine::GameObject>> hideForPokiAndCg;
 

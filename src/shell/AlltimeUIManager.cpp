@@ -3,10 +3,6 @@
 #include "shell/TextHelpers.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
-#include "economy/CasePanel.h"
-#include "economy/ClassSelectPanel.h"
-#include "economy/ItemInspectPanel.h"
-#include "economy/MissionManager.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/EventSystem.h"
@@ -19,17 +15,15 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "menus/UIManager.h"
-#include "player/CursorController.h"
 #include "shell/PlatformDetector.h"
-#include "rooms/CopyPasteButton.h"
-#include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AttractedMovement.h"
+#include "shell/ClipboardReader.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
+#include "shell/PointerLock.h"
 #include "shell/SdkManager.h"
 
 #include <algorithm>
@@ -46,6 +40,7 @@ namespace {
 
 struct OverlayStatics {
     engine::Ref<AlltimeUIManager> instance;
+    AlltimeUIManager::FeatureHooks featureHooks;
     bool ppvEnabled = true;
     bool dialogsEnabled = true;
     std::map<std::string, std::shared_ptr<engine::Texture2D>> servedPictures;
@@ -118,6 +113,7 @@ void RequestNewVersion() { services::host::HostPage::Current().Call("requestNewV
 
 } // namespace
 
+AlltimeUIManager::FeatureHooks& AlltimeUIManager::featureHooks() { return S().featureHooks; }
 AlltimeUIManager* AlltimeUIManager::instance() { return S().instance.get(); }
 bool& AlltimeUIManager::ppvEnabled() { return S().ppvEnabled; }
 bool& AlltimeUIManager::dialogsEnabled() { return S().dialogsEnabled; }
@@ -146,7 +142,7 @@ void AlltimeUIManager::PasteShortcut() {
     auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
     if (!field) return;
     engine::Ref<engine::InputField> target(field);
-    CopyPasteButton::GetClipboard([target](const std::string& clipboard) {
+    ClipboardReader::GetClipboard([target](const std::string& clipboard) {
         if (!target || TextHelpers::IsBlank(clipboard)) return;
         int limit = target->characterLimit < 6 ? 30 : target->characterLimit;
         target->SetText(LimitStringCharacters(clipboard, limit));
@@ -163,7 +159,7 @@ void AlltimeUIManager::Start() {
 
 engine::Routine AlltimeUIManager::IenuForceSisterSiteMode() {
     co_await engine::WaitForSecondsRealtime{0.2f};
-    if (UIManager* menu = UIManager::TryGetInstance()) menu->ForceSetGameMode("SisterSite");
+    if (auto& forceSetGameMode = featureHooks().forceSetGameMode) forceSetGameMode("SisterSite");
 }
 
 void AlltimeUIManager::SuperSlowUpdate() {
@@ -171,7 +167,7 @@ void AlltimeUIManager::SuperSlowUpdate() {
     int playtime = PlayerDataStore::GetInt("playtime", 0) + added;
     PlayerDataStore::SetInt("playtime", playtime, {}, true);
     PlayerDataStore::SetPointsToLeaderboards({{"Playtime", playtime}}, [](const std::string&) {});
-    if (MissionManager* missions = MissionManager::instance()) missions->OnPlaytimeUpdate(added);
+    if (auto& missions = featureHooks().onPlaytimeUpdate) missions(added);
 }
 
 void AlltimeUIManager::SlowUpdate() { RefreshPPV(); }
@@ -194,7 +190,7 @@ void AlltimeUIManager::Dialog(const std::string& title, const std::string& messa
         if (dialogPopup) dialogPopup->gameObject().SetActive(false);
         return;
     }
-    CursorController::LockCursor(false);
+    PointerLock::LockCursor(false);
     ShowCanvas();
     if (dialogTitleTxt) dialogTitleTxt->text = title;
     if (dialogTxt) dialogTxt->text = message;
@@ -314,7 +310,7 @@ void AlltimeUIManager::GiveCoins(int amountTotal, SetCallback setCallback) {
         engine::GameObject* attractor = self->world().Find("coin-attractor");
         if (!attractor) {
             DebugNew::LogError("GiveCoins: no coin-attractor in the scene");
-            if (UIManager* menu = UIManager::TryGetInstance()) menu->UpdateCoins(-1);
+            if (auto& updateCoins = featureHooks().updateCoins) updateCoins(-1);
             return;
         }
         // The stored balance is already final; only the display counts up.
@@ -326,10 +322,10 @@ void AlltimeUIManager::GiveCoins(int amountTotal, SetCallback setCallback) {
         self->ShowAttractedCoins(amountTotal, attractor->transform(), [display] {
             display->remaining -= 1;
             display->shown += 1;
-            UIManager* menu = UIManager::TryGetInstance();
-            if (!menu) return;
-            menu->UpdateCoins(display->shown);
-            if (display->remaining == 0) menu->UpdateCoins(-1);
+            auto& updateCoins = featureHooks().updateCoins;
+            if (!updateCoins) return;
+            updateCoins(display->shown);
+            if (display->remaining == 0) updateCoins(-1);
         });
     });
 }
@@ -402,29 +398,20 @@ void AlltimeUIManager::ChangeClass(std::shared_ptr<engine::Texture2D> withRT,
     engine::PlayerPrefs::Current().SetInt("pressedLoadoutButton", 1);
     ShowCanvas();
     if (classSelectPanel) {
-        OpenClassSelectPanel(std::move(withRT), std::move(onClassChosen));
+        classSelectPanel->Open(std::move(withRT), std::move(onClassChosen));
         return;
     }
     engine::Ref<AlltimeUIManager> self(this);
     StreamingAssetsLoader::DownloadPrefab(
-        ClassSelectPanel::kTemplateName, [self, withRT, onClassChosen](const std::string& templateName) {
+        ClassPicker::kTemplateName, [self, withRT, onClassChosen](const std::string& templateName) {
             if (!self) return;
             if (!self->classSelectPanel) {
                 engine::Transform* parent = self->alltimeCanvas ? &self->alltimeCanvas->transform() : nullptr;
                 if (auto* made = engine::TemplateRegistry::Current().Instantiate(templateName, parent))
-                    self->classSelectPanel = made->GetComponent<ClassSelectPanel>();
+                    self->classSelectPanel = made->GetComponent<ClassPicker>();
             }
-            if (self->classSelectPanel) self->OpenClassSelectPanel(withRT, onClassChosen);
+            if (self->classSelectPanel) self->classSelectPanel->Open(withRT, onClassChosen);
         });
-}
-
-void AlltimeUIManager::OpenClassSelectPanel(std::shared_ptr<engine::Texture2D> withRT,
-                                            std::function<void(int, const WeaponClass&)> onClassChosen) {
-    ClassSelectPanel& panel = *classSelectPanel;
-    if (withRT) panel.customizeRenderTexture = std::move(withRT);
-    panel.Show();
-    if (UIManager* menu = UIManager::TryGetInstance()) panel.rotateCharacter.characterTransform = menu->lobbyPlayer;
-    panel.onChosenClass = std::move(onClassChosen);
 }
 
 void AlltimeUIManager::ChangeGameMode(std::function<void(const std::string&)> onChosen) {
@@ -438,12 +425,12 @@ void AlltimeUIManager::ChangeGameMode(std::function<void(const std::string&)> on
         open();
         return;
     }
-    StreamingAssetsLoader::DownloadPrefab(GameModeSelectPanel::kTemplateName, [self, open](const std::string& name) {
+    StreamingAssetsLoader::DownloadPrefab(GameModePicker::kTemplateName, [self, open](const std::string& name) {
         if (!self) return;
         if (!self->gameModeSelectPanel) {
             engine::Transform* parent = self->alltimeCanvas ? &self->alltimeCanvas->transform() : nullptr;
             if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
-                self->gameModeSelectPanel = made->GetComponent<GameModeSelectPanel>();
+                self->gameModeSelectPanel = made->GetComponent<GameModePicker>();
         }
         if (self->gameModeSelectPanel) open();
     });
@@ -458,45 +445,45 @@ void AlltimeUIManager::SetGameMode(const std::string& gameModeName) {
     });
 }
 
-CasePanel* AlltimeUIManager::EnsureCasePanel() {
+CaseOpener* AlltimeUIManager::EnsureCasePanel() {
     if (casePanel) return casePanel.get();
     // Its place is the menu canvas; outside the menu it goes on the overlay.
-    engine::Transform* parent = nullptr;
-    if (UIManager* menu = UIManager::TryGetInstance(); menu && menu->canvas) parent = &menu->canvas->transform();
-    else if (alltimeCanvas) parent = &alltimeCanvas->transform();
-    if (auto* made = engine::TemplateRegistry::Current().Instantiate(CasePanel::kTemplateName, parent))
-        casePanel = made->GetComponent<CasePanel>();
+    auto& menuCanvas = featureHooks().menuCanvas;
+    engine::Transform* parent = menuCanvas ? menuCanvas() : nullptr;
+    if (!parent && alltimeCanvas) parent = &alltimeCanvas->transform();
+    if (auto* made = engine::TemplateRegistry::Current().Instantiate(CaseOpener::kTemplateName, parent))
+        casePanel = made->GetComponent<CaseOpener>();
     return casePanel.get();
 }
 
-ItemInspectPanel* AlltimeUIManager::EnsureItemInspectPanel() {
+ItemInspector* AlltimeUIManager::EnsureItemInspectPanel() {
     if (itemInspectPanel) return itemInspectPanel.get();
     engine::Transform* parent = alltimeCanvas ? &alltimeCanvas->transform() : nullptr;
-    if (auto* made = engine::TemplateRegistry::Current().Instantiate(ItemInspectPanel::kTemplateName, parent))
-        itemInspectPanel = made->GetComponent<ItemInspectPanel>();
+    if (auto* made = engine::TemplateRegistry::Current().Instantiate(ItemInspector::kTemplateName, parent))
+        itemInspectPanel = made->GetComponent<ItemInspector>();
     return itemInspectPanel.get();
 }
 
 void AlltimeUIManager::OpenCase(const CaseData& data) {
-    if (CasePanel* panel = EnsureCasePanel()) panel->Init(data, true);
+    if (CaseOpener* panel = EnsureCasePanel()) panel->Init(data, true);
 }
 
 void AlltimeUIManager::InspectItem(const Item& item, const std::string& customTitle, std::function<void()> onClose,
                                    std::function<void()> onPurchased, const CaseData* fromCaseData) {
     ShowCanvas();
-    if (ItemInspectPanel* panel = EnsureItemInspectPanel())
+    if (ItemInspector* panel = EnsureItemInspectPanel())
         panel->Init(item, customTitle, std::move(onPurchased), std::move(onClose), fromCaseData);
 }
 
 void AlltimeUIManager::InspectItem(const CaseData& crate, const std::string&, std::function<void()>,
                                    std::function<void()>, const CaseData*) {
-    if (CasePanel* panel = EnsureCasePanel()) panel->Init(crate, false);
+    if (CaseOpener* panel = EnsureCasePanel()) panel->Init(crate, false);
 }
 
 void AlltimeUIManager::InspectItem(const Weapon& weapon, const std::string&, std::function<void()>,
                                    std::function<void()>, const CaseData*) {
     ShowCanvas();
-    if (ItemInspectPanel* panel = EnsureItemInspectPanel()) panel->Init(weapon);
+    if (ItemInspector* panel = EnsureItemInspectPanel()) panel->Init(weapon);
 }
 
 void AlltimeUIManager::ShowMyFriendList() {
@@ -544,8 +531,8 @@ void AlltimeUIManager::InstanceDownloadAndSetImage(const std::string& url,
 void AlltimeUIManager::OnApplicationFocus(bool hasFocus) {
     if (engine::GameObject* nature = world().Find("NatureSound", true))
         if (auto* source = nature->GetComponent<engine::AudioSource>()) source->mute = !hasFocus;
-    if (UIManager* menu = UIManager::TryGetInstance())
-        if (auto* source = menu->GetComponent<engine::AudioSource>()) source->mute = !hasFocus;
+    if (auto& menuMusic = featureHooks().menuMusic)
+        if (auto* source = menuMusic()) source->mute = !hasFocus;
 }
 
 // ---- Messages from the hosting page ----
@@ -571,10 +558,10 @@ void AlltimeUIManager::OnNewVersionDetected(const std::string& newVersion) {
            RequestNewVersion, RequestNewVersion);
 }
 
-void AlltimeUIManager::OnGotClipboard(const std::string& clipboard) { CopyPasteButton::OnGotClipboard(clipboard); }
+void AlltimeUIManager::OnGotClipboard(const std::string& clipboard) { ClipboardReader::OnGotClipboard(clipboard); }
 
 void AlltimeUIManager::OnClanDataChanged() {
-    if (UIManager* menu = UIManager::TryGetInstance()) menu->OnClanDataChanged();
+    if (auto& onClanDataChanged = featureHooks().onClanDataChanged) onClanDataChanged();
 }
 
 } // namespace zarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Color.h"
@@ -13,6 +14,10 @@
 #include "engine/Texture2D.h"
 #include "services/host/MessageReceiver.h"
 #include "services/tween/Tween.h"
+#include "shell/CaseOpener.h"
+#include "shell/ClassPicker.h"
+#include "shell/GameModePicker.h"
+#include "shell/ItemInspector.h"
 #include "shell/Popup.h"
 
 #include <functional>
@@ -29,11 +34,7 @@ class Console;
 namespace zarn {
 
 class CaseData;
-class CasePanel;
-class ClassSelectPanel;
-class GameModeSelectPanel;
 class Item;
-class ItemInspectPanel;
 class NotificationContainer;
 class Weapon;
 class WeaponClass;
@@ -64,6 +65,22 @@ public:
         std::function<void()> onNegative;
     };
 
+    // Where the overlay reaches the features above it. The main menu fills its
+    // hooks when it wakes, and each finds the menu's current screen and does
+    // nothing without one; an empty hook means no such feature in this client.
+    struct FeatureHooks {
+        std::function<void(const std::string& gameModeName)> forceSetGameMode;
+        // -1 shows the stored balance.
+        std::function<void(int shownCoins)> updateCoins;
+        // The menu's canvas, which takes the crate panel; null without one.
+        std::function<engine::Transform*()> menuCanvas;
+        std::function<engine::AudioSource*()> menuMusic;
+        std::function<void()> onClanDataChanged;
+        // The mission service's; no scene carries one yet.
+        std::function<void(int playtimeAdded)> onPlaytimeUpdate;
+    };
+    static FeatureHooks& featureHooks();
+
     static AlltimeUIManager* instance();
     static bool& ppvEnabled();
     static bool& dialogsEnabled();
@@ -86,11 +103,11 @@ public:
 
     // Run-time state.
     std::optional<DialogCalls> currentDialogCalls;
-    engine::Ref<ClassSelectPanel> classSelectPanel;
-    engine::Ref<GameModeSelectPanel> gameModeSelectPanel;
+    engine::Ref<ClassPicker> classSelectPanel;
+    engine::Ref<GameModePicker> gameModeSelectPanel;
     std::function<void(const std::string&)> onGameModeChosen;
-    engine::Ref<ItemInspectPanel> itemInspectPanel;
-    engine::Ref<CasePanel> casePanel;
+    engine::Ref<ItemInspector> itemInspectPanel;
+    engine::Ref<CaseOpener> casePanel;
     engine::RoutineHandle showBreathingCircleCToCancelCoroutine;
 
     // Dialog.
@@ -165,10 +182,8 @@ private:
     void SlowUpdate();
     void RefreshPPV();
     void ShowCanvas();
-    void OpenClassSelectPanel(std::shared_ptr<engine::Texture2D> withRT,
-                              std::function<void(int, const WeaponClass&)> onClassChosen);
-    CasePanel* EnsureCasePanel();
-    ItemInspectPanel* EnsureItemInspectPanel();
+    CaseOpener* EnsureCasePanel();
+    ItemInspector* EnsureItemInspectPanel();
 
     engine::Routine IenuHideNotification(engine::Ref<NotificationContainer> slot);
     engine::Routine IenuShowCancelHint();

@@ -3,8 +3,8 @@
 #include "engine/Debug.h"
 #include "engine/KeyCode.h"
 #include "engine/PlayerPrefs.h"
-#include "player/KeybindManager.h"
 #include "services/host/HostPage.h"
+#include "shell/KeyBindings.h"
 
 namespace zarn {
 
@@ -31,8 +31,8 @@ void PlatformDetector::OnGotDevice(const std::string& device) {
     if (device != kLaptop) return;
     flags().possiblyLaptop = true;
     // A touchpad has no comfortable right button, and Shift sits under the thumb.
-    KeybindManager::SetKeyBindingStatic(kCrouchAction, engine::KeyCode::C);
-    KeybindManager::SetKeyBindingStatic(kAimAction, engine::KeyCode::LeftShift);
+    KeyBindings::SetKeyBindingStatic(kCrouchAction, engine::KeyCode::C);
+    KeyBindings::SetKeyBindingStatic(kAimAction, engine::KeyCode::LeftShift);
 }
 
 bool PlatformDetector::OnHostMessage(const std::string& method, const std::string& text) {

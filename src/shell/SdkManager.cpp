@@ -11,16 +11,16 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "menus/InboxManager.h"
-#include "player/CursorController.h"
 #include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/DeviceSettings.h"
+#include "shell/InboxMessages.h"
 #include "shell/MobileAds.h"
-#include "front/SettingsPanel.h"
+#include "shell/PointerLock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -195,7 +195,7 @@ void SdkManager::Awake() {
     const std::string& address = engine::Application::Current().absoluteURL;
     s.sdkType = DecideChannelFromAddress(address);
     if (OpensEditorFromAddress(address))
-        services::tween::Tweens::DelayedCall(kEditorEntryDelay, [] { SettingsPanel::EnterZarnEditor(); });
+        services::tween::Tweens::DelayedCall(kEditorEntryDelay, [] { DeviceSettings::EnterZarnEditor(); });
     if (!s.instance) s.instance = this;
     // The phone build is on the phone channel whatever the page said.
     s.sdkType = SdkType::Android;
@@ -206,8 +206,8 @@ void SdkManager::GiveFirstRunGift() {
     auto& prefs = engine::PlayerPrefs::Current();
     if (prefs.GetInt(kFirstRunKey) == 1 || PlayerDataStore::IsLoggedIn()) return;
     prefs.SetInt(kFirstRunKey, 1);
-    InboxManager::Add(kWelcomeMessage, InboxManager::RewardType::ZP, kWelcomeReward, kWelcomeDaysAlive,
-                      InboxManager::kAddGuard);
+    InboxMessages::Add(kWelcomeMessage, InboxMessages::RewardType::ZP, kWelcomeReward, kWelcomeDaysAlive,
+                       InboxMessages::kAddGuard);
     if (CurrentSdkType() == SdkType::Poki) PlayerDataStore::SetInt("coins", DEFAULT_ZP_POKI);
 }
 
@@ -240,8 +240,8 @@ void SdkManager::GameplayEnd() {
 }
 
 void SdkManager::ShowAd(const std::string& sourceName, AdType adType, std::function<void(bool)> then) {
-    CursorController::LockCursor(false);
-    CursorController::StaticOnEscape();
+    PointerLock::LockCursor(false);
+    PointerLock::StaticOnEscape();
     onAdFinished = std::move(then);
     adShowing = true;
     engine::AudioListener::SetVolume(0);
@@ -271,7 +271,8 @@ void SdkManager::OnDaReveresedFinishedJS(std::string result) {
         Notify("Ad ended too soon!", true);
         result = "FailedTooSoonIntervals";
     }
-    engine::AudioListener::SetVolume(engine::PlayerPrefs::Current().GetFloat("volume", SettingsPanel::DefaultVolume()));
+    engine::AudioListener::SetVolume(
+        engine::PlayerPrefs::Current().GetFloat("volume", DeviceSettings::DefaultVolume()));
     DebugNew::LogError("OnDaReveresedFinishedJS:" + result);
 
     auto then = std::move(onAdFinished);

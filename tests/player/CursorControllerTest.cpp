@@ -103,6 +103,19 @@ TEST_F(CursorFixture, LockingTooEarlyWarnsButLocksAndEachLockRestartsTheAllowanc
     EXPECT_EQ(pauses, 0) << "unlocking raises nothing";
 }
 
+TEST_F(CursorFixture, ALockAfterTheControllerIsGoneStillLocksAndRestartsNoTimer) {
+    Run(1.6f);
+    ASSERT_TRUE(CursorController::canLock());
+    world.DestroyImmediate(*world.Find("CursorController"));
+    ASSERT_EQ(CursorController::instance(), nullptr);
+
+    CursorController::LockCursor(true);
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(locks, 1);
+    Run(0.1f);
+    EXPECT_TRUE(CursorController::canLock()) << "no allowance timer outlives its controller";
+}
+
 TEST_F(CursorFixture, EveryPauseRequestRaisesLostLockAndFreesThePointer) {
     struct Case {
         const char* name;

@@ -9,11 +9,11 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "menus/UIManager.h"
-#include "rooms/GameModeSelectPanel.h"
 #include "rooms/NetworkManager.h"
 #include "catalogue/RoomProperties.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
+#include "shell/GameModePicker.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
 #include "support/GameClients.h"
@@ -390,7 +390,7 @@ TEST_F(HostPanelFixture, ModePickerHandsTheChosenModeToTheMenu) {
         UIManager::TryGetInstance()->ChangeGameModeButtonPressed();
         ASSERT_TRUE(FramesUntil([&] {
             p.World().MakeCurrent();
-            GameModeSelectPanel* picker = AlltimeUIManager::instance()->gameModeSelectPanel.get();
+            GameModePicker* picker = AlltimeUIManager::instance()->gameModeSelectPanel.get();
             return picker && picker->gameObject().activeSelf() && !picker->isClosing;
         }));
         p.World().MakeCurrent();

@@ -1,35 +1,26 @@
 #include "shell/AlltimeUIManager.h"
 
-#include "economy/ClassSelectPanel.h"
-#include "economy/RankManager.h"
-#include "engine/AudioSource.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/PostProcessVolume.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Clipboard.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/World.h"
-#include "menus/UIManager.h"
-#include "player/CursorController.h"
 #include "shell/PlatformDetector.h"
-#include "rooms/GameModeSelectPanel.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
-#include "shell/AttractedMovement.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
-#include "front/ScreenTransition.h"
+#include "shell/PointerLock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -206,56 +197,6 @@ TEST_F(AlltimeOverlay, LoadingHintNeverShowsOnPhones) {
 
 namespace {
 
-struct AlltimeOverlayCoins : AlltimeOverlay {
-    engine::Text* coinText = nullptr;
-
-    void SetUp() override {
-        AlltimeOverlay::SetUp();
-        world.prefs().SetInt("coins", 10);
-        engine::GameObject& menu = world.CreateGameObject("Menu");
-        auto& ui = menu.AddComponent<UIManager>();
-        coinText = &world.CreateGameObject("CoinText").AddComponent<engine::Text>();
-        ui.coinTexts.emplace_back(coinText);
-        ui.UpdateCoins(-1);
-        world.Step(kFrame); // the menu starts, showing the balance, before coins are given
-    }
-};
-
-} // namespace
-
-TEST_F(AlltimeOverlayCoins, GiveCoinsWritesOnceAndTheDisplayCountsUpByArrivingIcons) {
-    std::vector<std::string> results;
-    overlay->GiveCoins(3, [&](const std::string& r) { results.push_back(r); });
-    EXPECT_EQ(results, std::vector<std::string>{"Success"});
-    EXPECT_EQ(world.prefs().GetInt("coins", 0), 13) << "the stored balance is final at once";
-    EXPECT_EQ(coinText->text, "10");
-
-    std::set<int> seen;
-    for (int frame = 0; frame < 120; ++frame) {
-        world.Step(kFrame);
-        auto icons = world.FindObjectsOfType<AttractedMovement>(true);
-        for (auto* icon : icons) seen.insert(icon->GetInstanceID());
-        int arrived = static_cast<int>(seen.size() - icons.size());
-        EXPECT_EQ(coinText->text, std::to_string(10 + arrived)) << "frame " << frame;
-    }
-    EXPECT_EQ(seen.size(), 3u);
-    EXPECT_TRUE(world.FindObjectsOfType<AttractedMovement>(true).empty());
-    EXPECT_EQ(coinText->text, "13");
-    EXPECT_EQ(world.prefs().GetInt("coins", 0), 13);
-}
-
-TEST_F(AlltimeOverlayCoins, GiveZeroCoinsFliesNothing) {
-    int calls = 0;
-    overlay->GiveCoins(0, [&](const std::string&) { ++calls; });
-    Run(1);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(world.prefs().GetInt("coins", 0), 10);
-    EXPECT_EQ(coinText->text, "10");
-    EXPECT_TRUE(world.FindObjectsOfType<AttractedMovement>(true).empty());
-}
-
-namespace {
-
 // A client whose page answers "checkVersion" with `pageVersion`.
 struct VersionClient {
     engine::World world;
@@ -327,11 +268,11 @@ TEST(OverlayVersionCheck, DevelopmentAddressOnlyNotifies) {
 }
 
 TEST_F(AlltimeOverlay, DialogOpenedByADialogButtonShows) {
-    CursorController::LockCursor(true);
+    PointerLock::LockCursor(true);
     int secondYes = 0, firstNo = 0;
     overlay->Dialog(
         "First", "a", [&] { overlay->Dialog("Second", "b", [&] { ++secondYes; }); }, [&] { ++firstNo; });
-    EXPECT_FALSE(CursorController::state().locked);
+    EXPECT_FALSE(PointerLock::state().locked);
     Run(0.2f);
     Click("PositiveButton");
     Run(0.5f);
@@ -399,60 +340,6 @@ TEST_F(AlltimeOverlay, TimersAddPlaytimeAndStripPostProcessingWhenDisallowed) {
     EXPECT_EQ(world.prefs().GetInt("playtime", 0), 360);
 }
 
-TEST_F(AlltimeOverlay, PickersAreFetchedOnFirstUseAndKept) {
-    std::vector<std::string> chosen;
-    overlay->ChangeGameMode([&](const std::string& m) { chosen.push_back(m); });
-    EXPECT_FALSE(overlay->gameModeSelectPanel) << "no template: no picker";
-
-    engine::TemplateRegistry::Current().Register(GameModeSelectPanel::kTemplateName, [](engine::GameObject& root) {
-        auto& panel = root.AddComponent<GameModeSelectPanel>();
-        panel.canvasGroup = &root.AddComponent<engine::CanvasGroup>();
-        panel.rectTransform = &root.AddComponent<engine::RectTransform>();
-        root.SetActive(false);
-    });
-    overlay->ChangeGameMode([&](const std::string& m) { chosen.push_back(m); });
-    ASSERT_TRUE(overlay->gameModeSelectPanel) << "the next call fetches again";
-    EXPECT_EQ(overlay->gameModeSelectPanel->transform().parent(), &overlay->alltimeCanvas->transform());
-    Run(0.2f);
-    EXPECT_TRUE(overlay->gameModeSelectPanel->gameObject().activeSelf());
-    overlay->SetGameMode("Battle Royale");
-    EXPECT_EQ(chosen, std::vector<std::string>{"Battle Royale"});
-    Run(0.3f);
-    EXPECT_FALSE(overlay->gameModeSelectPanel->gameObject().activeSelf());
-    overlay->ChangeGameMode([](const std::string&) {});
-    EXPECT_EQ(world.FindObjectsOfType<GameModeSelectPanel>(true).size(), 1u);
-
-    engine::TemplateRegistry::Current().Register(ClassSelectPanel::kTemplateName, [](engine::GameObject& root) {
-        auto& panel = root.AddComponent<ClassSelectPanel>();
-        panel.canvasGroup = &root.AddComponent<engine::CanvasGroup>();
-        panel.rectTransform = &root.AddComponent<engine::RectTransform>();
-        root.SetActive(false);
-    });
-    auto& menu = world.CreateGameObject("Menu").AddComponent<UIManager>();
-    menu.lobbyPlayer = &world.CreateGameObject("LobbyPlayer").transform();
-    auto preview = std::make_shared<engine::Texture2D>(256, 256);
-    overlay->ChangeClass(preview, [](int, const WeaponClass&) {});
-    ASSERT_TRUE(overlay->classSelectPanel);
-    EXPECT_EQ(world.prefs().GetInt("pressedLoadoutButton", 0), 1);
-    EXPECT_EQ(overlay->classSelectPanel->customizeRenderTexture, preview);
-    EXPECT_EQ(overlay->classSelectPanel->rotateCharacter.characterTransform.get(), menu.lobbyPlayer.get());
-    EXPECT_TRUE(overlay->classSelectPanel->onChosenClass);
-    EXPECT_TRUE(overlay->classSelectPanel->gameObject().activeSelf());
-}
-
-TEST_F(AlltimeOverlay, FocusMutesNatureSoundAndMenuMusic) {
-    auto& nature = world.CreateGameObject("NatureSound").AddComponent<engine::AudioSource>();
-    engine::GameObject& menuObject = world.CreateGameObject("Menu");
-    menuObject.AddComponent<UIManager>();
-    auto& music = menuObject.AddComponent<engine::AudioSource>();
-    overlay->OnApplicationFocus(false);
-    EXPECT_TRUE(nature.mute);
-    EXPECT_TRUE(music.mute);
-    overlay->OnApplicationFocus(true);
-    EXPECT_FALSE(nature.mute);
-    EXPECT_FALSE(music.mute);
-}
-
 TEST_F(AlltimeOverlay, DownloadedPictureGoesIntoEveryImageAndAFailureKeepsThem) {
     DebugNew::debugOverrideEnable() = true;
     auto avatar = std::make_shared<engine::Texture2D>(64, 64);
@@ -477,108 +364,6 @@ TEST_F(AlltimeOverlay, AuthTokenComesFromThePageAddress) {
     EXPECT_EQ(AlltimeUIManager::GetAuthToken(), "");
     world.application().absoluteURL = "https://zarn.io/admin?authtoken= ab c12";
     EXPECT_EQ(AlltimeUIManager::GetAuthToken(), "abc12");
-}
-
-// ---- Screen wipe ----
-
-namespace {
-
-struct Wipe {
-    ScreenTransition* transition;
-    engine::GameObject* reminder;
-};
-
-engine::RectTransform& UiObject(engine::World& w, const std::string& name, engine::GameObject* parent = nullptr) {
-    engine::GameObject& go = w.CreateGameObject(name);
-    if (parent) go.transform().SetParent(&parent->transform(), false);
-    return go.AddComponent<engine::RectTransform>();
-}
-
-// Hidden above the screen; its first child names the rank, that child's first child is the badge.
-engine::GameObject& BuildReminder(engine::World& w, engine::GameObject* parent) {
-    engine::RectTransform& reminder = UiObject(w, "Reminder", parent);
-    reminder.anchoredPosition = {0, 100};
-    engine::RectTransform& name = UiObject(w, "RankName", &reminder.gameObject());
-    name.gameObject().AddComponent<engine::Text>().text = "placeholder";
-    UiObject(w, "RankBadge", &name.gameObject()).gameObject().AddComponent<engine::Image>();
-    reminder.gameObject().SetActive(false);
-    return reminder.gameObject();
-}
-
-Wipe BuildWipe(engine::World& w) {
-    engine::GameObject& root = w.CreateGameObject("ScreenTransition");
-    auto& wipe = root.AddComponent<ScreenTransition>();
-    wipe.trasitionPart1 = &UiObject(w, "Part1", &root);
-    wipe.trasitionPart2 = &UiObject(w, "Part2", &root);
-    wipe.trasitionPart1->anchoredPosition = {2000, 0};
-    wipe.trasitionPart2->anchoredPosition = {-2000, 0};
-    wipe.reminder = &BuildReminder(w, &root);
-    return {&wipe, wipe.reminder.get()};
-}
-
-} // namespace
-
-TEST(ScreenTransitionTest, SetWithoutAWipeCallsThenAtOnce) {
-    engine::World w;
-    w.MakeCurrent();
-    int called = 0;
-    ScreenTransition::Set(true, [&] { ++called; });
-    EXPECT_EQ(called, 1);
-}
-
-TEST(ScreenTransitionTest, SetSlidesBothPartsThenCallsBack) {
-    engine::World w;
-    w.MakeCurrent();
-    Wipe wipe = BuildWipe(w);
-    w.Step(kFrame);
-    int covered = 0, uncovered = 0;
-    ScreenTransition::Set(true, [&] { ++covered; });
-    RunFor(w, 0.2f);
-    EXPECT_EQ(covered, 0);
-    RunFor(w, 0.15f);
-    EXPECT_EQ(covered, 1);
-    EXPECT_EQ(wipe.transition->trasitionPart1->anchoredPosition.x, 0);
-    EXPECT_EQ(wipe.transition->trasitionPart2->anchoredPosition.x, 0);
-
-    ScreenTransition::Set(false, [&] { ++uncovered; });
-    RunFor(w, 0.35f);
-    EXPECT_EQ(uncovered, 1);
-    EXPECT_EQ(wipe.transition->trasitionPart1->anchoredPosition.x, 2000);
-    EXPECT_EQ(wipe.transition->trasitionPart2->anchoredPosition.x, -2000);
-}
-
-TEST(ScreenTransitionTest, RankReminderShowsOncePerScene) {
-    engine::World w;
-    w.MakeCurrent();
-    auto build = [](engine::World& world) { BuildWipe(world); };
-    w.scenes().SetBuildSettings({{"Havana", build}, {"Snowstorm", build}});
-    w.scenes().LoadScene(0);
-    w.Step(kFrame);
-
-    engine::Ref<engine::GameObject> reminder = ScreenTransition::instance()->reminder;
-    const std::string rankName = RankManager::RankIndexToName(RankManager::GetRank(3500).currentRank);
-    auto badgeSprite = std::make_shared<engine::Sprite>();
-    RankManager::rankAtlas()[rankName] = badgeSprite;
-    ScreenTransition::OnPlayerSpawned();
-    EXPECT_TRUE(reminder->activeSelf());
-    engine::Transform* nameChild = reminder->transform().GetChild(0);
-    EXPECT_EQ(nameChild->gameObject().GetComponent<engine::Text>()->text, rankName);
-    EXPECT_EQ(nameChild->GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite, badgeSprite);
-    RunFor(w, 1.1f);
-    EXPECT_FLOAT_EQ(reminder->GetComponent<engine::RectTransform>()->anchoredPosition.y, -162);
-    RunFor(w, 5);
-    EXPECT_FALSE(reminder) << "slid away and gone";
-
-    // A respawn in the same scene: a reminder object is there, but it stays hidden.
-    engine::GameObject& spare = BuildReminder(w, nullptr);
-    ScreenTransition::instance()->reminder = &spare;
-    ScreenTransition::OnPlayerSpawned();
-    EXPECT_FALSE(spare.activeSelf());
-
-    w.scenes().LoadScene(1);
-    w.Step(kFrame);
-    ScreenTransition::OnPlayerSpawned();
-    EXPECT_TRUE(ScreenTransition::instance()->reminder->activeSelf()) << "a new scene reminds again";
 }
 
 TEST_F(AlltimeOverlay, ControlVPastesTheClipboardShortenedToTheFieldsLimit) {

@@ -5,13 +5,13 @@
 #include "engine/AudioListener.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "menus/InboxManager.h"
-#include "player/CursorController.h"
 #include "services/ads/AdsSdk.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
+#include "shell/InboxMessages.h"
 #include "shell/MobileAds.h"
+#include "shell/PointerLock.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -140,22 +140,22 @@ TEST_F(SdkFixture, PhoneEndsOnAndroidWhateverThePageAddress) {
 TEST_F(SdkFixture, FirstRunGiftComesOnceAndOnlyWhileSignedOut) {
     PlayerDataStore::MYUID() = "uid-1";
     AddSdk();
-    EXPECT_TRUE(InboxManager::added().empty());
+    EXPECT_TRUE(InboxMessages::added().empty());
     EXPECT_FALSE(world.prefs().HasKey("didSDKFirstTime")) << "kept for a later signed-out start";
 
     PlayerDataStore::MYUID().clear();
     AddSdk();
-    ASSERT_EQ(InboxManager::added().size(), 1u);
-    const auto& gift = InboxManager::added()[0];
+    ASSERT_EQ(InboxMessages::added().size(), 1u);
+    const auto& gift = InboxMessages::added()[0];
     EXPECT_EQ(gift.body,
               "<color=#e6b029>System:</color> Welcome to Zarn.io! Here are some coins to help you get started!");
-    EXPECT_EQ(gift.rewardType, InboxManager::RewardType::ZP);
+    EXPECT_EQ(gift.rewardType, InboxMessages::RewardType::ZP);
     EXPECT_EQ(gift.rewardAmount, 20);
     EXPECT_EQ(gift.daysAlive, 10);
     EXPECT_EQ(world.prefs().GetInt("didSDKFirstTime"), 1);
 
     AddSdk();
-    EXPECT_EQ(InboxManager::added().size(), 1u) << "a second start gives nothing";
+    EXPECT_EQ(InboxMessages::added().size(), 1u) << "a second start gives nothing";
 }
 
 TEST_F(SdkFixture, SetAdsSendsThe728Then300x600Then300x250) {
@@ -235,11 +235,11 @@ TEST_F(SdkFixture, RewardedAdEndingWithinFiveSecondsIsNotWatched) {
     SdkManager& sdk = AddSdkWithAds();
     Answers answers;
     int pauses = 0;
-    CursorController::OnLostLock().Add([&] { ++pauses; });
+    PointerLock::OnLostLock().Add([&] { ++pauses; });
 
     sdk.ShowAd("DailyRewardClaim", AdType::Rewarded, answers.Callback());
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0);
-    EXPECT_FALSE(CursorController::state().locked);
+    EXPECT_FALSE(PointerLock::state().locked);
     EXPECT_EQ(pauses, 1);
     harness.StepFrames(1, 3.0f); // the service answers 3 s later
     EXPECT_EQ(answers.got, (std::vector<bool>{false}));

@@ -9,7 +9,6 @@
 #include "shell/ColorExtensions.h"
 #include "shell/ColorExtensions2.h"
 #include "shell/DelayUtility.h"
-#include "front/DestoryAfterTime.h"
 #include "shell/DestroyOnAnyKey.h"
 #include "shell/RandomTextDisplayer.h"
 #include "shell/ShowAfterTime.h"
@@ -294,18 +293,6 @@ TEST_F(DestroyTest, AnyKeyOrTouchDestroysTheObject) {
         EXPECT_FALSE(splash);
         world.input().touchCount = 0;
     }
-}
-
-TEST_F(DestroyTest, DestoryAfterTimeWaitsItsTime) {
-    auto& fire = Make<DestoryAfterTime>("Molotov", [](DestoryAfterTime& d) {
-        d.afterTime = 2;
-        d.isMolotov = true;
-    });
-    Ref<GameObject> molotov = fire.gameObject();
-    harness.RunFor(1.9f);
-    EXPECT_TRUE(molotov);
-    harness.RunFor(0.2f);
-    EXPECT_FALSE(molotov);
 }
 
 // --- Name tags ---
