@@ -41,7 +41,7 @@ public:
         int _currentSkinIndex = 0;
         CatalogueSizes sizes;
     };
-    static CarrierStatics& Statics() { return engine::World::Require().Statics<CarrierStatics>(); }
+    static CarrierStatics& Statics() { return engine::World::CurrentStatics<CarrierStatics>(); }
     static CatalogueSizes& Sizes() { return Statics().sizes; }
 
     static WeaponCarrier* instance() { return Statics().instance.get(); }

@@ -16,7 +16,7 @@ public:
     struct Statics {
         engine::Ref<PickableWeapon> current; // the pickup the local player looks at
     };
-    static engine::Ref<PickableWeapon>& current() { return engine::World::Require().Statics<Statics>().current; }
+    static engine::Ref<PickableWeapon>& current() { return engine::World::CurrentStatics<Statics>().current; }
 
     void OnLookedAt(bool beingLookedAt) {
         if (myCanvas) myCanvas->SetActive(beingLookedAt);

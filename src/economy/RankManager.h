@@ -20,7 +20,7 @@ public:
 
     static RankInfo GetRank(int /*elo*/) { return {}; }
     static std::string RankIndexToName(int /*index*/) { return ""; }
-    static SpriteAtlas& rankAtlas() { return engine::World::Require().Statics<SpriteAtlas>(); }
+    static SpriteAtlas& rankAtlas() { return engine::World::CurrentStatics<SpriteAtlas>(); }
     // The badge of a rank by name; none for a name the atlas lacks.
     static std::shared_ptr<engine::Sprite> GetSprite(const std::string& name) {
         auto it = rankAtlas().find(name);

@@ -15,10 +15,9 @@ public:
         bool isPlaytestingRn = false;
         std::optional<MapSettings> currentMapSettings;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static bool& isPlaytestingRn() { return S().isPlaytestingRn; }
+    static bool& isPlaytestingRn() { return engine::World::CurrentStatics<Statics>().isPlaytestingRn; }
     static const MapSettings* currentMapSettings() {
-        const auto& settings = S().currentMapSettings;
+        const auto& settings = engine::World::CurrentStatics<Statics>().currentMapSettings;
         return settings ? &*settings : nullptr;
     }
 };

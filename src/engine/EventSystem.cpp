@@ -58,7 +58,7 @@ void ForEachSelectable(GameObject& obj, F&& f) {
 
 } // namespace
 
-EventSystem& EventSystem::Current() { return World::Require().Statics<EventSystem>(); }
+EventSystem& EventSystem::Current() { return World::CurrentStatics<EventSystem>(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* obj) {
     if (selected.get() == obj) return;

@@ -14,7 +14,7 @@ public:
     static void SetActiveTier(int value) { Current().tier = value; }
 
 private:
-    static QualitySettings& Current() { return World::Require().Statics<QualitySettings>(); }
+    static QualitySettings& Current() { return World::CurrentStatics<QualitySettings>(); }
 
     int level = 0;
     int tier = 0;

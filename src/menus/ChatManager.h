@@ -16,7 +16,7 @@ class ChatManager {
 public:
     std::vector<std::string> lines;
 
-    static ChatManager* Instance() { return &engine::World::Require().Statics<ChatManager>(); }
+    static ChatManager* Instance() { return &engine::World::CurrentStatics<ChatManager>(); }
 
     // The chat's input field; typing in it stops the player's keys.
     engine::Ref<engine::GameObject> chatInputField;

@@ -21,7 +21,7 @@ public:
         int rewardAmount;
         int daysAlive;
     };
-    static std::vector<Message>& added() { return engine::World::Require().Statics<std::vector<Message>>(); }
+    static std::vector<Message>& added() { return engine::World::CurrentStatics<std::vector<Message>>(); }
 
     // Unread messages light the menu's inbox badge; none are read back until the inbox panel is built.
     static bool HasNewMessages() { return false; }

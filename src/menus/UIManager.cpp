@@ -190,8 +190,7 @@ void UIManager::Start() {
 
     if (PlatformDetector::isMobileWeb()) {
         ShowAll(hideForMobileWeb, false);
-        SdkManager* sdk = SdkManager::Instance();
-        if (playButtonRectTransform && !(sdk && sdk->gameType == GameType::ZarnZone))
+        if (playButtonRectTransform && SdkManager::CurrentGameType() != GameType::ZarnZone)
             playButtonRectTransform->sizeDelta = {265, 205};
     }
     switch (channel) {

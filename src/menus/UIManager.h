@@ -184,7 +184,7 @@ private:
         bool playOnConnect = false;
         int lastFriendCount = 0;
     };
-    static MenuStatics& Statics() { return engine::World::Require().Statics<MenuStatics>(); }
+    static MenuStatics& Statics() { return engine::World::CurrentStatics<MenuStatics>(); }
 
     void ShowFindingMatchPanel(bool shown);
     void SetNameTexts(const std::string& name);

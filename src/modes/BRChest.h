@@ -13,7 +13,7 @@ public:
     struct Statics {
         engine::Ref<BRChest> current;
     };
-    static engine::Ref<BRChest>& current() { return engine::World::Require().Statics<Statics>().current; }
+    static engine::Ref<BRChest>& current() { return engine::World::CurrentStatics<Statics>().current; }
 };
 
 } // namespace zarn

@@ -32,12 +32,12 @@ public:
     struct Statics {
         engine::Ref<BattleRoyaleManager> instance;
     };
-    static BattleRoyaleManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+    static BattleRoyaleManager* Instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
     // The minimap camera follows the local player; there is no minimap yet.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
-    void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+    void Awake() override { engine::World::CurrentStatics<Statics>().instance = this; }
 
     // A player died; the alive count follows once rounds are built.
     void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}

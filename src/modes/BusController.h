@@ -25,7 +25,7 @@ public:
     };
     // Empty until the local player has jumped from a bus on this client.
     static std::optional<CameraConfig>& spawnCameraConfig() {
-        return engine::World::Require().Statics<Statics>().spawnCameraConfig;
+        return engine::World::CurrentStatics<Statics>().spawnCameraConfig;
     }
 };
 

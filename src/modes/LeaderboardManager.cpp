@@ -86,7 +86,7 @@ void LeaderboardManager::OnDestroy() { RealtimeClient::Of(world()).RemoveCallbac
 
 void LeaderboardManager::Update() {
     if (!expandedGameplayLeaderboard) return;
-    const bool held = world().input().GetKey(KeybindManager::currentKeys()[SCOREBOARD_KEY]);
+    const bool held = world().input().GetKey(KeybindManager::currentKeys()[KeybindManager::kScoreboard]);
     if (expandedGameplayLeaderboard->gameObject().activeSelf() == held) return;
     if (!SearchAndDestroyManager::Instance() && !crosshairParent) return;
     ShowExpanded(held);

@@ -48,17 +48,17 @@ public:
         engine::Ref<SearchAndDestroyManager> instance;
         int money = 0;
     };
-    static SearchAndDestroyManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+    static SearchAndDestroyManager* Instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
     // The local player's round money; the round economy decides its bounds.
-    static int Money() { return engine::World::Require().Statics<Statics>().money; }
-    static void SetMoney(int value) { engine::World::Require().Statics<Statics>().money = value; }
+    static int Money() { return engine::World::CurrentStatics<Statics>().money; }
+    static void SetMoney(int value) { engine::World::CurrentStatics<Statics>().money = value; }
     // A defuse stopped; the round machine reacts once it is built.
     void OnStopDefuse() {}
 
     // The minimap camera follows the local player; there is no minimap yet.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
-    void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+    void Awake() override { engine::World::CurrentStatics<Statics>().instance = this; }
 
     // The buy menu's canvas; the buy menu work opens it when a request is set.
     engine::Ref<engine::GameObject> buyMenuCanvas;

@@ -18,7 +18,7 @@ public:
     struct Statics {
         engine::Ref<ATV> currentLookedAt; // the vehicle the local player looks at
     };
-    static engine::Ref<ATV>& currentLookedAt() { return engine::World::Require().Statics<Statics>().currentLookedAt; }
+    static engine::Ref<ATV>& currentLookedAt() { return engine::World::CurrentStatics<Statics>().currentLookedAt; }
 };
 
 } // namespace zarn

@@ -40,7 +40,7 @@ public:
         engine::Event<> OnLostLock;
         engine::Event<> OnLock;
     };
-    static State& state() { return engine::World::Require().Statics<State>(); }
+    static State& state() { return engine::World::CurrentStatics<State>(); }
 
     static CursorController* instance() { return state().instance.get(); }
     static bool& canLock() { return state().canLock; }

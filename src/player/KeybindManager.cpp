@@ -123,10 +123,4 @@ void KeybindManager::SetKeyBinding(int actionIndex, engine::KeyCode keyCode) {
     StoreKey(actionIndex, keyCode);
 }
 
-void KeybindManager::SetKeyBindingStatic(int actionIndex, engine::KeyCode keyCode) {
-    if (actionIndex < 0 || actionIndex >= kKeyCount) return;
-    currentKeys()[actionIndex] = keyCode;
-    StoreKey(actionIndex, keyCode);
-}
-
 } // namespace zarn

@@ -7,33 +7,24 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "shell/KeyBindings.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace zarn {
 
 /*
-  The rebindable keys, one per action (index = action), which every input query
-  reads, stored on the device as "Keybinding" + index with the engine's key
-  number. It also captures a new key for the settings screen and runs the idle
-  kick: 120 seconds without any input in a match room take the player out.
+  The rebindable keys over the key-binding table (KeyBindings), which every
+  input query reads: it loads the table from the device, shows each key on the
+  settings screen and captures a new one. It also runs the idle kick: 120
+  seconds without any input in a match room take the player out.
   Rule: the bindings are per client and outlive scenes; each scene's copy
   reloads them from the store when it wakes.
 */
-class KeybindManager : public engine::MonoBehaviour {
+class KeybindManager : public engine::MonoBehaviour, public KeyBindings {
 public:
-    static constexpr int kKeyCount = 13;
     static constexpr float kIdleKickSeconds = 120;
-
-    using Keys = std::array<engine::KeyCode, kKeyCount>;
-    // Fire, aim, jump, reload, slots 1-3, inspect, crouch, scoreboard, dance, console, slot 4.
-    static constexpr Keys defaultKeys{
-        engine::KeyCode::Mouse0,    engine::KeyCode::Mouse1, engine::KeyCode::Space,  engine::KeyCode::R,
-        engine::KeyCode::Alpha1,    engine::KeyCode::Alpha2, engine::KeyCode::Alpha3, engine::KeyCode::F,
-        engine::KeyCode::LeftShift, engine::KeyCode::Tab,    engine::KeyCode::B,      engine::KeyCode::BackQuote,
-        engine::KeyCode::Alpha4};
 
     // Handed over by the settings panel.
     engine::Ref<engine::GameObject> waitingForKeyPanel;
@@ -45,12 +36,8 @@ public:
 
     struct Statics {
         engine::Ref<KeybindManager> instance;
-        Keys currentKeys = defaultKeys;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static KeybindManager* instance() { return S().instance.get(); }
-    static Keys& currentKeys() { return S().currentKeys; }
-    static std::string PrefsKey(int actionIndex) { return "Keybinding" + std::to_string(actionIndex); }
+    static KeybindManager* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
     // A manager of a scene loaded late in the run counts the idle time from its own start.
     void Awake() override {
@@ -63,7 +50,8 @@ public:
     // stored number that is no key, takes the action's default: a damaged store
     // must not leave an action without a key.
     void LoadBindings() {
-        if (!S().instance) S().instance = this;
+        Statics& s = engine::World::CurrentStatics<Statics>();
+        if (!s.instance) s.instance = this;
         auto& prefs = engine::PlayerPrefs::Current();
         Keys& keys = currentKeys();
         for (int i = 0; i < kKeyCount; ++i) {
@@ -82,8 +70,6 @@ public:
     }
 
     void SetKeyBinding(int actionIndex, engine::KeyCode keyCode);
-    // The laptop layout rebinds without a manager in the scene.
-    static void SetKeyBindingStatic(int actionIndex, engine::KeyCode keyCode);
 
     void ResetToDefaults() {
         for (int i = 0; i < kKeyCount; ++i) {
@@ -99,10 +85,6 @@ public:
     }
 
 private:
-    static void StoreKey(int actionIndex, engine::KeyCode keyCode) {
-        engine::PlayerPrefs::Current().SetInt(PrefsKey(actionIndex), static_cast<int>(keyCode));
-    }
-
     void TrackIdleTime();
     void KickForIdling();
     void CaptureKey();

@@ -38,7 +38,7 @@ public:
         bool resetMobileButtonPositionsDueToNewVersion = false;
     };
     static bool& resetMobileButtonPositionsDueToNewVersion() {
-        return engine::World::Require().Statics<Statics>().resetMobileButtonPositionsDueToNewVersion;
+        return engine::World::CurrentStatics<Statics>().resetMobileButtonPositionsDueToNewVersion;
     }
 
     float Horizontal = 0;

@@ -88,13 +88,14 @@ std::optional<int> MolotovZoneId(const std::string& name) {
 } // namespace
 
 void PlayerController::RegisterShooter(Shooter& s) {
-    auto& list = S().shooters;
+    auto& list = engine::World::CurrentStatics<Statics>().shooters;
     std::erase_if(list, [](const engine::Ref<Shooter>& r) { return !r; });
     if (std::find(list.begin(), list.end(), &s) == list.end()) list.emplace_back(s);
 }
 
 void PlayerController::UnregisterShooter(Shooter& s) {
-    std::erase_if(S().shooters, [&s](const engine::Ref<Shooter>& r) { return !r || r.get() == &s; });
+    std::erase_if(engine::World::CurrentStatics<Statics>().shooters,
+                  [&s](const engine::Ref<Shooter>& r) { return !r || r.get() == &s; });
 }
 
 void PlayerController::Awake() {

@@ -70,9 +70,10 @@ public:
         bool aimAssistInAction = false;
         std::vector<engine::Ref<Shooter>> shooters; // every live player's combat controller
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static bool& aimAssistInAction() { return S().aimAssistInAction; }
-    static const std::vector<engine::Ref<Shooter>>& shooters() { return S().shooters; }
+    static bool& aimAssistInAction() { return engine::World::CurrentStatics<Statics>().aimAssistInAction; }
+    static const std::vector<engine::Ref<Shooter>>& shooters() {
+        return engine::World::CurrentStatics<Statics>().shooters;
+    }
     static void RegisterShooter(Shooter& s);
     static void UnregisterShooter(Shooter& s);
 

@@ -39,7 +39,7 @@ public:
     static std::string WithoutWhitespace(std::string text);
 
     // The pending clipboard reader of this client; empty when nobody waits.
-    static ClipboardCallback& currentCallback() { return engine::World::Require().Statics<Pending>().callback; }
+    static ClipboardCallback& currentCallback() { return engine::World::CurrentStatics<Pending>().callback; }
 
     // Reads the system clipboard for `callback`.
     static void GetClipboard(ClipboardCallback callback) {

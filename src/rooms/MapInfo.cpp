@@ -81,11 +81,6 @@ bool IsTeamMode(const GameModePtr& mode) { return mode && mode->_teamSize > 0; }
 
 void HideAllBanners() { SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden); }
 
-GameType Edition() {
-    SdkManager* sdk = SdkManager::Instance();
-    return sdk ? sdk->gameType : GameType::Zarn;
-}
-
 } // namespace
 
 // ---- Statics ----
@@ -105,10 +100,10 @@ double MapInfo::Now() const { return RealtimeClient::Of(world()).Time(); }
 // ---- Lifecycle ----
 
 void MapInfo::Awake() {
-    S().instance = this;
+    engine::World::CurrentStatics<Statics>().instance = this;
     GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
-    isVozaDaruzi() = SdkManager::Instance() &&
-                     (Edition() == GameType::VozaDaruzi || (mode && mode->id == GameMode::BOMB_DEFUSE_ID));
+    isVozaDaruzi() = SdkManager::Instance() && (SdkManager::CurrentGameType() == GameType::VozaDaruzi ||
+                                                (mode && mode->id == GameMode::BOMB_DEFUSE_ID));
 }
 
 void MapInfo::OnEnable() {
@@ -208,7 +203,7 @@ void MapInfo::ShowRoomName() {
     const std::string name = TextHelpers::ToUpper(RealtimeClient::Of(world()).CurrentRoom()->Name());
     if (roomNameStaticIF) roomNameStaticIF->SetTextWithoutNotify(name);
     if (!roomLinkStaticIF) return;
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     const std::string& site = SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi ? strikeSiteUrl
                               : edition == GameType::ZarnZone                                    ? zoneSiteUrl
                                                                                                  : mainSiteUrl;
@@ -312,7 +307,7 @@ bool MapInfo::SettleMatchClock(const Hashtable& room) {
 Value MapInfo::NextMatchChoices() {
     const NetworkManager* network = NetworkManager::instance();
     const GameModePtr current = NetworkManager::currentGameMode();
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     std::optional<int> forced;
     if (SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi) forced = GameMode::BOMB_DEFUSE_ID;
     else if (edition == GameType::ZarnZone) forced = GameMode::BATTLE_ROYALE_ID;

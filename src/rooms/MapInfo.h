@@ -90,20 +90,22 @@ public:
     static constexpr int NO_CUSTOM_SPAWN = -1;
 
     // ---- Per-client statics ----
-    static MapInfo* instance() { return S().instance.get(); }
+    static MapInfo* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
     static bool TryGetInstance(MapInfo*& out) {
         out = instance();
         return out != nullptr;
     }
     // Raised once during start-up, right after the spawn hand-over; true when the mode has no teams.
-    static engine::Event<bool>& OnGameSceneLoad() { return S().onGameSceneLoad; }
+    static engine::Event<bool>& OnGameSceneLoad() { return engine::World::CurrentStatics<Statics>().onGameSceneLoad; }
     // A bomb-defuse match: the strike edition or mode 8; set when the controller wakes.
-    static bool& isVozaDaruzi() { return S().isVozaDaruzi; }
-    static bool& parkourGameFinished() { return S().parkourGameFinished; }
+    static bool& isVozaDaruzi() { return engine::World::CurrentStatics<Statics>().isVozaDaruzi; }
+    static bool& parkourGameFinished() { return engine::World::CurrentStatics<Statics>().parkourGameFinished; }
     // The menu window to open back in the menu scene; the menu clears it after use.
-    static std::string& lobbyRequestWindow() { return S().lobbyRequestWindow; }
+    static std::string& lobbyRequestWindow() { return engine::World::CurrentStatics<Statics>().lobbyRequestWindow; }
     // The team look of the current match; none outside team matches.
-    static std::optional<TeamSelectDesign>& currentTeamDesign() { return S().currentTeamDesign; }
+    static std::optional<TeamSelectDesign>& currentTeamDesign() {
+        return engine::World::CurrentStatics<Statics>().currentTeamDesign;
+    }
 
     static bool IsParkour();
     bool IsGunGame() const;
@@ -339,7 +341,6 @@ private:
         std::string lobbyRequestWindow;
         std::optional<TeamSelectDesign> currentTeamDesign;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     // Start-up steps, in order.
     bool StartUpUntilSceneCheck();

@@ -94,7 +94,7 @@ public:
         std::optional<services::realtime::Hashtable> propertiesOnFailedJoinRandom;
         float lastMapChangeTime = 0;
     };
-    static State& state() { return engine::World::Require().Statics<State>(); }
+    static State& state() { return engine::World::CurrentStatics<State>(); }
 
     static NetworkManager* instance() { return state().instance.get(); }
     static engine::Event<std::string>& OnConnectedToMasterServer() { return state().OnConnectedToMasterServer; }

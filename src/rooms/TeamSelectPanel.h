@@ -69,7 +69,6 @@ private:
     struct Statics {
         engine::Ref<TeamSelectPanel> instance;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     void ApplyLook(const TeamSelectDesign& design);
     void AutoSelect();

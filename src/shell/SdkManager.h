@@ -45,6 +45,11 @@ public:
     static SdkType CurrentSdkType();
     // The first manager that woke or started, while it lives.
     static SdkManager* Instance();
+    // The edition of the running client (the main one while no manager lives).
+    static GameType CurrentGameType() {
+        const SdkManager* sdk = Instance();
+        return sdk ? sdk->gameType : GameType::Zarn;
+    }
 
     // The channel a page address names, by its host name alone.
     static SdkType DecideChannelFromAddress(const std::string& address);
