@@ -7,8 +7,8 @@
 
 namespace zarn {
 
-// A weapon lying on the ground. Until pickups are built it only shows that the
-// local player looks at it; the pick-up on E comes with them.
+// A weapon lying on the ground. It shows its canvas while the local player
+// looks at it; it cannot be picked up.
 class PickableWeapon : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> myCanvas;

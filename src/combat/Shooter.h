@@ -73,7 +73,7 @@ public:
     // Owned by this client; taken from the view when the component wakes.
     bool isMine = false;
     // Far clip of the player's camera. The engine's cameras draw nothing, so the
-    // distance is kept here for the camera work to pick up.
+    // distance is only kept here.
     float farClipPlane = 270;
 
     void SetRenderDistance(float distance) { farClipPlane = distance; }

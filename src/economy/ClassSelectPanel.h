@@ -13,7 +13,7 @@ namespace zarn {
 class WeaponClass;
 
 // The class picker, fetched by name from the content loader and opened by the
-// overlay. Only the fields the overlay sets are here until the shop is built.
+// overlay. It holds the fields the overlay sets and offers no choice itself.
 class ClassSelectPanel : public Popup {
 public:
     static constexpr const char* kTemplateName = "ClassSelectPanel";

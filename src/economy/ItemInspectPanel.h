@@ -12,7 +12,7 @@ class Item;
 class Weapon;
 
 // The item inspection panel, built from the resource "ItemInspectPanel" under the
-// overlay canvas. Until the shop is built it only opens in front.
+// overlay canvas. There is no shop: it only opens in front, offering nothing.
 class ItemInspectPanel : public Popup {
 public:
     static constexpr const char* kTemplateName = "ItemInspectPanel";

@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// Rating ranks. Until the rank ladder is built no rating has a rank; the badge
-// atlas is kept per client so scenes can author it.
+// Rating ranks. There is no rank ladder: no rating has a rank, and a rank has
+// no name. The badge atlas is kept per client so scenes can author it.
 class RankManager {
 public:
     struct RankInfo {

@@ -7,8 +7,8 @@
 
 namespace zarn {
 
-// The map editor. Only whether a playtest runs and the loaded custom map's
-// settings (none until one is fetched) are here yet.
+// The map editor's state that a match reads: whether a playtest runs, and the
+// loaded custom map's settings (none while no map was fetched).
 class MapBuilder {
 public:
     struct Statics {

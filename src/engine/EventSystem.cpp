@@ -73,8 +73,6 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
     }
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return hovered && hovered->activeInHierarchy(); }
-
 bool EventSystem::Reachable(const GameObject& target) {
     if (!target.activeInHierarchy()) return false;
     for (const Transform* t = &target.transform(); t; t = t->parent())
@@ -109,12 +107,10 @@ EventSystem::Delivery EventSystem::Deliver(GameObject& target, Callback callback
 }
 
 void EventSystem::Enter(GameObject& target, Vector2 position) {
-    hovered = &target;
     Deliver(target, &PointerHandler::OnPointerEnter, position);
 }
 
 void EventSystem::Exit(GameObject& target, Vector2 position) {
-    if (hovered == &target) hovered.Reset();
     Deliver(target, &PointerHandler::OnPointerExit, position);
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The renderer's quality level and graphics tier of the current client. Nothing
-// draws yet, so they are only kept for whoever reads them back.
+// draws, so they are only kept for whoever reads them back.
 class QualitySettings {
 public:
     static int GetQualityLevel() { return Current().level; }

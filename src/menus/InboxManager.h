@@ -7,7 +7,7 @@
 
 namespace zarn {
 
-// The inbox. Until the menus are built it keeps the added messages in memory,
+// The inbox. There is no inbox panel: it keeps the added messages in memory,
 // so the givers of rewards can be checked.
 class InboxManager {
 public:
@@ -23,9 +23,9 @@ public:
     };
     static std::vector<Message>& added() { return engine::World::CurrentStatics<std::vector<Message>>(); }
 
-    // Unread messages light the menu's inbox badge; none are read back until the inbox panel is built.
+    // Unread messages light the menu's inbox badge; none are read back, so the badge stays off.
     static bool HasNewMessages() { return false; }
-    // A sign-in (or a new account) reaches the inbox; nothing to load until the inbox panel is built.
+    // A sign-in (or a new account) reaches the inbox; it loads nothing.
     static void OnLoggedIn(bool /*isRegister*/) {}
 
     static void Add(const std::string& body, RewardType rewardType, int rewardAmount, int daysAlive, int x) {

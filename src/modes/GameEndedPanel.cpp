@@ -292,7 +292,7 @@ void GameEndedPanel::BookRating(const PlayerLeaderboardData& mine, int rank, int
     const float factor = engine::Random::Current().Range(0.85f, 1.15f);
     const int newElo = NewElo(elo, mine.kills, mine.deaths, rank, rows, gamesPlayed, factor);
     PlayerDataStore::SetInt("elo", newElo);
-    // The rank progress panel comes with the rating ranks.
+    // No rank progress is shown: ratings have no ranks.
     PlayerDataStore::SetPointsToLeaderboards({{"Elo", newElo}}, {});
 }
 

@@ -347,7 +347,7 @@ void LeaderboardManager::SetLeaderboardFor(const std::vector<engine::Ref<GameLea
     if (gameEnded)
         DebugNew::Log(engine::Format("TEMP LOG: GameEndedPanel.cs: team where id={0} is in size: {1}",
                                      {teamCode, static_cast<int>(team.size())}));
-    // The bomb holder's mark comes with the bomb rounds.
+    // The rows mark no bomb holder.
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) continue;
         if (i >= team.size()) {

@@ -92,7 +92,7 @@ public:
     static int GetLevel(const WeaponClass& weaponClass, int classIndex, int totalKillsWithClass, int totalKillsGeneral);
     static void CheckForUnlocks(int totalKills, int oldTotalKills, const WeaponClass& currentClass, int currentClassIndex,
                                 int totalCurrentClassKills);
-    // Seam: the unlock toast; records the last unlock until the toast panel exists.
+    // The unlock toast: there is no toast panel, so each unlock is only recorded.
     static void OnUnlockedItem(bool isWeapon, int itemIndex, int extraParam);
     struct Unlock {
         bool isWeapon = false;

@@ -8,8 +8,8 @@
 
 namespace zarn {
 
-// The drivable vehicle. Only its seat and follow camera are here yet: the
-// movement model hands the body over to it while the player drives.
+// The drivable vehicle: its seat and follow camera. It has no engine of its own;
+// the movement model hands the body over to it while the player drives.
 class ATV : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Transform> playerParentSit; // where the driver sits

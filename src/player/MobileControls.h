@@ -32,7 +32,6 @@ public:
     static constexpr float kFirstSlowUpdateSeconds = 0.04f;
     static constexpr float kPortraitShootScale = 1.3f;
     static constexpr engine::Vector2 kPortraitShootPosition{-450, 440};
-    static constexpr int kWeaponIconSize = 64;
 
     struct Statics {
         bool resetMobileButtonPositionsDueToNewVersion = false;

@@ -710,16 +710,6 @@ void PlayerController::ResetJumps() {
     doubleJumped = false;
 }
 
-void PlayerController::SetSpeedMultis(float ground, float air) {
-    groundLimit = initialGroundLimit * ground;
-    airLimit = initialAirLimit * air;
-}
-
-void PlayerController::ResetParams() {
-    airAcceleration = initialAirAcceleration;
-    airLimit = initialAirLimit;
-}
-
 void PlayerController::SlowUpdate() {
     float renderScale = Prefs().GetFloat("renderScaleWeb", kDefaultRenderScaleWeb);
     float multi = 1 / renderScale;
@@ -751,8 +741,8 @@ int PlayerController::CurrentGameModeId() const {
 }
 
 float PlayerController::CameraFieldOfView() const {
-    // The engine's cameras carry no field of view yet; the player camera rests
-    // at the stored one.
+    // The engine's cameras carry no field of view; the player camera rests at
+    // the stored one.
     return static_cast<float>(Prefs().GetInt("fov", static_cast<int>(kDefaultFieldOfView)));
 }
 

@@ -75,8 +75,8 @@ bool BuyMenuOpen() {
 bool BombMode() { return SearchAndDestroyManager::Instance() != nullptr; }
 bool RoyaleMode() { return BattleRoyaleManager::Instance() != nullptr; }
 
-// The skydive work records the landing on the movement controller; until it
-// does, a running battle royale counts as not landed yet.
+// No landing is recorded on the movement controller, so a running battle
+// royale always counts as not landed.
 float LandedBrTime() { return std::numeric_limits<float>::max(); }
 bool LandedBr() { return Now() >= LandedBrTime(); }
 

@@ -468,9 +468,6 @@ void MapInfo::SetHUD(float given) {
         if (scaler) scaler->referenceResolution = {1920 * given, 1080 * given};
 }
 
-// The respawn at the checkpoint follows once the combat controller can respawn in parkour.
-void MapInfo::SetCustomSpawnIndex(int index) { customSpawnIndex = index - 1; }
-
 void MapInfo::SpawnChicken(int i) {
     if (BattleRoyaleManager::Instance() || chickenPrefab.empty()) return;
     const ChickenLine& line = chickenLines.at(static_cast<std::size_t>(i));
@@ -478,17 +475,7 @@ void MapInfo::SpawnChicken(int i) {
     PlaceChicken(line, world().random().Range(0, static_cast<int>(line.movePoints.size())));
 }
 
-engine::Routine MapInfo::SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime) {
-    if (line.movePoints.empty()) co_return;
-    co_await engine::WaitForSecondsRealtime{afterTime};
-    int index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
-    // Never where the last chicken of the line died; a one-point line has no other place.
-    while (index == notOn && line.movePoints.size() > 1)
-        index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
-    PlaceChicken(line, index);
-}
-
-// Chickens come from their template at a line's point; their walk and looks are the chickens' own work.
+// Chickens come from their template at a line's point; the match places them and does no more.
 void MapInfo::PlaceChicken(const ChickenLine& line, int index) {
     engine::TemplateRegistry::Current().Instantiate(chickenPrefab, line.movePoints[static_cast<std::size_t>(index)],
                                                     engine::Quaternion::identity());
@@ -848,12 +835,6 @@ void MapInfo::DestroyDeathCameras() {
     for (auto* camera : w.FindObjectsOfType<DeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<BattleRoyaleDeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<VozadaruziDeadCamera>(true)) w.Destroy(camera->gameObject());
-}
-
-void MapInfo::VozadaruziEndGame() {
-    if (engine::GameObject* notification = world().Find("VozadaruziNotificationCanvas", true))
-        notification->SetActive(false);
-    OnGameEnded(0);
 }
 
 void MapInfo::LeaveGameBtnPressed() {

@@ -389,11 +389,6 @@ void NetworkManager::OnDisconnectedSimulate(bool forceShowReconnectDialog, Serve
 
 // ---- Maps and modes ----
 
-std::vector<int> NetworkManager::AUTOPLAY_MAPS() {
-    if (SdkManager::CurrentGameType() == GameType::VozaDaruzi) return {8};
-    return {1, 2, 3, 5, 6};
-}
-
 int NetworkManager::MOBILE_MAP() {
     switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return 8;
@@ -545,7 +540,7 @@ std::string NetworkManager::OpenParty(const std::string& inviteUid) {
 void NetworkManager::SendPendingPartyInvite() {
     std::string uid = std::exchange(inviteUidOnPartyJoined(), std::string());
     if (TextHelpers::IsBlank(uid)) return;
-    // The friend list sends the invite itself once it exists; until then it is only logged.
+    // There is no friend list to send the invite: it is only logged.
     DebugNew::Log("Inviting " + uid + " to the party");
 }
 
@@ -1162,16 +1157,6 @@ void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
         if (Shooter* mine = player->GetComponent<Shooter>()) mine->gameRunning = false;
         if (PlayerInput* input = player->GetComponent<PlayerInput>()) input->OnGameEnded();
     }
-}
-
-Health* NetworkManager::GetMyPlayerHealth(int& viewId) {
-    viewId = -1;
-    engine::GameObject* player = state().myPlayer.get();
-    Health* health = player ? player->GetComponent<Health>() : nullptr;
-    auto* view = player ? player->GetComponent<services::realtime::NetworkView>() : nullptr;
-    if (!health || !view) return nullptr;
-    viewId = view->ViewID();
-    return health;
 }
 
 void NetworkManager::OnOtherPlayerDied(Shooter* killer, int whoID) {

@@ -62,8 +62,6 @@ public:
     // Bound to the two team buttons ("t" and "ct"); also the auto-pick's.
     void ChooseTeam(const std::string& teamName);
     void OnSecondPassed();
-    // Seconds the countdown shows now.
-    int SecondsLeft() const { return secondsLeft; }
 
 private:
     struct Statics {
