@@ -104,7 +104,6 @@ void RegisterModeTemplates() {
         });
 }
 
-
 engine::Button& PauseButton(GameObject& parent, const std::string& name, Vector2 position, std::function<void()> press) {
     return ui::ImageButton(parent, name, position, {260, 80}, std::move(press));
 }
@@ -200,7 +199,7 @@ void BuildMatchScene(engine::World& world) {
     AddSceneSingletons(world);
     RegisterModeTemplates();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
-    // The room's next map is fetched from here, so it comes with its bundle's contents.
+    // The room's next map is fetched from the match, so the match scene has its own loader.
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     ProfilePanel::RegisterTemplate(engine::TemplateRegistry::Current());
 

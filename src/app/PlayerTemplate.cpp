@@ -277,7 +277,7 @@ void BuildPlayer(engine::GameObject& root) {
     setup.layerable = {model, headObject, legsObject};
 }
 
-// A thrown grenade as every client sees it; its flight and blast come with the projectiles.
+// A thrown grenade as every client sees it: a small body that neither flies on its own nor explodes.
 void BuildWorldGrenade(engine::GameObject& root) {
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.mass = 1;

@@ -5,17 +5,8 @@
 
 namespace zarn {
 
-namespace {
-
-GameType RunningEdition() {
-    SdkManager* sdk = SdkManager::Instance();
-    return sdk ? sdk->gameType : GameType::Zarn;
-}
-
-} // namespace
-
 float GameMode::ChanceWeight() const {
-    switch (RunningEdition()) {
+    switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return vozadaruziChanceWeight;
     case GameType::ZarnZone: return zarnzoneChanceWeight;
     case GameType::Zarn: break;
@@ -24,7 +15,7 @@ float GameMode::ChanceWeight() const {
 }
 
 bool GameMode::ExcludedFromPubs() const {
-    switch (RunningEdition()) {
+    switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return excludeFromPubsVozadaruzi;
     case GameType::ZarnZone: return excludeFromPubsZarnZone;
     case GameType::Zarn: break;

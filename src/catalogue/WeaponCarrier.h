@@ -56,7 +56,7 @@ public:
         Loadout selectedWeaponIndexes{4, 1, 2, -1, -1};
         SkinHooks skinHooks;
     };
-    static CarrierStatics& Statics() { return engine::World::Require().Statics<CarrierStatics>(); }
+    static CarrierStatics& Statics() { return engine::World::CurrentStatics<CarrierStatics>(); }
     static CatalogueSizes& Sizes() { return Statics().sizes; }
     static Loadout& selectedWeaponIndexes() { return Statics().selectedWeaponIndexes; }
     static SkinHooks& skinHooks() { return Statics().skinHooks; }

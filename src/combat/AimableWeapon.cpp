@@ -18,8 +18,7 @@ void AimableWeapon::Shoot(const std::vector<engine::Vector3>& targetPoses,
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// The zoom, the holder's move and the crosshair fade come with the aiming
-// animations; until then the aimed state applies at once.
+// No zoom, holder move or crosshair fade plays: the aimed state applies at once.
 void AimableWeapon::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();

@@ -6,15 +6,16 @@ namespace zarn {
 
 class Shooter;
 
-// An explosive barrel of a map, found by its unique object name. Until its
-// blast is built it keeps only the last explosion it was told of.
+// An explosive barrel of a map, found by its unique object name. It shows no
+// blast and deals no damage: it counts the explosions it is told of and keeps
+// the last one.
 class ExplosiveBarrel : public engine::MonoBehaviour {
 public:
     int explosions = 0;
     double lastExplodedAt = 0;
     bool lastIsMine = false;
 
-    // Every client shows the blast; only the shooter's own copy deals its damage.
+    // Every client is told; the call only records the explosion.
     void Explodato(double atTime, bool isMine, Shooter* /*shooter*/) {
         ++explosions;
         lastExplodedAt = atTime;

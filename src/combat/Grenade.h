@@ -24,8 +24,6 @@ public:
                engine::Vector3 camForward, bool is2DSound, bool isMine) override;
     static void CenterForInspect(engine::GameObject& obj);
 
-    bool IsThrown() const { return thrown; }
-
 private:
     void SpawnWorldGrenade(int slot);
     std::string ThrownSkinName(int weaponIndex) const;

@@ -15,10 +15,4 @@ void Hitmark::SetColor(engine::Color value) {
         if (image) image->color = value;
 }
 
-float Hitmark::textScale() const { return damageTxt ? damageTxt->transform().localScale().x : 1; }
-
-void Hitmark::SetTextScale(float value) {
-    if (damageTxt) damageTxt->transform().SetLocalScale({value, value, value});
-}
-
 } // namespace zarn

@@ -23,8 +23,6 @@ public:
     void SetText(const std::string& value);
     engine::Color color() const { return tint; }
     void SetColor(engine::Color value);
-    float textScale() const;
-    void SetTextScale(float value);
 
 private:
     engine::Color tint = engine::Color::white();

@@ -7,8 +7,8 @@
 
 namespace zarn {
 
-// A weapon lying on the ground. Until pickups are built it only shows that the
-// local player looks at it; the pick-up on E comes with them.
+// A weapon lying on the ground. It shows its canvas while the local player
+// looks at it; it cannot be picked up.
 class PickableWeapon : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> myCanvas;
@@ -16,7 +16,7 @@ public:
     struct Statics {
         engine::Ref<PickableWeapon> current; // the pickup the local player looks at
     };
-    static engine::Ref<PickableWeapon>& current() { return engine::World::Require().Statics<Statics>().current; }
+    static engine::Ref<PickableWeapon>& current() { return engine::World::CurrentStatics<Statics>().current; }
 
     void OnLookedAt(bool beingLookedAt) {
         if (myCanvas) myCanvas->SetActive(beingLookedAt);

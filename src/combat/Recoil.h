@@ -4,8 +4,8 @@
 
 namespace zarn {
 
-// The view kick of the local player's shots. Only the recoil value that widens
-// the crosshair is here yet; no shot raises it so far.
+// The view kick of the local player's shots: the recoil value that widens the
+// crosshair. No shot raises it.
 class Recoil : public engine::MonoBehaviour {
 public:
     float currentRecoil = 0;

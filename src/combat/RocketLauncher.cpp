@@ -24,8 +24,8 @@ void RocketLauncher::Shoot(const std::vector<engine::Vector3>& targetPoses,
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// The zoom animations come with the aiming work; until then the aimed state
-// applies at once. A launcher may re-aim while a stop runs.
+// No zoom animation plays: the aimed state applies at once. A launcher may
+// re-aim while a stop runs.
 void RocketLauncher::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();

@@ -74,7 +74,7 @@ public:
     // Owned by this client; taken from the view when the component wakes.
     bool isMine = false;
     // Far clip of the player's camera. The engine's cameras draw nothing, so the
-    // distance is kept here for the camera work to pick up.
+    // distance is only kept here.
     float farClipPlane = 270;
 
     void SetRenderDistance(float distance) { farClipPlane = distance; }
@@ -135,7 +135,7 @@ public:
     struct MovementStatics {
         bool everMoved = false; // the player moved at least once on this device
     };
-    static bool& everMoved() { return engine::World::Require().Statics<MovementStatics>().everMoved; }
+    static bool& everMoved() { return engine::World::CurrentStatics<MovementStatics>().everMoved; }
 
     // Owner: the crouch targets, told to every copy when pushing.
     void SetCrouch(bool crouch, bool aiming, bool pushToOthers);
@@ -333,7 +333,7 @@ public:
         bool isGunGame = false;
         float lastRequestedAimWhenImpossible = kNoAimRequest;
     };
-    static LoadoutStatics& Loadout() { return engine::World::Require().Statics<LoadoutStatics>(); }
+    static LoadoutStatics& Loadout() { return engine::World::CurrentStatics<LoadoutStatics>(); }
     static std::array<int, kSlots>& selectedWeaponIndexes() { return WeaponCarrier::selectedWeaponIndexes(); }
     static int& currentGunGameWeaponIndex() { return Loadout().currentGunGameWeaponIndex; }
     static int& currentLocalWeaponIndex() { return Loadout().currentLocalWeaponIndex; }

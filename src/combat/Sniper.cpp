@@ -13,8 +13,7 @@ void Sniper::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// The scope-in animations come with the aiming work; until then the scoped
-// state applies at once.
+// No scope-in animation plays: the scoped state applies at once.
 void Sniper::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();

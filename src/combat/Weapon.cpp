@@ -254,8 +254,7 @@ void Weapon::Die() {
 }
 
 void Weapon::SetSkin(bool /*force*/, bool /*useStandardShader*/, const std::string& skinName) {
-    // The remote texture loader fetches this path and hands it to ApplySkinTexture;
-    // until it exists the request is only kept.
+    // Nothing fetches this path for ApplySkinTexture: the request is only kept.
     requestedSkinTexture = std::string(kSkinTexturePrefix) + (TextHelpers::IsBlank(skinName) ? "error" : skinName);
 }
 
@@ -276,12 +275,6 @@ void Weapon::ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Te
 engine::GameObject* Weapon::GetFirstWeaponRendererObject() {
     if (weaponRenderers.empty()) return nullptr;
     return weaponRenderers.front().get();
-}
-
-void Weapon::SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 /*customSize*/, bool /*animate*/) {
-    // A realistic icon comes through the remote image loader; until it exists
-    // the catalogue icon stands in for it.
-    image.sprite = icon;
 }
 
 engine::Animator* Weapon::animator() {

@@ -160,9 +160,7 @@ public:
     void Die();
     void SetSkin(bool force, bool useStandardShader, const std::string& skinName);
     void ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Texture2D> texture);
-    const std::vector<engine::Ref<engine::GameObject>>& GetWeaponRenderers() const { return weaponRenderers; }
     virtual engine::GameObject* GetFirstWeaponRendererObject();
-    void SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 customSize, bool animate);
     engine::Animator* animator();
 
     // A bomb being planted holds the player still.
@@ -179,7 +177,7 @@ public:
     const std::shared_ptr<SkinMaterial>& AppliedSkinMaterial() const { return appliedSkin; }
     // The texture path the last SetSkin asked for; empty before any.
     const std::string& RequestedSkinTexture() const { return requestedSkinTexture; }
-    // The tracers of the latest admitted shot, until the tracer takes its flight itself.
+    // The tracers of the latest admitted shot; no tracer flies, so they are only kept.
     const std::vector<TracerShot>& LastTracers() const { return lastTracers; }
 
     void Start() override { OnStart(); }

@@ -4,7 +4,8 @@
 
 namespace zarn {
 
-// Weapon sway of a view model. Only the field of view it adapts to is kept yet.
+// Weapon sway of a view model. It does not sway: it keeps the field of view
+// the settings hand it.
 class WeaponSway : public engine::MonoBehaviour {
 public:
     int fov = 95;

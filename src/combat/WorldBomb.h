@@ -4,8 +4,8 @@
 
 namespace zarn {
 
-// The planted bomb of a bomb-defuse round. Until its countdown and defuse are
-// built it keeps who defuses it: a defuse starts only while nobody does.
+// The planted bomb of a bomb-defuse round. It has no countdown and is never
+// defused: it keeps who defuses it, and a defuse starts only while nobody does.
 class WorldBomb : public engine::MonoBehaviour {
 public:
     static constexpr int kNobody = -1;

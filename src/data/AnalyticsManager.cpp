@@ -14,14 +14,16 @@ struct AnalyticsStatics {
     std::vector<std::string> reported;
 };
 
-AnalyticsStatics& S() { return engine::World::Require().Statics<AnalyticsStatics>(); }
-
 } // namespace
 
-AnalyticsManager* AnalyticsManager::instance() { return S().instance.get(); }
-std::vector<std::string>& AnalyticsManager::reported() { return S().reported; }
+AnalyticsManager* AnalyticsManager::instance() {
+    return engine::World::CurrentStatics<AnalyticsStatics>().instance.get();
+}
+std::vector<std::string>& AnalyticsManager::reported() {
+    return engine::World::CurrentStatics<AnalyticsStatics>().reported;
+}
 
-void AnalyticsManager::Awake() { S().instance = this; }
+void AnalyticsManager::Awake() { engine::World::CurrentStatics<AnalyticsStatics>().instance = this; }
 
 void AnalyticsManager::ReportEvent(const std::string& eventName, bool oncePerSession) {
     reported().push_back(eventName);

@@ -20,7 +20,6 @@ struct CloudClientStatics {
     engine::Ref<CloudClient> Instance;
     std::string UID;
 };
-CloudClientStatics& S() { return engine::World::Require().Statics<CloudClientStatics>(); }
 
 void ShowError(const std::string& message) {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message);
@@ -32,11 +31,12 @@ std::string UserPath(const std::string& uid) { return std::string(PlayerDataStor
 
 } // namespace
 
-CloudClient* CloudClient::Instance() { return S().Instance.get(); }
-std::string& CloudClient::UID() { return S().UID; }
+CloudClient* CloudClient::Instance() { return engine::World::CurrentStatics<CloudClientStatics>().Instance.get(); }
+std::string& CloudClient::UID() { return engine::World::CurrentStatics<CloudClientStatics>().UID; }
 
 void CloudClient::Awake() {
-    if (!S().Instance) S().Instance = this;
+    auto& s = engine::World::CurrentStatics<CloudClientStatics>();
+    if (!s.Instance) s.Instance = this;
     engine::Ref<CloudClient> self(this);
     DatabaseClient::Of(world()).CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
         [self](const Task<DependencyStatus>& task) {
@@ -44,7 +44,7 @@ void CloudClient::Awake() {
         });
 }
 
-void CloudClient::Start() { S().Instance = this; }
+void CloudClient::Start() { engine::World::CurrentStatics<CloudClientStatics>().Instance = this; }
 
 void CloudClient::OnDependencies(DependencyStatus status) {
     dependencyStatus = status;

@@ -87,7 +87,6 @@ struct PlayerDataStoreStatics {
     PlayerDataStore::PanelHooks panelHooks;
 };
 
-PlayerDataStoreStatics& S() { return engine::World::Require().Statics<PlayerDataStoreStatics>(); }
 
 std::optional<int> ParseWholeNumber(const std::string& text) {
     // Whole decimal numbers only, as the record stores them ("3500", "-1").
@@ -129,17 +128,17 @@ void WriteNow(const std::string& uid, const std::string& varname, const std::str
 
 } // namespace
 
-std::string& PlayerDataStore::MYUID() { return S().MYUID; }
-std::map<std::string, std::string>& PlayerDataStore::localUserData() { return S().localUserData; }
-bool& PlayerDataStore::lockCoins() { return S().lockCoins; }
-PlayerDataStore* PlayerDataStore::Instance() { return S().Instance.get(); }
-User& PlayerDataStore::currentUser() { return S().currentUser; }
-engine::Event<const User&, bool>& PlayerDataStore::OnUserChanged() { return S().OnUserChanged; }
+std::string& PlayerDataStore::MYUID() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().MYUID; }
+std::map<std::string, std::string>& PlayerDataStore::localUserData() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().localUserData; }
+bool& PlayerDataStore::lockCoins() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().lockCoins; }
+PlayerDataStore* PlayerDataStore::Instance() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().Instance.get(); }
+User& PlayerDataStore::currentUser() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser; }
+engine::Event<const User&, bool>& PlayerDataStore::OnUserChanged() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().OnUserChanged; }
 
 bool PlayerDataStore::IsLoggedIn() { return !MYUID().empty(); }
 
 void PlayerDataStore::Awake() {
-    S().Instance = this;
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().Instance = this;
     auto& prefs = engine::PlayerPrefs::Current();
     if (TextHelpers::IsBlank(prefs.GetString("guestName"))) prefs.SetString("guestName", GetNiceGuestName());
 }
@@ -155,7 +154,7 @@ void PlayerDataStore::Start() {
     }
     std::string channel = SdkManager::SdkTypeName(SdkManager::CurrentSdkType());
     User guest{guestName, channel + "@" + GUEST_EMAIL_DOMAIN, channel + "_empty", GUEST_UID};
-    S().currentUser = guest;
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser = guest;
     if (!prefs.HasKey("accountCreateDate")) {
         prefs.SetString("uid", GUEST_UID);
         prefs.SetString("accountCreateDate", GetCurrentDateInCustomFormat());
@@ -163,8 +162,8 @@ void PlayerDataStore::Start() {
         prefs.SetString("myUsername", guestName);
         prefs.SetInt("elo", START_ELO);
     }
-    S().currentUser.displayName = RemoveTagsNew(S().currentUser.displayName);
-    S().OnUserChanged.Invoke(S().currentUser, false);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser.displayName = RemoveTagsNew(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser.displayName);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().OnUserChanged.Invoke(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser, false);
 }
 
 std::string PlayerDataStore::CurrentUsername() {
@@ -188,7 +187,7 @@ float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
 }
 
 void PlayerDataStore::SetData(const std::string& varname, const std::string& value, SetCallback call) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     s.localUserData[varname] = value;
     if (auto it = s.debouncers.find(varname); it != s.debouncers.end()) {
         PendingWrite earlier = std::move(it->second);
@@ -210,7 +209,7 @@ void PlayerDataStore::SetData(const std::string& varname, const std::string& val
     pending.timer = services::tween::Tweens::DelayedCall(
         delay,
         [varname] {
-            auto& st = S();
+            auto& st = engine::World::CurrentStatics<PlayerDataStoreStatics>();
             auto it = st.debouncers.find(varname);
             if (it == st.debouncers.end()) return;
             PendingWrite write = std::move(it->second);
@@ -221,8 +220,8 @@ void PlayerDataStore::SetData(const std::string& varname, const std::string& val
 }
 
 void PlayerDataStore::FlushPendingWrites() {
-    auto pending = std::move(S().debouncers);
-    S().debouncers.clear();
+    auto pending = std::move(engine::World::CurrentStatics<PlayerDataStoreStatics>().debouncers);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().debouncers.clear();
     for (auto& [varname, write] : pending) {
         write.timer.Kill();
         WriteNow(write.uid, varname, write.value, std::move(write.call));
@@ -299,7 +298,7 @@ void PlayerDataStore::OnLoggedInGoogle(const std::string& loginData) {
 }
 
 void PlayerDataStore::OnLoggedInGoogle(const User& reported, SetCallback then) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     const float now = engine::Time::Current().time;
     // A second report of the same sign-in shares the first one's answer.
     if (now < s.googleLoginTimer && s.signIn && s.signIn->uid == reported.UID) {
@@ -339,13 +338,13 @@ void PlayerDataStore::OnLoggedInGoogle(const User& reported, SetCallback then) {
             attempt->Answer(SUCCESS);
         },
         [attempt](const std::string& error) {
-            if (S().signIn != attempt) return attempt->Answer(FAILED);
+            if (engine::World::CurrentStatics<PlayerDataStoreStatics>().signIn != attempt) return attempt->Answer(FAILED);
             // Without its record the account cannot be played: back to signed out.
-            S().MYUID.clear();
-            S().currentUser = User::Clean();
+            engine::World::CurrentStatics<PlayerDataStoreStatics>().MYUID.clear();
+            engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser = User::Clean();
             ShowLoading(error, false);
             if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(error);
-            S().OnUserChanged.Invoke(S().currentUser, false);
+            engine::World::CurrentStatics<PlayerDataStoreStatics>().OnUserChanged.Invoke(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser, false);
             attempt->Answer("Error: " + error);
         });
 
@@ -358,9 +357,9 @@ void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string
                               const std::map<std::string, std::string>& defaultPublicJson, UserSetCallback call,
                               SetCallback failed) {
     CloudClient::UID() = uid;
-    S().MYUID = uid;
-    const int generation = ++S().setUserGeneration;
-    auto current = [generation] { return S().setUserGeneration == generation; };
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().MYUID = uid;
+    const int generation = ++engine::World::CurrentStatics<PlayerDataStoreStatics>().setUserGeneration;
+    auto current = [generation] { return engine::World::CurrentStatics<PlayerDataStoreStatics>().setUserGeneration == generation; };
     auto fail = [failed](const std::string& error) {
         if (failed) failed(error);
     };
@@ -368,7 +367,7 @@ void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string
         [=](const std::string& reply) {
             if (!current()) return fail(FAILED);
             if (!reply.empty() && reply != "null") {
-                S().localUserData = JsonAndDictionary::ConvertToDictionary(reply);
+                engine::World::CurrentStatics<PlayerDataStoreStatics>().localUserData = JsonAndDictionary::ConvertToDictionary(reply);
                 if (call) call(false);
                 return;
             }
@@ -376,7 +375,7 @@ void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string
                                      [=](const std::string& result) {
                                          if (!current()) return fail(FAILED);
                                          if (result != SUCCESS) return fail("Failed to set user data");
-                                         S().localUserData = CombineDictionaries(defaultJson, defaultPublicJson);
+                                         engine::World::CurrentStatics<PlayerDataStoreStatics>().localUserData = CombineDictionaries(defaultJson, defaultPublicJson);
                                          if (call) call(true);
                                      });
         },
@@ -387,7 +386,7 @@ void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string
 }
 
 void PlayerDataStore::OnLoginOrRegisterVoid(bool isRegister) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     ShowLoading("Logged in successfully!", false, 0.2f);
     s.currentUser.displayName = RemoveTagsNew(s.currentUser.displayName);
     s.OnUserChanged.Invoke(s.currentUser, isRegister);
@@ -400,7 +399,7 @@ void PlayerDataStore::AddSession() {
 }
 
 void PlayerDataStore::OnLoggedOutGoogle() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     ++s.setUserGeneration;
     if (s.signIn && !s.signIn->done) s.signIn->Answer(FAILED);
     s.signIn.reset();
@@ -413,7 +412,7 @@ void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&,
     DebugNew::LogWarning("SetPointsToLeaderboards is disabled for now!");
 }
 
-bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return S().debouncers.count(varname) != 0; }
+bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return engine::World::CurrentStatics<PlayerDataStoreStatics>().debouncers.count(varname) != 0; }
 
 void PlayerDataStore::SetInt(const std::string& intName, int val, SetCallback setCallback, bool /*isPublic*/) {
     if (!IsLoggedIn()) {
@@ -593,21 +592,21 @@ std::optional<float> ReadNumber(const nlohmann::ordered_json& value) {
 
 } // namespace
 
-PlayerDataStore::PanelHooks& PlayerDataStore::panelHooks() { return S().panelHooks; }
+PlayerDataStore::PanelHooks& PlayerDataStore::panelHooks() { return engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks; }
 
 size_t PlayerDataStore::PendingRequestCount() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     return s.getCallbackDictionary.size() + s.setCallbackDictionary.size() + s.setCallbackDictionaryNew.size();
 }
 
 void PlayerDataStore::RequestData(const std::string& path, StringCallback call) {
     std::string id = NewRequestId();
-    S().getCallbackDictionary[id] = std::move(call);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(call);
     CallPage("getData", {path, id});
 }
 
 void PlayerDataStore::GoogleLogin(SetCallback _onLoginGoogle) {
-    S().onLoginGoogle = std::move(_onLoginGoogle);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().onLoginGoogle = std::move(_onLoginGoogle);
     CallPage("GoogleLogin", {});
 }
 
@@ -617,21 +616,21 @@ void PlayerDataStore::GetData(const std::string& varname, StringCallback call, b
 
 void PlayerDataStore::GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall) {
     std::string id = NewRequestId();
-    S().getCallbackDictionary[id] = std::move(rawCall);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(rawCall);
     CallPageWith("getDataRaw", {forceLatest, path, id});
 }
 
 void PlayerDataStore::AdminSetData(const std::string& uid, const std::string& varname, const std::string& value,
                                    SetCallback call, bool isPublic) {
     std::string id = NewRequestId();
-    S().setCallbackDictionary[id] = std::move(call);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionary[id] = std::move(call);
     CallPage("setDataNew", {"users/" + uid + (isPublic ? "/public" : ""), varname, value, id});
 }
 
 void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallback call,
                                       const std::vector<std::string>& parameters) {
     std::string id = NewRequestId();
-    S().setCallbackDictionaryNew[id] = std::move(call);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(call);
     std::vector<std::string> args = parameters;
     DebugNew::Log(engine::Format("final index{0} adding reqid", {std::to_string(args.size())}));
     args.push_back(id);
@@ -644,7 +643,7 @@ void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallbac
 void PlayerDataStore::CreateClan(const std::string& clanName, const std::string& clanColorHex,
                                  StringCallback setCallback) {
     std::string id = NewRequestId();
-    S().setCallbackDictionaryNew[id] = std::move(setCallback);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(setCallback);
     std::string hex = clanColorHex.rfind('#', 0) == 0 ? clanColorHex.substr(1) : clanColorHex;
     CallPage("createClan", {clanName, MYUID(), hex, id});
 }
@@ -659,14 +658,14 @@ void PlayerDataStore::DecideFriendRequest(const std::string& otherUID, bool acce
 }
 
 void PlayerDataStore::GetUserIdOfUsername(const std::string& username, StringCallback call) {
-    S().currentGetUserIdOfUsernameCall = std::move(call);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetUserIdOfUsernameCall = std::move(call);
     CallPage("getUIDByEmail", {username + "@" + USERNAME_EMAIL_DOMAIN});
 }
 
 void PlayerDataStore::SendFriendRequestTo(const std::string& whoUsername, StringCallback then) {
-    S().friendReqThen = std::move(then);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().friendReqThen = std::move(then);
     GetUserIdOfUsername(whoUsername, [](const std::string& otherUid) {
-        if (TextHelpers::ToLower(otherUid).find("error") != std::string::npos) return Answer(S().friendReqThen, "<color=red>User not found");
+        if (TextHelpers::ToLower(otherUid).find("error") != std::string::npos) return Answer(engine::World::CurrentStatics<PlayerDataStoreStatics>().friendReqThen, "<color=red>User not found");
         CallPage("sendFriendRequest", {MYUID(), otherUid});
     });
 }
@@ -676,14 +675,14 @@ void PlayerDataStore::GetUsernameByUID(const std::string& uid, StringCallback ca
         if (callback) callback("Error_Username");
         return;
     }
-    if (auto it = S().usernameCache.find(uid); it != S().usernameCache.end()) {
+    if (auto it = engine::World::CurrentStatics<PlayerDataStoreStatics>().usernameCache.find(uid); it != engine::World::CurrentStatics<PlayerDataStoreStatics>().usernameCache.end()) {
         if (callback) callback(it->second);
         return;
     }
     GetDataOn("users/" + uid + "/public/myUsername", false, [uid, callback](const std::string& raw) {
         std::string name = TextHelpers::WithoutChars(raw, "\"");
         if (TextHelpers::IsBlank(name) || name == "null") name = "Banned_User";
-        S().usernameCache[uid] = name;
+        engine::World::CurrentStatics<PlayerDataStoreStatics>().usernameCache[uid] = name;
         if (callback) callback(name);
     });
 }
@@ -693,19 +692,19 @@ void PlayerDataStore::UsePromoCode(const std::string& /*promoName*/, StringCallb
         if (c) c("Error");
         return;
     }
-    S().currentGetPromoCallback = std::move(c);
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetPromoCallback = std::move(c);
 }
 
 void PlayerDataStore::OnGotData(const std::string& data) {
     auto reply = SplitPageReply(data);
     if (!reply) return;
-    if (auto call = TakePending(S().getCallbackDictionary, reply->second)) call(reply->first);
+    if (auto call = TakePending(engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary, reply->second)) call(reply->first);
 }
 
 void PlayerDataStore::OnSetData(const std::string& result) {
     auto reply = SplitPageReply(result);
     if (!reply) return;
-    auto call = TakePending(S().setCallbackDictionary, reply->second);
+    auto call = TakePending(engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionary, reply->second);
     if (!call) return;
     // A payload that is not a JSON object with a text "err" is no proof of success.
     auto err = nlohmann::json::parse(reply->first, nullptr, false);
@@ -718,7 +717,7 @@ void PlayerDataStore::OnSetData(const std::string& result) {
 void PlayerDataStore::OnSetDataNew(const std::string& result) {
     auto reply = SplitPageReply(result);
     if (!reply) return;
-    auto call = TakePending(S().setCallbackDictionaryNew, reply->second);
+    auto call = TakePending(engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew, reply->second);
     if (!call) {
         DebugNew::Log("onsetdata: reqid " + reply->second + " does not exist!");
         return;
@@ -735,7 +734,7 @@ void PlayerDataStore::OnGotUserUID(const std::string& userId) {
     } else {
         DebugNew::LogError("ERROR: username is: " + userId);
     }
-    Answer(S().currentGetUserIdOfUsernameCall, answer);
+    Answer(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetUserIdOfUsernameCall, answer);
 }
 
 void PlayerDataStore::OnInvite(const std::string& pars) {
@@ -746,13 +745,13 @@ void PlayerDataStore::OnInvite(const std::string& pars) {
         size_t next = pars.find(':', colon + 1);
         room = pars.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
     }
-    if (auto& popup = S().panelHooks.invitePopup) popup(inviter, room);
+    if (auto& popup = engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks.invitePopup) popup(inviter, room);
 }
 
 void PlayerDataStore::OnFriendsUpdate(const std::string& friendsList) {
     auto ids = SplitIds(friendsList);
-    if (auto& list = S().panelHooks.friendListFriends) list(ids);
-    if (auto& menu = S().panelHooks.mainMenuFriends) menu(ids);
+    if (auto& list = engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks.friendListFriends) list(ids);
+    if (auto& menu = engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks.mainMenuFriends) menu(ids);
 }
 
 void PlayerDataStore::OnFriendRequestsUpdate(const std::string& requestsList) {
@@ -761,7 +760,7 @@ void PlayerDataStore::OnFriendRequestsUpdate(const std::string& requestsList) {
         Notify("<color=yellow>You have a new friend request!", false);
     lastFriendRequestSize = size;
     auto ids = SplitIds(requestsList);
-    if (auto& list = S().panelHooks.friendListRequests) list(ids);
+    if (auto& list = engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks.friendListRequests) list(ids);
 }
 
 void PlayerDataStore::OnFriendError(const std::string& whatWentWrong) {
@@ -780,7 +779,7 @@ void PlayerDataStore::OnSessionError(const std::string& err) {
 }
 
 bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string& text) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     if (method == "OnGotData") OnGotData(text);
     else if (method == "OnSetData") OnSetData(text);
     else if (method == "OnSetDataNew") OnSetDataNew(text);
@@ -828,7 +827,7 @@ engine::Routine PlayerDataStore::FetchLeaderboard(std::string address) {
 
 void PlayerDataStore::OnGotLeaderboard(const std::string& leaderboardDataStr) {
     auto rows = ConvertNewLeaderboardData(leaderboardDataStr);
-    if (auto& panel = S().panelHooks.leaderboards) return panel(rows, -1);
+    if (auto& panel = engine::World::CurrentStatics<PlayerDataStoreStatics>().panelHooks.leaderboards) return panel(rows, -1);
     DebugNew::LogError("ERRORRR!!! LeaderboardsPanel.TryGetInstance is null! This means that there is no "
                        "LeaderboardsPanel available, report this asap ");
 }

@@ -88,7 +88,7 @@ void ReportFailure(const std::string& displayName, const std::string& error) {
 } // namespace
 
 StreamingAssetsLoader::LoaderStatics& StreamingAssetsLoader::Statics() {
-    return engine::World::Require().Statics<LoaderStatics>();
+    return engine::World::CurrentStatics<LoaderStatics>();
 }
 
 StreamingAssetsLoader* StreamingAssetsLoader::TryGetInstance() { return Statics().instance.get(); }

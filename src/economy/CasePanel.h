@@ -5,7 +5,7 @@
 namespace zarn {
 
 // The crate-opening panel, built from the resource "CasePanel" under the menu's
-// canvas. Until the shop is built it only opens in front, remembering whether the
+// canvas. There is no shop: it only opens in front, remembering whether the
 // crate came already paid for (unlock mode) or is offered for its price.
 class CasePanel : public CaseOpener {
 public:

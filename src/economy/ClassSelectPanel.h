@@ -13,8 +13,7 @@ namespace zarn {
 class WeaponClass;
 
 // The class picker, fetched by name from the content loader and opened by the
-// overlay. Only the fields the overlay's opening sets are here until the shop
-// is built.
+// overlay. It holds the fields the overlay sets and offers no choice itself.
 class ClassSelectPanel : public ClassPicker {
 public:
     // The turntable of the character preview.

@@ -2,7 +2,7 @@
 
 namespace zarn {
 
-// The daily rewards panel. Until daily rewards are built none can be claimed.
+// The daily rewards panel. There are no daily rewards: none can be claimed.
 class DailyRewardsPanel {
 public:
     static bool IsEligibleForAnyReward() { return false; }

@@ -2,7 +2,7 @@
 
 namespace zarn {
 
-// One mission asset. Only the rewards a claim pays are here yet.
+// One mission asset: the rewards a claim pays. Its goal and progress are not kept.
 class GameMission {
 public:
     int grantZp = 0;

@@ -8,7 +8,7 @@
 namespace zarn {
 
 // The item inspection panel, built from the resource "ItemInspectPanel" under the
-// overlay canvas. Until the shop is built it only opens in front.
+// overlay canvas. There is no shop: it only opens in front, offering nothing.
 class ItemInspectPanel : public ItemInspector {
 public:
     using Popup::Show;

@@ -24,7 +24,7 @@ public:
     struct LevelStatics {
         engine::Ref<LevelManager> instance;
     };
-    static LevelManager* instance() { return engine::World::Require().Statics<LevelStatics>().instance.get(); }
+    static LevelManager* instance() { return engine::World::CurrentStatics<LevelStatics>().instance.get(); }
 
     void Awake() override {
         if (!instance()) TakeInstance();
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    void TakeInstance() { engine::World::Require().Statics<LevelStatics>().instance = this; }
+    void TakeInstance() { engine::World::CurrentStatics<LevelStatics>().instance = this; }
 
     static int StoredTotal() { return PlayerDataStore::GetInt("totalScore", 0); }
 

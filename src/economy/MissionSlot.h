@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// One mission row. Only what the pause menu hands it is here yet: the mission
-// and the claim; its texts, icon and progress come with the missions window.
+// One mission row: it keeps what the pause menu hands it, the mission and the
+// claim. It shows no text, icon or progress.
 class MissionSlot : public engine::MonoBehaviour {
 public:
     using ClaimPressed = std::function<void(MissionSlot&)>;

@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// The mid-match reward offer. Only the hand-over from the match controller is
-// here yet; the countdown, the ad and the grant come with the offer itself.
+// The mid-match reward offer. It keeps the hand-over from the match controller;
+// it runs no countdown, shows no ad and grants nothing.
 class PressYToGetSkinPanel : public Popup {
 public:
     double matchTimeLeft = 0;

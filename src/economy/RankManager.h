@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// Rating ranks. Until the rank ladder is built no rating has a rank; the badge
-// atlas is kept per client so scenes can author it.
+// Rating ranks. There is no rank ladder: no rating has a rank, and a rank has
+// no name. The badge atlas is kept per client so scenes can author it.
 class RankManager {
 public:
     struct RankInfo {
@@ -20,7 +20,7 @@ public:
 
     static RankInfo GetRank(int /*elo*/) { return {}; }
     static std::string RankIndexToName(int /*index*/) { return ""; }
-    static SpriteAtlas& rankAtlas() { return engine::World::Require().Statics<SpriteAtlas>(); }
+    static SpriteAtlas& rankAtlas() { return engine::World::CurrentStatics<SpriteAtlas>(); }
     // The badge of a rank by name; none for a name the atlas lacks.
     static std::shared_ptr<engine::Sprite> GetSprite(const std::string& name) {
         auto it = rankAtlas().find(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/RoomProperties.h"
+#include "rooms/NetworkManager.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
 
@@ -9,8 +11,8 @@
 
 namespace zarn {
 
-// A published map's card in the menu. Only the room a published map is played
-// in is here yet: its properties, its options and the hash the lobby filters on.
+// The room a published map is played in: its properties, its options and the
+// hash the lobby filters on. The menu shows no card for it.
 class CustomGameSlot {
 public:
     static constexpr int CUSTOM_GAME_MODE_VALUE = 1;
@@ -30,11 +32,11 @@ public:
     }
 
     static services::realtime::Hashtable GetMatchmakingFilter(const std::string& mapId) {
-        return {{"C0", CUSTOM_GAME_MODE_VALUE},
-                {"C3", HashStringToInt(mapId)},
-                {"C4", mapId},
-                {"C2", PUBLISHED_MAP_MATCH_TIME},
-                {"C1", -1}};
+        return {{NetworkManager::GAME_MODE_KEY, CUSTOM_GAME_MODE_VALUE},
+                {NetworkManager::CUSTOM_MAP_ID_KEY, HashStringToInt(mapId)},
+                {NetworkManager::CUSTOM_MAP_ID_KEY_FOR_INROOM, mapId},
+                {NetworkManager::MATCH_TIME_KEY, PUBLISHED_MAP_MATCH_TIME},
+                {NetworkManager::MAP_KEY, RoomProperties::PUBLISHED_MAP}};
     }
 
     static services::realtime::RoomOptions GetRoomOptions(const std::string& mapId) {
@@ -44,7 +46,7 @@ public:
         options.isVisible = true;
         options.isOpen = true;
         options.customRoomProperties = GetMatchmakingFilter(mapId);
-        options.customRoomPropertiesForLobby = {"C0", "C1", "C3"};
+        options.customRoomPropertiesForLobby = RoomProperties::PublishedMapLobbyListing();
         return options;
     }
 

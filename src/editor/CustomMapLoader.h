@@ -5,8 +5,8 @@
 
 namespace zarn {
 
-// Builds a custom map in its scene. Only its presence is here yet: a room
-// plays a custom map while a loader exists in the scene.
+// The custom-map loader of a scene. It builds nothing: its presence alone
+// says the room plays a custom map.
 class CustomMapLoader : public engine::MonoBehaviour {
 public:
     static bool inCustomRoom() { return engine::World::Require().FindObjectOfType<CustomMapLoader>() != nullptr; }

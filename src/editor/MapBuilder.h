@@ -7,18 +7,17 @@
 
 namespace zarn {
 
-// The map editor. Only whether a playtest runs and the loaded custom map's
-// settings (none until one is fetched) are here yet.
+// The map editor's state that a match reads: whether a playtest runs, and the
+// loaded custom map's settings (none while no map was fetched).
 class MapBuilder {
 public:
     struct Statics {
         bool isPlaytestingRn = false;
         std::optional<MapSettings> currentMapSettings;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static bool& isPlaytestingRn() { return S().isPlaytestingRn; }
+    static bool& isPlaytestingRn() { return engine::World::CurrentStatics<Statics>().isPlaytestingRn; }
     static const MapSettings* currentMapSettings() {
-        const auto& settings = S().currentMapSettings;
+        const auto& settings = engine::World::CurrentStatics<Statics>().currentMapSettings;
         return settings ? &*settings : nullptr;
     }
 };

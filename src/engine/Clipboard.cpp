@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Clipboard& Clipboard::Current() { return World::Require().Statics<Clipboard>(); }
+Clipboard& Clipboard::Current() { return World::CurrentStatics<Clipboard>(); }
 
 std::string Clipboard::Get() { return Current().contents; }
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Cursor& Cursor::Current() { return World::Require().Statics<Cursor>(); }
+Cursor& Cursor::Current() { return World::CurrentStatics<Cursor>(); }
 
 CursorLockMode Cursor::lockState() { return Current().mode; }
 void Cursor::SetLockState(CursorLockMode value) { Current().mode = value; }

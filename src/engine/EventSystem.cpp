@@ -58,7 +58,7 @@ void ForEachSelectable(GameObject& obj, F&& f) {
 
 } // namespace
 
-EventSystem& EventSystem::Current() { return World::Require().Statics<EventSystem>(); }
+EventSystem& EventSystem::Current() { return World::CurrentStatics<EventSystem>(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* obj) {
     if (selected.get() == obj) return;
@@ -72,8 +72,6 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
         ForEachSelectable(*obj, [](Selectable& s) { s.OnSelect(); });
     }
 }
-
-bool EventSystem::IsPointerOverGameObject() const { return hovered && hovered->activeInHierarchy(); }
 
 bool EventSystem::Reachable(const GameObject& target) {
     if (!target.activeInHierarchy()) return false;
@@ -109,12 +107,10 @@ EventSystem::Delivery EventSystem::Deliver(GameObject& target, Callback callback
 }
 
 void EventSystem::Enter(GameObject& target, Vector2 position) {
-    hovered = &target;
     Deliver(target, &PointerHandler::OnPointerEnter, position);
 }
 
 void EventSystem::Exit(GameObject& target, Vector2 position) {
-    if (hovered == &target) hovered.Reset();
     Deliver(target, &PointerHandler::OnPointerExit, position);
 }
 

@@ -21,8 +21,6 @@ public:
     // nullptr when nothing is selected or the selection was destroyed.
     GameObject* currentSelectedGameObject() const { return selected.get(); }
     void SetSelectedGameObject(GameObject* obj);
-    // Whether the pointer has entered an object that is still active.
-    bool IsPointerOverGameObject() const;
 
     void Enter(GameObject& target, Vector2 position = {});
     void Exit(GameObject& target, Vector2 position = {});
@@ -44,7 +42,6 @@ private:
     static bool Reachable(const GameObject& target);
 
     Ref<GameObject> selected;
-    Ref<GameObject> hovered;
     Ref<GameObject> pressed;
 };
 

@@ -12,7 +12,7 @@ struct LayerMask::Names {
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return kNoLayer;
-    const auto& table = World::Require().Statics<Names>().names;
+    const auto& table = World::CurrentStatics<Names>().names;
     for (int i = 0; i < kLayerCount; ++i)
         if (table[i] == name) return i;
     return kNoLayer;
@@ -20,12 +20,12 @@ int LayerMask::NameToLayer(std::string_view name) {
 
 std::string LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer >= kLayerCount) return {};
-    return World::Require().Statics<Names>().names[layer];
+    return World::CurrentStatics<Names>().names[layer];
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount) return;
-    World::Require().Statics<Names>().names[layer] = std::move(name);
+    World::CurrentStatics<Names>().names[layer] = std::move(name);
 }
 
 int LayerMask::LayerBit(std::string_view name) {

@@ -69,7 +69,6 @@ int Overlap(const ColliderShape& query, Collider** results, int size, int layerM
 } // namespace
 
 Vector3 Physics::gravity() { return PhysicsScene::Current().gravity; }
-void Physics::SetGravity(Vector3 value) { PhysicsScene::Current().gravity = value; }
 bool Physics::queriesHitTriggers() { return PhysicsScene::Current().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool value) { PhysicsScene::Current().queriesHitTriggers = value; }
 

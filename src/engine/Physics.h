@@ -27,7 +27,6 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     static Vector3 gravity();
-    static void SetGravity(Vector3 value);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);
 

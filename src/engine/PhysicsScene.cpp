@@ -16,7 +16,7 @@ Bounds Grown(const Bounds& b, float by) { return {b.center, b.extents + Vector3{
 
 } // namespace
 
-PhysicsScene& PhysicsScene::Current() { return World::Require().Statics<PhysicsScene>(); }
+PhysicsScene& PhysicsScene::Current() { return World::CurrentStatics<PhysicsScene>(); }
 
 void PhysicsScene::Remove(Collider& c) { std::erase(colliderList, &c); }
 void PhysicsScene::Remove(Rigidbody& b) { std::erase(bodyList, &b); }

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The renderer's quality level and graphics tier of the current client. Nothing
-// draws yet, so they are only kept for whoever reads them back.
+// draws, so they are only kept for whoever reads them back.
 class QualitySettings {
 public:
     static int GetQualityLevel() { return Current().level; }
@@ -14,7 +14,7 @@ public:
     static void SetActiveTier(int value) { Current().tier = value; }
 
 private:
-    static QualitySettings& Current() { return World::Require().Statics<QualitySettings>(); }
+    static QualitySettings& Current() { return World::CurrentStatics<QualitySettings>(); }
 
     int level = 0;
     int tier = 0;

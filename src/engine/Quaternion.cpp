@@ -92,19 +92,6 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     return q.normalized();
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
-    Vector3 a = from.normalized(), b = to.normalized();
-    float d = Vector3::Dot(a, b);
-    if (d > 1.0f - 1e-6f) return identity();
-    if (d < -1.0f + 1e-6f) {
-        Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
-        return AngleAxis(180.0f, axis);
-    }
-    Vector3 c = Vector3::Cross(a, b);
-    return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of Y * X * Z.
     Quaternion q = normalized();

@@ -18,7 +18,6 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
-    static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);

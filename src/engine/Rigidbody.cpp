@@ -37,11 +37,6 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!isKinematic) Accumulate(torque, mode, pendingAngularAcceleration, pendingAngularVelocityChange);
 }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
-    AddForce(force, mode);
-    AddTorque(Vector3::Cross(position - worldCenterOfMass(), force), mode);
-}
-
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
     Vector3 centre = worldCenterOfMass();

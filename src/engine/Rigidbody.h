@@ -34,8 +34,6 @@ public:
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    // The force, and the turn it gives about the centre of mass.
-    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
     // Pushes away from `explosionPosition`, falling off linearly to nothing at
     // `explosionRadius` from the body's centre (full force everywhere when the
     // radius is 0). The push seems to come from `upwardsModifier` below the

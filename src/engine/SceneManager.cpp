@@ -5,11 +5,6 @@
 
 namespace engine {
 
-std::string SceneManager::SceneNameAt(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return "";
-    return buildSettings[buildIndex].name;
-}
-
 int SceneManager::BuildIndexOf(const std::string& name) const {
     for (size_t i = 0; i < buildSettings.size(); ++i)
         if (buildSettings[i].name == name) return static_cast<int>(i);

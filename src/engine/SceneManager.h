@@ -33,8 +33,6 @@ public:
 
     void SetBuildSettings(std::vector<SceneDefinition> scenes) { buildSettings = std::move(scenes); }
     int sceneCountInBuildSettings() const { return static_cast<int>(buildSettings.size()); }
-    // Name of the scene at a build index; empty when there is none.
-    std::string SceneNameAt(int buildIndex) const;
     int BuildIndexOf(const std::string& name) const; // -1 when absent
 
     // Returns false, with an error in the engine log, for a scene not in the build settings.
@@ -43,7 +41,6 @@ public:
     void ReloadActiveScene() { LoadScene(active.buildIndex); }
 
     const Scene& GetActiveScene() const { return active; }
-    bool IsLoadPending() const { return pending.has_value(); }
 
     Event<const Scene&> sceneLoaded;
 

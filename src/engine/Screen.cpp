@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Screen& Screen::Current() { return World::Require().Statics<Screen>(); }
+Screen& Screen::Current() { return World::CurrentStatics<Screen>(); }
 
 int Screen::width() { return Current().widthPx; }
 int Screen::height() { return Current().heightPx; }

@@ -19,8 +19,4 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(current);
 }
 
-float Slider::normalizedValue() const {
-    return minValue == maxValue ? 0.0f : std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
-}
-
 } // namespace engine

@@ -18,8 +18,6 @@ public:
     // Clamps (and rounds) the value; onValueChanged fires when it changes.
     void SetValue(float v);
     void SetValueWithoutNotify(float v) { current = Fit(v); }
-    // Where the value sits in the range, 0..1.
-    float normalizedValue() const;
 
 private:
     float Fit(float v) const;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-TemplateRegistry& TemplateRegistry::Current() { return World::Require().Statics<TemplateRegistry>(); }
+TemplateRegistry& TemplateRegistry::Current() { return World::CurrentStatics<TemplateRegistry>(); }
 
 void TemplateRegistry::Register(const std::string& name, Builder build) { builders[name] = std::move(build); }
 

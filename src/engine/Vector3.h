@@ -55,10 +55,6 @@ struct Vector3 {
     }
     // Angle between two directions in degrees.
     static float Angle(Vector3 a, Vector3 b);
-    static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal) {
-        float sq = Dot(normal, normal);
-        return sq < 1e-12f ? v : v - normal * (Dot(v, normal) / sq);
-    }
 };
 
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

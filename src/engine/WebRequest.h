@@ -51,7 +51,6 @@ public:
 
     const std::string& url() const { return exchange->message.url; }
     const std::string& method() const { return exchange->message.method; }
-    std::string GetRequestHeader(std::string_view name) const { return exchange->message.Header(name); }
     bool isDone() const { return exchange->done; }
     Result result() const { return exchange->result; }
     long responseCode() const { return exchange->responseCode; }

@@ -49,7 +49,6 @@ public:
     WebTransport* currentTransport() const { return transport.get(); }
 
     void Submit(std::shared_ptr<WebExchange> exchange);
-    int inFlightCount() const { return static_cast<int>(inFlight.size()); }
 
 private:
     struct Route {

@@ -77,6 +77,12 @@ public:
         return *static_cast<T*>(it->second.get());
     }
 
+    // The per-client instance of T in the current world: how a game class reaches its statics.
+    template <class T>
+    static T& CurrentStatics() {
+        return Require().Statics<T>();
+    }
+
     // Objects. A new object belongs to the active scene.
     GameObject& CreateGameObject(std::string name);
     // Destroys at the end of the frame, or after `delay` seconds of game time.

@@ -19,7 +19,6 @@ struct TransitionStatics {
     engine::Ref<ScreenTransition> instance;
     bool remindedThisSession = false;
 };
-TransitionStatics& S() { return engine::World::Require().Statics<TransitionStatics>(); }
 
 services::tween::Tween SlideTo(engine::RectTransform& rt, engine::Vector2 end, float duration) {
     engine::Ref<engine::RectTransform> ref(rt);
@@ -30,21 +29,27 @@ services::tween::Tween SlideTo(engine::RectTransform& rt, engine::Vector2 end, f
 
 } // namespace
 
-ScreenTransition* ScreenTransition::instance() { return S().instance.get(); }
-bool& ScreenTransition::remindedThisSession() { return S().remindedThisSession; }
+ScreenTransition* ScreenTransition::instance() {
+    return engine::World::CurrentStatics<TransitionStatics>().instance.get();
+}
+bool& ScreenTransition::remindedThisSession() {
+    return engine::World::CurrentStatics<TransitionStatics>().remindedThisSession;
+}
 
 void ScreenTransition::Start() {
-    S().remindedThisSession = false;
-    S().instance = this;
+    auto& s = engine::World::CurrentStatics<TransitionStatics>();
+    s.remindedThisSession = false;
+    s.instance = this;
 }
 
 void ScreenTransition::Set(bool active, std::function<void()> then) {
-    if (!S().instance) S().instance = engine::World::Require().FindObjectOfType<ScreenTransition>();
-    if (!S().instance) {
+    auto& s = engine::World::CurrentStatics<TransitionStatics>();
+    if (!s.instance) s.instance = engine::World::Require().FindObjectOfType<ScreenTransition>();
+    if (!s.instance) {
         if (then) then();
         return;
     }
-    S().instance->Play(active, std::move(then));
+    s.instance->Play(active, std::move(then));
 }
 
 void ScreenTransition::Play(bool active, std::function<void()> then) {
@@ -76,8 +81,8 @@ void ScreenTransition::Play(bool active, std::function<void()> then) {
 
 void ScreenTransition::OnPlayerSpawned() {
     ScreenTransition* self = instance();
-    if (!self || S().remindedThisSession || !self->reminder || BattleRoyaleManager::Instance()) return;
-    S().remindedThisSession = true;
+    if (!self || remindedThisSession() || !self->reminder || BattleRoyaleManager::Instance()) return;
+    remindedThisSession() = true;
     self->ShowReminder();
 }
 

@@ -45,7 +45,6 @@ struct PanelStatics {
     engine::Ref<SettingsPanel> instance;
     float currentRenderScaleWeb = SettingsPanel::DEFAULT_RENDER_SCALE_WEB;
 };
-PanelStatics& S() { return engine::World::Require().Statics<PanelStatics>(); }
 
 struct Region {
     int index;
@@ -65,7 +64,6 @@ const char* const kRefreshNotice = "Please refresh for the changes to take effec
 engine::PlayerPrefs& Prefs() { return engine::PlayerPrefs::Current(); }
 void StoreBool(const char* key, bool on) { Prefs().SetInt(key, on ? 1 : 0); }
 bool StoredBool(const char* key, int defaultValue) { return Prefs().GetInt(key, defaultValue) == 1; }
-
 
 // A dialog needs the overlay; without one nothing can be confirmed, so nothing happens.
 void Ask(const std::string& title, const std::string& message, std::function<void()> onPositive,
@@ -110,8 +108,10 @@ void StoreAndRefresh(const char* key, bool on) {
 
 } // namespace
 
-SettingsPanel* SettingsPanel::instance() { return S().instance.get(); }
-float& SettingsPanel::CurrentRenderScaleWeb() { return S().currentRenderScaleWeb; }
+SettingsPanel* SettingsPanel::instance() { return engine::World::CurrentStatics<PanelStatics>().instance.get(); }
+float& SettingsPanel::CurrentRenderScaleWeb() {
+    return engine::World::CurrentStatics<PanelStatics>().currentRenderScaleWeb;
+}
 
 bool SettingsPanel::TryGetInstance(SettingsPanel*& panel) {
     panel = instance();
@@ -563,7 +563,7 @@ void SettingsPanel::UpdateSettingsUI() {
 }
 
 void SettingsPanel::Start() {
-    S().instance = this;
+    engine::World::CurrentStatics<PanelStatics>().instance = this;
     QualityManager::RefreshUI(-1);
     UpdateSettingsUI();
     if (PlatformDetector::isMobile())

@@ -10,13 +10,13 @@
 
 namespace zarn {
 
-// The match chat. Until the chat panel is built every client has one that
-// only keeps the lines it is given, so arrivals and departures can be read back.
+// The match chat. There is no chat panel: every client has one that only keeps
+// the lines it is given, so arrivals and departures can be read back.
 class ChatManager {
 public:
     std::vector<std::string> lines;
 
-    static ChatManager* Instance() { return &engine::World::Require().Statics<ChatManager>(); }
+    static ChatManager* Instance() { return &engine::World::CurrentStatics<ChatManager>(); }
 
     // The chat's input field; typing in it stops the player's keys.
     engine::Ref<engine::GameObject> chatInputField;
@@ -27,15 +27,15 @@ public:
         return field && engine::EventSystem::Current().currentSelectedGameObject() == field.get();
     }
 
-    // Redraws the rows with the last `forceLimit` lines (-1: as many as the pause
-    // menu shows); nothing is drawn until the chat panel is built.
+    // Where the rows would be redrawn with the last `forceLimit` lines (-1: as
+    // many as the pause menu shows); there are no rows, so nothing is drawn.
     void RefreshChatUI(int /*forceLimit*/) {}
-    // Gives the keys back to the player; emptying the input comes with the chat panel.
+    // Gives the keys back to the player; the input is left as it is.
     static void ClearChatAndUnfocus() {
         if (IsChatInputFieldFocused()) engine::EventSystem::Current().SetSelectedGameObject(nullptr);
     }
 
-    // Each line with its weapon icon and team colouring, as the chat panel will show it.
+    // Each line with its weapon icon and team colouring.
     struct Entry {
         std::string message;
         int weaponIndex = -1;
@@ -48,8 +48,8 @@ public:
         entries.push_back({message, weaponIndex, flipColors});
     }
 
-    // A line for the whole match. Sending to the room comes with the chat
-    // panel; for now it is kept here like any other line.
+    // A line for the whole match. It is not sent to the room: it is kept here,
+    // in `sent` and as any other line.
     std::vector<std::string> sent;
     void ClientSendMessage(const std::string& fullMessage, int withWeaponIndex, bool flipTeams) {
         sent.push_back(fullMessage);

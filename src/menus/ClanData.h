@@ -5,8 +5,8 @@
 
 namespace zarn {
 
-// A clan record as read from "clans/" + tag. Only what the name tags need is
-// read yet: the tag, its colour and the leader.
+// A clan record as read from "clans/" + tag: what the name tags need, the tag,
+// its colour and the leader; the record's other fields are not read.
 class ClanData {
 public:
     std::string Name;

@@ -4,13 +4,13 @@
 
 namespace zarn {
 
-// The inbox. Until the menus are built it only holds the added messages
+// The inbox. There is no inbox panel: it keeps the added messages in memory
 // (InboxMessages), so the givers of rewards can be checked.
 class InboxManager : public InboxMessages {
 public:
-    // Unread messages light the menu's inbox badge; none are read back until the inbox panel is built.
+    // Unread messages light the menu's inbox badge; none are read back, so the badge stays off.
     static bool HasNewMessages() { return false; }
-    // A sign-in (or a new account) reaches the inbox; nothing to load until the inbox panel is built.
+    // A sign-in (or a new account) reaches the inbox; it loads nothing.
     static void OnLoggedIn(bool /*isRegister*/) {}
 };
 

@@ -4,7 +4,7 @@
 
 namespace zarn {
 
-// The sign-in panel, downloaded by name. Only what the match scene opens is here yet.
+// The sign-in panel, downloaded by name: a panel that shows and closes, with no form.
 class LoginPanel : public Popup {
 public:
     static constexpr const char* TEMPLATE_NAME = "LoginPanel";

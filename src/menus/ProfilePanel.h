@@ -18,9 +18,9 @@
 
 namespace zarn {
 
-// The profile card. Only what the match scene opens is here yet: the card keeps
-// what Init hands it, so what the card would show can be read back, and the
-// objects that the match scene's fill touches directly.
+// The profile card as the match scene opens it. It draws nothing: it keeps what
+// Init hands it, so what the card would show can be read back, and the objects
+// that the match scene's fill touches directly.
 class ProfilePanel : public Popup {
 public:
     static constexpr const char* TEMPLATE_NAME = "ProfilePanel";
@@ -53,10 +53,10 @@ public:
     engine::Ref<engine::Text> usernameTxt;
     Card card;
 
-    // Fills the card with the signed-in player's own record; nothing to fill until the card is built.
+    // The signed-in player's own card: it draws nothing, so there is nothing to fill.
     void SelfInit() {}
 
-    // Seam: keeps the values, shows the name line, and starts both account buttons hidden (the
+    // Keeps the values, shows the name line, and starts both account buttons hidden (the
     // caller's later answers show them); the add-friend button is handed back through `addFriend`.
     void Init(const std::string& uid, const std::string& usernameRaw, engine::Ref<engine::Button>& addFriend,
               bool banned, bool isOther, int elo, int gamesPlayed, int profileBackgroundIndex, int profileImageIndex,

@@ -4,7 +4,6 @@
 #include "combat/Shooter.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponClass.h"
-#include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "economy/DailyRewardsPanel.h"
@@ -233,8 +232,7 @@ void UIManager::Start() {
 
     if (PlatformDetector::isMobileWeb()) {
         ShowAll(hideForMobileWeb, false);
-        SdkManager* sdk = SdkManager::Instance();
-        if (playButtonRectTransform && !(sdk && sdk->gameType == GameType::ZarnZone))
+        if (playButtonRectTransform && SdkManager::CurrentGameType() != GameType::ZarnZone)
             playButtonRectTransform->sizeDelta = {265, 205};
     }
     switch (channel) {
@@ -464,17 +462,7 @@ void UIManager::ShowMyFriendList() {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowMyFriendList();
 }
 
-void UIManager::AnalyticsReport(const std::string& name) { AnalyticsManager::ReportEvent(name, false); }
-void UIManager::AnalyticsReportEvent(const std::string& name) { AnalyticsManager::ReportEvent(name, false); }
-
 void UIManager::UpdateLayoutGroup(engine::LayoutGroup& group) { StartCoroutine(IenuRelayout(&group)); }
-
-bool UIManager::TryUpdateLayoutGroup(engine::LayoutGroup& group) {
-    UIManager* screen = TryGetInstance();
-    if (!screen) return false;
-    screen->UpdateLayoutGroup(group);
-    return true;
-}
 
 engine::Routine UIManager::IenuRelayout(engine::Ref<engine::LayoutGroup> group) {
     co_await engine::WaitForEndOfFrame{};

@@ -100,14 +100,14 @@ public:
     // The lobby request window as it was when the screen started.
     std::string startLobbyRequestWindow;
 
-    // Opens the room browser; counted until the browser is built.
+    // The room browser: there is none, so an opening is only counted.
     void ShowServerFinderPanel() { ++serverFinderOpenings; }
     int serverFinderOpenings = 0;
 
-    // Whether the menu's character may dance on the emote key; the panels that
-    // forbid it (shop, profile, leaderboards...) close that door once they exist.
+    // Whether the menu's character may dance on the emote key: always, since the
+    // menu has none of the panels that forbid it (shop, profile, leaderboards...).
     bool LobbyPlayerCanDance() const { return true; }
-    // Opens another player's profile; kept until the profile screen is built.
+    // Another player's profile: there is no profile screen, so the uid is only kept.
     void ShowOtherUserProfile(const std::string& uid) { shownOtherUserProfileUid = uid; }
     std::string shownOtherUserProfileUid;
 
@@ -131,17 +131,12 @@ public:
     void RefreshInboxNotification();
     // The page's answer to "checkpsgpb".
     void OnPsgpb();
-    // The page says the player's clan changed; the social panel will re-read it once it exists.
+    // The page says the player's clan changed; the menu has no social panel to re-read it.
     void OnClanDataChanged() {}
     void OpenCase(const CaseData& crate);
     void ShowMyFriendList();
-    static void AnalyticsReport(const std::string& name);
-    static void AnalyticsReportEvent(const std::string& name);
     // Relayout at the end of the frame, after a text change moved its neighbours.
     void UpdateLayoutGroup(engine::LayoutGroup& group);
-    static bool TryUpdateLayoutGroup(engine::LayoutGroup& group);
-    static bool IsMobileTutorialActive() { return false; }
-    void HideMobileTutorial() {}
 
     // Buttons.
     void ChangeClassButtonPressed();
@@ -186,7 +181,7 @@ private:
         bool playOnConnect = false;
         int lastFriendCount = 0;
     };
-    static MenuStatics& Statics() { return engine::World::Require().Statics<MenuStatics>(); }
+    static MenuStatics& Statics() { return engine::World::CurrentStatics<MenuStatics>(); }
 
     void ShowFindingMatchPanel(bool shown);
     void SetNameTexts(const std::string& name);

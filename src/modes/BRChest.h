@@ -6,14 +6,14 @@
 
 namespace zarn {
 
-// A battle-royale chest. Until chests open only the one the local player looks
-// at is known; opening it on E comes with the battle royale.
+// A battle-royale chest. It does not open: the client only knows the one the
+// local player looks at.
 class BRChest : public engine::MonoBehaviour {
 public:
     struct Statics {
         engine::Ref<BRChest> current;
     };
-    static engine::Ref<BRChest>& current() { return engine::World::Require().Statics<Statics>().current; }
+    static engine::Ref<BRChest>& current() { return engine::World::CurrentStatics<Statics>().current; }
 };
 
 } // namespace zarn

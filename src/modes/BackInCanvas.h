@@ -12,8 +12,8 @@ class Player;
 
 namespace zarn {
 
-// The death screen of the regular modes. Only what the death camera needs is
-// here yet: it names the killer and holds the countdown line the camera writes.
+// The death screen of the regular modes, as far as the death camera uses it: it
+// names the killer and holds the countdown line the camera writes.
 class BackInCanvas : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "BackInCanvas";

@@ -9,9 +9,9 @@
 
 namespace zarn {
 
-// The battle-royale death and spectator screen. Only what the death camera
-// needs is here yet: the spectating and damage lines and the arrow buttons'
-// switch callback.
+// The battle-royale death and spectator screen, as far as the death camera
+// uses it: the spectating and damage lines and the arrow buttons' switch
+// callback.
 class BattleRoyaleBackInCanvas : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "BattleRoyaleBackInCanvas";

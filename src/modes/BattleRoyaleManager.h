@@ -13,8 +13,8 @@ class NetworkView;
 
 namespace zarn {
 
-// The battle-royale mode manager; it exists only in a battle-royale match. Only
-// its presence and round state are here yet.
+// The battle-royale mode manager; it exists only in a battle-royale match. It
+// keeps the round state that others set and runs no round itself.
 class BattleRoyaleManager : public engine::MonoBehaviour {
 public:
     enum class GameState { WaitingForPlayers = 0, GameRunning = 1, GameOver = 2 };
@@ -22,7 +22,7 @@ public:
     GameState currentGameState = GameState::WaitingForPlayers;
     // The local player's kills this match.
     int totalKills = 0;
-    // The tip line at the bottom of the screen; kept until the match HUD shows it.
+    // The tip line at the bottom of the screen; the HUD does not show it, so it is only kept.
     void ShowTip(const std::string& tip) { shownTip = tip; }
     void HideTip() { shownTip.clear(); }
     const std::string& GetCurrentShownTip() const { return shownTip; }
@@ -32,14 +32,14 @@ public:
     struct Statics {
         engine::Ref<BattleRoyaleManager> instance;
     };
-    static BattleRoyaleManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+    static BattleRoyaleManager* Instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
-    // The minimap camera follows the local player; there is no minimap yet.
+    // The minimap camera would follow the local player; there is no minimap.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
-    void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+    void Awake() override { engine::World::CurrentStatics<Statics>().instance = this; }
 
-    // A player died; the alive count follows once rounds are built.
+    // A player died; no alive count is kept.
     void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}
 
     // A battle-royale manager exists and its game is running.

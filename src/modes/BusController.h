@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// The battle-royale bus. Until the ride is built it only keeps where the ride
-// camera was when the local player jumped, which the skydive camera starts from.
+// The battle-royale bus. It does not ride: it keeps where the ride camera was
+// when the local player jumped, which the skydive camera starts from.
 class BusController : public engine::MonoBehaviour {
 public:
     // A camera's world pose and vertical field of view in degrees.
@@ -25,7 +25,7 @@ public:
     };
     // Empty until the local player has jumped from a bus on this client.
     static std::optional<CameraConfig>& spawnCameraConfig() {
-        return engine::World::Require().Statics<Statics>().spawnCameraConfig;
+        return engine::World::CurrentStatics<Statics>().spawnCameraConfig;
     }
 };
 

@@ -4,7 +4,8 @@
 
 namespace zarn {
 
-// A chicken of the side game. Only its type is here yet: leaving a room destroys every one.
+// A chicken of the side game. It neither walks nor dies: it marks the chickens that
+// leaving a room destroys.
 class ChickenController : public engine::MonoBehaviour {};
 
 } // namespace zarn

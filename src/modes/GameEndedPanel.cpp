@@ -78,15 +78,10 @@ int RandomMapOf(const GameModePtr& mode) {
     return maps[static_cast<std::size_t>(engine::Random::Current().Range(0, static_cast<int>(maps.size())))];
 }
 
-GameType Edition() {
-    SdkManager* sdk = SdkManager::Instance();
-    return sdk ? sdk->gameType : GameType::Zarn;
-}
-
 // Options for the match after the next one; an option that cannot be filled is -1.
 RoomProperties::NextMaps DrawNextOptions() {
     const NetworkManager* network = NetworkManager::instance();
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     int forced = -1;
     if (SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi) forced = GameMode::BOMB_DEFUSE_ID;
     else if (BattleRoyaleManager::GameIsRunning() || edition == GameType::ZarnZone) forced = GameMode::BATTLE_ROYALE_ID;
@@ -116,7 +111,6 @@ RoomProperties::NextMaps DrawNextOptions() {
 } // namespace
 
 // ---- Lifecycle ----
-
 
 void GameEndedPanel::OnDestroy() {
     RealtimeClient::Of(world()).RemoveCallbackTarget(*this);
@@ -163,7 +157,7 @@ void GameEndedPanel::Init(int& rank) {
 
     if (services::realtime::Room* room = Rooms().CurrentRoom()) room->SetIsOpen(false);
     Invoke("Show", 2, [this] { Show(); });
-    S().instance = this;
+    engine::World::CurrentStatics<Statics>().instance = this;
     Rooms().AddCallbackTarget(*this);
 
     const int gamesPlayed = PlayerDataStore::GetInt("gamesPlayed", 0) + 1;
@@ -298,7 +292,7 @@ void GameEndedPanel::BookRating(const PlayerLeaderboardData& mine, int rank, int
     const float factor = engine::Random::Current().Range(0.85f, 1.15f);
     const int newElo = NewElo(elo, mine.kills, mine.deaths, rank, rows, gamesPlayed, factor);
     PlayerDataStore::SetInt("elo", newElo);
-    // The rank progress panel comes with the rating ranks.
+    // No rank progress is shown: ratings have no ranks.
     PlayerDataStore::SetPointsToLeaderboards({{"Elo", newElo}}, {});
 }
 

@@ -79,7 +79,7 @@ public:
     bool voted = false;
     std::string lastNextGameTime;
 
-    static GameEndedPanel* Instance() { return S().instance.get(); }
+    static GameEndedPanel* Instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
     static bool TryGetInstance(GameEndedPanel*& panel) {
         panel = Instance();
         return panel != nullptr;
@@ -119,7 +119,6 @@ private:
     struct Statics {
         engine::Ref<GameEndedPanel> instance;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     void ShowMatchInfo();
     void ResetVoteDisplay();

@@ -4,8 +4,8 @@
 
 namespace zarn {
 
-// The gun-game ladder view of the local player's HUD. Until its rung icons are
-// drawn a refresh is only counted.
+// The gun-game ladder view of the local player's HUD. It draws no rung icons: a
+// refresh is only counted.
 class GunGameProgress : public engine::MonoBehaviour {
 public:
     int refreshes = 0;

@@ -7,8 +7,8 @@
 
 namespace zarn {
 
-// The gun game's top bar, made under the match clock in gun-game matches.
-// For now a refresh draws nothing; the bar's rows come with the gun game.
+// The gun game's top bar, made under the match clock in gun-game matches. It
+// has no rows: a refresh draws nothing.
 class GunGameTopPanel : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "GunGameTopPanel";

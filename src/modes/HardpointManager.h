@@ -9,8 +9,8 @@
 namespace zarn {
 
 // The hardpoint mode's scorer, made from its template by the match controller.
-// For now it only switches the scene's objectives on and keeps the match clock;
-// the scoring tick and the rotating objective come with the hardpoint mode.
+// It switches the scene's objectives on and keeps the match clock; it scores
+// nothing and the objective does not rotate.
 class HardpointManager : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "HardpointManager";

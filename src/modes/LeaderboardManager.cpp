@@ -86,7 +86,7 @@ void LeaderboardManager::OnDestroy() { RealtimeClient::Of(world()).RemoveCallbac
 
 void LeaderboardManager::Update() {
     if (!expandedGameplayLeaderboard) return;
-    const bool held = world().input().GetKey(KeybindManager::currentKeys()[SCOREBOARD_KEY]);
+    const bool held = world().input().GetKey(KeybindManager::currentKeys()[KeybindManager::kScoreboard]);
     if (expandedGameplayLeaderboard->gameObject().activeSelf() == held) return;
     if (!SearchAndDestroyManager::Instance() && !crosshairParent) return;
     ShowExpanded(held);
@@ -347,7 +347,7 @@ void LeaderboardManager::SetLeaderboardFor(const std::vector<engine::Ref<GameLea
     if (gameEnded)
         DebugNew::Log(engine::Format("TEMP LOG: GameEndedPanel.cs: team where id={0} is in size: {1}",
                                      {teamCode, static_cast<int>(team.size())}));
-    // The bomb holder's mark comes with the bomb rounds.
+    // The rows mark no bomb holder.
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) continue;
         if (i >= team.size()) {

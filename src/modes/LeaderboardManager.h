@@ -31,7 +31,6 @@ class LeaderboardManager : public engine::MonoBehaviour, public services::realti
 public:
     static constexpr int MAX_ZP_PER_MATCH = 150;
     static constexpr int GUN_GAME_HUD_ROWS = 3;
-    static constexpr int SCOREBOARD_KEY = 9; // in the key-binding table
     static constexpr float STATS_UPLOAD_INTERVAL = 60;
     static constexpr double TEAM_FREEZE_SECONDS = 2;
     static constexpr const char* YOU_SUFFIX = " <alpha=#50>(You)";
@@ -46,7 +45,7 @@ public:
         float lastTimeUpdatedKillsLeaderboard = -STATS_UPLOAD_INTERVAL;
         engine::Ref<LeaderboardManager> instance;
     };
-    static Tally& Local() { return engine::World::Require().Statics<Tally>(); }
+    static Tally& Local() { return engine::World::CurrentStatics<Tally>(); }
     static LeaderboardManager* Instance() { return Local().instance.get(); }
     static int& currentScore() { return Local().score; }
     static int& currentKills() { return Local().kills; }
@@ -93,14 +92,14 @@ public:
     static int GetLevel(const WeaponClass& weaponClass, int classIndex, int totalKillsWithClass, int totalKillsGeneral);
     static void CheckForUnlocks(int totalKills, int oldTotalKills, const WeaponClass& currentClass, int currentClassIndex,
                                 int totalCurrentClassKills);
-    // Seam: the unlock toast; records the last unlock until the toast panel exists.
+    // The unlock toast: there is no toast panel, so each unlock is only recorded.
     static void OnUnlockedItem(bool isWeapon, int itemIndex, int extraParam);
     struct Unlock {
         bool isWeapon = false;
         int itemIndex = -1;
         int extraParam = -1;
     };
-    static std::vector<Unlock>& unlocksShown() { return engine::World::Require().Statics<std::vector<Unlock>>(); }
+    static std::vector<Unlock>& unlocksShown() { return engine::World::CurrentStatics<std::vector<Unlock>>(); }
 
     // ---- Board ----
     void UpdateLeaderboard();

@@ -9,8 +9,8 @@
 
 namespace zarn {
 
-// One mid-match reward offer (a data asset). Only what decides whether it may
-// be offered is here yet; what it shows and grants comes with the offer panel.
+// One mid-match reward offer (a data asset): what decides whether it may be
+// offered. It holds nothing to show or grant.
 class MidgameReward {
 public:
     // A player value that must hold 0 for the offer to show; blank for none.

@@ -18,8 +18,8 @@ class NetworkView;
 
 namespace zarn {
 
-// The bomb-defuse mode manager; it exists only in a bomb-defuse match. Only its
-// presence and round state are here yet.
+// The bomb-defuse mode manager; it exists only in a bomb-defuse match. It keeps
+// the round state that others set and runs no round itself.
 class SearchAndDestroyManager : public engine::MonoBehaviour {
 public:
     enum class GameState {
@@ -40,7 +40,8 @@ public:
     // Where a death camera with nothing to watch stands (scene data).
     engine::Ref<engine::Transform> cameraFallbackOrierntation;
     // The planted bomb's spectating point, empty while no bomb is planted, and
-    // where the last bomb was seen (zero: never); until the planted bomb is built.
+    // where the last bomb was seen (zero: never). No bomb is planted, so both
+    // keep what they are set to.
     engine::Ref<engine::Transform> currentWorldBombSpectateOn;
     engine::Vector3 lastKnownWorldBombPosition;
 
@@ -48,19 +49,19 @@ public:
         engine::Ref<SearchAndDestroyManager> instance;
         int money = 0;
     };
-    static SearchAndDestroyManager* Instance() { return engine::World::Require().Statics<Statics>().instance.get(); }
+    static SearchAndDestroyManager* Instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
     // The local player's round money; the round economy decides its bounds.
-    static int Money() { return engine::World::Require().Statics<Statics>().money; }
-    static void SetMoney(int value) { engine::World::Require().Statics<Statics>().money = value; }
-    // A defuse stopped; the round machine reacts once it is built.
+    static int Money() { return engine::World::CurrentStatics<Statics>().money; }
+    static void SetMoney(int value) { engine::World::CurrentStatics<Statics>().money = value; }
+    // A defuse stopped; there is no round machine to react.
     void OnStopDefuse() {}
 
-    // The minimap camera follows the local player; there is no minimap yet.
+    // The minimap camera would follow the local player; there is no minimap.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
-    void Awake() override { engine::World::Require().Statics<Statics>().instance = this; }
+    void Awake() override { engine::World::CurrentStatics<Statics>().instance = this; }
 
-    // The buy menu's canvas; the buy menu work opens it when a request is set.
+    // The buy menu's canvas. A request to open it is only recorded; nothing answers it.
     engine::Ref<engine::GameObject> buyMenuCanvas;
     bool requestToOpenBuyMenu = false;
     bool IsBuyMenuOpen() const { return buyMenuCanvas && buyMenuCanvas->activeSelf(); }
@@ -69,11 +70,11 @@ public:
     }
     // The weapons bought this round, cleared when the player dies.
     std::vector<int> lastSelectedWeapons;
-    // A player died; the round's alive count follows once rounds are built.
+    // A player died; no alive count is kept.
     void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}
-    // The round's spawn point of a team (code, or -1 for the local player's); none until rounds are built.
+    // The round's spawn point of a team (code, or -1 for the local player's): none, there being no rounds.
     engine::Transform* GetSpawnPoint(int /*teamCode*/, bool /*justSwitchedTeams*/) { return nullptr; }
-    // Minimap markers and alive icons follow the round once it is built.
+    // There are no minimap markers or alive icons to update.
     void RecolorTeammateMarkers() {}
     void UpdateAliveIcons(int /*a*/, int /*b*/, int /*c*/) {}
 

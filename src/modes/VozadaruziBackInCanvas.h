@@ -15,9 +15,9 @@ class Player;
 
 namespace zarn {
 
-// The bomb-defuse death screen. Only what the death camera needs is here yet:
-// the spectating and damage lines, the spectating panel the round end hides and
-// the arrow buttons' switch callback.
+// The bomb-defuse death screen, as far as the death camera uses it: the
+// spectating and damage lines, the spectating panel the round end hides and the
+// arrow buttons' switch callback.
 class VozadaruziBackInCanvas : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "VozadaruziBackInCanvas";

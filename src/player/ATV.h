@@ -8,8 +8,8 @@
 
 namespace zarn {
 
-// The drivable vehicle. Only its seat and follow camera are here yet: the
-// movement model hands the body over to it while the player drives.
+// The drivable vehicle: its seat and follow camera. It has no engine of its own;
+// the movement model hands the body over to it while the player drives.
 class ATV : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Transform> playerParentSit; // where the driver sits
@@ -18,7 +18,7 @@ public:
     struct Statics {
         engine::Ref<ATV> currentLookedAt; // the vehicle the local player looks at
     };
-    static engine::Ref<ATV>& currentLookedAt() { return engine::World::Require().Statics<Statics>().currentLookedAt; }
+    static engine::Ref<ATV>& currentLookedAt() { return engine::World::CurrentStatics<Statics>().currentLookedAt; }
 };
 
 } // namespace zarn

@@ -89,7 +89,7 @@ CharacterSkinManager::SkinRules CharacterSkinManager::ReadRules(bool isMainMenuC
             items[static_cast<size_t>(settings->forceSkin)])
             rules.forcedSkin = items[static_cast<size_t>(settings->forceSkin)]->skinIndex;
     }
-    if (SdkManager* sdk = SdkManager::Instance()) rules.gameType = sdk->gameType;
+    rules.gameType = SdkManager::CurrentGameType();
     RealtimeClient& client = RealtimeClient::Current();
     rules.inRoom = client.InRoom();
     if (const GameModePtr& mode = NetworkManager::currentGameMode()) rules.modeId = mode->id;

@@ -60,7 +60,7 @@ public:
         std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
         std::map<std::string, std::shared_ptr<engine::Texture2D>> textures;
     };
-    static Resources& BuiltInResources() { return engine::World::Require().Statics<Resources>(); }
+    static Resources& BuiltInResources() { return engine::World::CurrentStatics<Resources>(); }
 
     std::shared_ptr<engine::Texture2D> defaultCharacterTexture;
     // The two material templates a body is given a copy of.

@@ -6,8 +6,8 @@
 
 namespace zarn {
 
-// The crosshair of the HUD. Only the custom picture's address and what the
-// movement model sets (the side of the reticle, the centre dot) are kept yet.
+// The crosshair of the HUD. It draws nothing: it keeps the custom picture's
+// address and what the movement model sets (the side of the reticle, the centre dot).
 class CrosshairReticle : public engine::MonoBehaviour {
 public:
     std::string crosshairLink;

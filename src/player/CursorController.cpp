@@ -18,7 +18,7 @@ void CursorController::OnEnable() { lockLostSubscription = engine::Cursor::lockL
 void CursorController::OnDisable() { engine::Cursor::lockLost().Remove(lockLostSubscription); }
 
 void CursorController::Start() {
-    engine::World::Require().Statics<Instance>().controller = this;
+    engine::World::CurrentStatics<Instance>().controller = this;
     // Holds no controller: a lock reaches whichever one is the instance then.
     state().restartAllowanceTimer = [] {
         if (CursorController* controller = instance()) controller->RestartAllowanceTimer();

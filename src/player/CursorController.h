@@ -22,7 +22,7 @@ public:
     static constexpr float lockTimer = 1.5f;
     static constexpr float mobileLockTimer = 0.5f;
 
-    static CursorController* instance() { return engine::World::Require().Statics<Instance>().controller.get(); }
+    static CursorController* instance() { return engine::World::CurrentStatics<Instance>().controller.get(); }
 
     // The page lost the pointer lock, or the touch pause button was pressed.
     void OnEscapeJS() { StaticOnEscape(); }

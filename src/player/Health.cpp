@@ -49,9 +49,6 @@ using services::realtime::RpcTarget;
 using services::realtime::Value;
 using services::tween::Tweens;
 
-constexpr int TEAM_T = 2;
-constexpr int TEAM_CT = 1;
-constexpr int RELOAD_KEY = 3;
 constexpr float REGEN_FIRST_WAIT = 4.5f;
 constexpr float REGEN_IDLE = 4;
 constexpr float REGEN_STEP_WAIT = 0.4f;
@@ -347,11 +344,6 @@ void Health::RpcOnMaxHealthChanged(const Value::Array& args, const RpcInfo& info
     RefreshBars();
 }
 
-void Health::OnBombExploaded(engine::Vector3 bombPos) {
-    float distance = engine::Vector3::Distance(transform().position(), bombPos);
-    TakeHealth(true, BombDamage(distance), "", nullptr, nullptr, transform().position());
-}
-
 void Health::Update() {
     if (!IsMine()) {
         if (spawnProtectedGO) spawnProtectedGO->SetActive(IsSpawnProtected());
@@ -363,9 +355,10 @@ void Health::Update() {
         }
     }
     if (transform().position().y >= FALL_DEATH_Y) return;
-    if (shooter)
-        shooter->SetCustomBottomTip(
-            engine::Format("[{0}] Respawn", {engine::KeyCodeName(KeybindManager::currentKeys()[RELOAD_KEY])}));
+    if (shooter) {
+        const engine::KeyCode respawnKey = KeybindManager::currentKeys()[KeybindManager::kReload];
+        shooter->SetCustomBottomTip(engine::Format("[{0}] Respawn", {engine::KeyCodeName(respawnKey)}));
+    }
     // In parkour the player respawns by key instead.
     if (CurrentModeId() == GameMode::PARKOUR_ID) return;
     LocalDie(view ? view->Owner() : nullptr, shooter.get(), "", true);
@@ -403,7 +396,7 @@ void Health::LocalDie(services::realtime::Player* killerPlayer, Shooter* killer,
         else if (hitTag == "Grenade") icon = GRENADE_ICON;
         else if (killer) icon = WeaponIcon(GlobalWeapon(*killer));
         TeamMember* ownTeam = TeamOf(shooter.get());
-        AddKillFeedLine(myKillerName, victim, icon, !ownTeam || ownTeam->thisTeamCode == TEAM_T);
+        AddKillFeedLine(myKillerName, victim, icon, !ownTeam || ownTeam->thisTeamCode == TeamMember::T_CODE);
     }
 
     if (willRespawn) {
@@ -468,7 +461,8 @@ void Health::GlobalDie(Shooter* killer) {
         else if (engine::GameObject* local = LocalWeapon(*killer)) icon = WeaponIcon(local);
     }
     TeamMember* killerTeam = TeamOf(killer);
-    AddKillFeedLine(killerName, OwnerDisplayName(), icon, killerTeam && killerTeam->thisTeamCode == TEAM_CT);
+    AddKillFeedLine(killerName, OwnerDisplayName(), icon,
+                    killerTeam && killerTeam->thisTeamCode == TeamMember::CT_CODE);
 }
 
 void Health::AddKillFeedLine(const std::string& killer, const std::string& victim, int icon, bool flip) const {

@@ -6,14 +6,14 @@
 namespace zarn {
 
 // A map object whose trigger (tagged "JumpPad") launches the player who enters
-// it. Only the launch values are here yet; its sound comes with the camera feel.
+// it. It holds the launch values; it plays no sound or effect.
 class JumpPad : public engine::MonoBehaviour {
 public:
     int id = 0;
     bool stopMomentum = false; // authored; the launch does not read it
     float height = 5;
     bool directional = false; // along the pad's up direction instead of straight up
-    int timesPlayed = 0;      // the pad's sound and effect come with the camera feel
+    int timesPlayed = 0;      // launches counted in place of a sound and effect
 
     // The scene's pad with this id; nullptr when there is none.
     static JumpPad* Find(int padId) {

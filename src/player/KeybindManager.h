@@ -15,10 +15,12 @@
 namespace zarn {
 
 /*
-  The scene side of the key bindings (KeyBindings, whose statics it carries):
-  it shows them, captures a new key for the settings screen and runs the idle
-  kick: 120 seconds without any input in a match room take the player out.
-  Rule: each scene's copy reloads the bindings from the store when it wakes.
+  The rebindable keys over the key-binding table (KeyBindings), which every
+  input query reads: it loads the table from the device, shows each key on the
+  settings screen and captures a new one. It also runs the idle kick: 120
+  seconds without any input in a match room take the player out.
+  Rule: the bindings are per client and outlive scenes; each scene's copy
+  reloads them from the store when it wakes.
 */
 class KeybindManager : public engine::MonoBehaviour, public KeyBindings {
 public:
@@ -35,8 +37,7 @@ public:
     struct Statics {
         engine::Ref<KeybindManager> instance;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static KeybindManager* instance() { return S().instance.get(); }
+    static KeybindManager* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
     // A manager of a scene loaded late in the run counts the idle time from its own start.
     void Awake() override {
@@ -49,7 +50,8 @@ public:
     // stored number that is no key, takes the action's default: a damaged store
     // must not leave an action without a key.
     void LoadBindings() {
-        if (!S().instance) S().instance = this;
+        Statics& s = engine::World::CurrentStatics<Statics>();
+        if (!s.instance) s.instance = this;
         auto& prefs = engine::PlayerPrefs::Current();
         Keys& keys = currentKeys();
         for (int i = 0; i < kKeyCount; ++i) {

@@ -32,13 +32,12 @@ public:
     static constexpr float kFirstSlowUpdateSeconds = 0.04f;
     static constexpr float kPortraitShootScale = 1.3f;
     static constexpr engine::Vector2 kPortraitShootPosition{-450, 440};
-    static constexpr int kWeaponIconSize = 64;
 
     struct Statics {
         bool resetMobileButtonPositionsDueToNewVersion = false;
     };
     static bool& resetMobileButtonPositionsDueToNewVersion() {
-        return engine::World::Require().Statics<Statics>().resetMobileButtonPositionsDueToNewVersion;
+        return engine::World::CurrentStatics<Statics>().resetMobileButtonPositionsDueToNewVersion;
     }
 
     float Horizontal = 0;

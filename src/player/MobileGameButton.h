@@ -33,7 +33,7 @@ public:
     struct Statics {
         bool isEditMode = false; // layout editing; never switched on
     };
-    static bool& isEditMode() { return engine::World::Require().Statics<Statics>().isEditMode; }
+    static bool& isEditMode() { return engine::World::CurrentStatics<Statics>().isEditMode; }
 
     bool getKeyDown = false;
     bool getKeyUp = false;

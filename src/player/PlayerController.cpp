@@ -88,13 +88,14 @@ std::optional<int> MolotovZoneId(const std::string& name) {
 } // namespace
 
 void PlayerController::RegisterShooter(Shooter& s) {
-    auto& list = S().shooters;
+    auto& list = engine::World::CurrentStatics<Statics>().shooters;
     std::erase_if(list, [](const engine::Ref<Shooter>& r) { return !r; });
     if (std::find(list.begin(), list.end(), &s) == list.end()) list.emplace_back(s);
 }
 
 void PlayerController::UnregisterShooter(Shooter& s) {
-    std::erase_if(S().shooters, [&s](const engine::Ref<Shooter>& r) { return !r || r.get() == &s; });
+    std::erase_if(engine::World::CurrentStatics<Statics>().shooters,
+                  [&s](const engine::Ref<Shooter>& r) { return !r || r.get() == &s; });
 }
 
 void PlayerController::Awake() {
@@ -709,16 +710,6 @@ void PlayerController::ResetJumps() {
     doubleJumped = false;
 }
 
-void PlayerController::SetSpeedMultis(float ground, float air) {
-    groundLimit = initialGroundLimit * ground;
-    airLimit = initialAirLimit * air;
-}
-
-void PlayerController::ResetParams() {
-    airAcceleration = initialAirAcceleration;
-    airLimit = initialAirLimit;
-}
-
 void PlayerController::SlowUpdate() {
     float renderScale = Prefs().GetFloat("renderScaleWeb", kDefaultRenderScaleWeb);
     float multi = 1 / renderScale;
@@ -750,8 +741,8 @@ int PlayerController::CurrentGameModeId() const {
 }
 
 float PlayerController::CameraFieldOfView() const {
-    // The engine's cameras carry no field of view yet; the player camera rests
-    // at the stored one.
+    // The engine's cameras carry no field of view; the player camera rests at
+    // the stored one.
     return static_cast<float>(Prefs().GetInt("fov", static_cast<int>(kDefaultFieldOfView)));
 }
 

@@ -70,9 +70,10 @@ public:
         bool aimAssistInAction = false;
         std::vector<engine::Ref<Shooter>> shooters; // every live player's combat controller
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static bool& aimAssistInAction() { return S().aimAssistInAction; }
-    static const std::vector<engine::Ref<Shooter>>& shooters() { return S().shooters; }
+    static bool& aimAssistInAction() { return engine::World::CurrentStatics<Statics>().aimAssistInAction; }
+    static const std::vector<engine::Ref<Shooter>>& shooters() {
+        return engine::World::CurrentStatics<Statics>().shooters;
+    }
     static void RegisterShooter(Shooter& s);
     static void UnregisterShooter(Shooter& s);
 
@@ -165,14 +166,11 @@ public:
 
     void ResetMomentum(bool resetRotation);
     void ResetJumps();
-    void SetSpeedMultis(float ground, float air);
     // Knock-back of the player's own shotgun.
     void ImpactForce(engine::Vector3 v);
     // Entering (vehicle given) or leaving (nullptr) the ATV.
     void SetMyVehicle(ATV* atv);
     void Dash(engine::Vector3 direction);
-    void ResetParams();
-    void ForceQuitMolotov() { insideMolotovZone = kNoMolotovZone; }
     // The device settings changed.
     void OnSettingsChanged();
 

@@ -35,19 +35,6 @@ namespace {
 
 using engine::KeyCode;
 
-// Action indexes into the key bindings.
-constexpr int kFire = 0;
-constexpr int kAim = 1;
-constexpr int kJump = 2;
-constexpr int kReload = 3;
-constexpr int kSlot1 = 4;
-constexpr int kSlot2 = 5;
-constexpr int kSlot3 = 6;
-constexpr int kInspect = 7;
-constexpr int kCrouch = 8;
-constexpr int kDance = 10;
-constexpr int kSlot4 = 12;
-
 constexpr int kRightMouseButton = 1;
 constexpr float kTriggerThreshold = 0.25f;
 constexpr float kFireGuardAfterResume = 0.5f;
@@ -88,8 +75,8 @@ bool BuyMenuOpen() {
 bool BombMode() { return SearchAndDestroyManager::Instance() != nullptr; }
 bool RoyaleMode() { return BattleRoyaleManager::Instance() != nullptr; }
 
-// The skydive work records the landing on the movement controller; until it
-// does, a running battle royale counts as not landed yet.
+// No landing is recorded on the movement controller, so a running battle
+// royale always counts as not landed.
 float LandedBrTime() { return std::numeric_limits<float>::max(); }
 bool LandedBr() { return Now() >= LandedBrTime(); }
 
@@ -157,77 +144,77 @@ bool PlayerInput::Shooting(bool& shootDown, bool& shootUp) const {
         shootUp = ButtonUp(button);
         return ButtonHeld(button);
     }
-    shootDown = KeyDown(kFire) || rtDown;
-    shootUp = KeyUp(kFire);
-    return KeyHeld(kFire) || rtCurrent;
+    shootDown = KeyDown(KeybindManager::kFire) || rtDown;
+    shootUp = KeyUp(KeybindManager::kFire);
+    return KeyHeld(KeybindManager::kFire) || rtCurrent;
 }
 
 bool PlayerInput::Aiming() const {
     if ((shooter && shooter->currentATV) || editingInventory() || Blocked() || isMobile) return false;
     if (BombMode()) return aimToggleOn;
-    return KeyHeld(kAim) || In().GetMouseButton(kRightMouseButton) || ltCurrent;
+    return KeyHeld(KeybindManager::kAim) || In().GetMouseButton(kRightMouseButton) || ltCurrent;
 }
 
 bool PlayerInput::JumpDown() const {
     if (disableMovement() || Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->jumpButton);
-    return KeyDown(kJump) || In().GetButtonDown("Jump");
+    return KeyDown(KeybindManager::kJump) || In().GetButtonDown("Jump");
 }
 
 bool PlayerInput::JumpUp() const {
     if (Blocked()) return true;
     if (isMobile) return currentMobileControls && ButtonUp(currentMobileControls->jumpButton);
-    return KeyUp(kJump) || In().GetButtonUp("Jump");
+    return KeyUp(KeybindManager::kJump) || In().GetButtonUp("Jump");
 }
 
 bool PlayerInput::FirstWeaponDown() const {
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->weapon1Button);
-    return KeyDown(kSlot1);
+    return KeyDown(KeybindManager::kSlot1);
 }
 
 bool PlayerInput::SecondWeaponDown() const {
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->weapon2Button);
-    return KeyDown(kSlot2);
+    return KeyDown(KeybindManager::kSlot2);
 }
 
 bool PlayerInput::ThirdWeaponDown() const {
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->weapon3Button);
-    return KeyDown(kSlot3);
+    return KeyDown(KeybindManager::kSlot3);
 }
 
 bool PlayerInput::ForthWeaponDown() const {
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->weapon4Button);
-    return KeyDown(kSlot4);
+    return KeyDown(KeybindManager::kSlot4);
 }
 
 bool PlayerInput::Reload() const {
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->reloadButton);
-    return KeyDown(kReload) || In().GetButtonDown("X");
+    return KeyDown(KeybindManager::kReload) || In().GetButtonDown("X");
 }
 
 bool PlayerInput::Dance() const {
     if (BattleRoyaleManager::GameIsRunning() && Now() < LandedBrTime() + kDanceGuardAfterLanding) return false;
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->danceButton);
-    return KeyDown(kDance) || In().GetButtonDown("B");
+    return KeyDown(KeybindManager::kDance) || In().GetButtonDown("B");
 }
 
 bool PlayerInput::Inspect() const {
     if (BattleRoyaleManager::GameIsRunning() && !LandedBr()) return false;
     if (Blocked() || Aiming()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->reloadButton);
-    return KeyDown(kInspect) || KeyDown(kReload) || In().GetButtonDown("X");
+    return KeyDown(KeybindManager::kInspect) || KeyDown(KeybindManager::kReload) || In().GetButtonDown("X");
 }
 
 bool PlayerInput::Crouch() const {
     if (Now() - enabledTime < kCrouchGuardAfterEnable || Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonHeld(currentMobileControls->crouchButton);
-    return KeyHeld(kCrouch);
+    return KeyHeld(KeybindManager::kCrouch);
 }
 
 bool PlayerInput::MobilePausedDown() const {
@@ -305,7 +292,8 @@ void PlayerInput::OnClassChangedExternally() { OnInventoryChanged(); }
 void PlayerInput::RefreshWeaponKeyTxts() {
     const bool gunGame = IsGunGame();
     const auto& keys = KeybindManager::currentKeys();
-    const KeyCode slotKeys[] = {keys[kSlot1], keys[kSlot2], keys[kSlot3]};
+    const KeyCode slotKeys[] = {keys[KeybindManager::kSlot1], keys[KeybindManager::kSlot2],
+                                keys[KeybindManager::kSlot3]};
     for (int i = 0; i < 3 && i < static_cast<int>(weaponKeyTxts.size()); ++i) {
         if (!weaponKeyTxts[i]) continue;
         // Gun game has one weapon at a time: the labels show the ladder's rung instead.
@@ -510,7 +498,8 @@ void PlayerInput::UpdateModeKeys() {
             if (obj) obj->SetActive(alt);
         return;
     }
-    if (BombMode() && (KeyDown(kAim) || input.GetMouseButtonDown(kRightMouseButton))) aimToggleOn = !aimToggleOn;
+    if (BombMode() && (KeyDown(KeybindManager::kAim) || input.GetMouseButtonDown(kRightMouseButton)))
+        aimToggleOn = !aimToggleOn;
 }
 
 } // namespace zarn

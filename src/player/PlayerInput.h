@@ -35,8 +35,6 @@ class Shooter;
 */
 class PlayerInput : public engine::MonoBehaviour {
 public:
-    static constexpr float PC_SENS_MUTLI = 1.162f;
-    static constexpr float MOBILE_WEB_SENS_MUTLI = 0.45f;
     static constexpr float MOBILE_SENS_MUTLI = 0.35f;
     static constexpr const char* kMobileControlsTemplate = "MobileControls";
 
@@ -50,13 +48,14 @@ public:
         bool disableShooting = false;
         bool editingInventory = false;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static float& mouseFlick() { return S().mouseFlick; }
-    static float& firstTimeShowedWASDTutorial() { return S().firstTimeShowedWASDTutorial; }
-    static bool& isChatFocused() { return S().isChatFocused; }
-    static bool& disableMovement() { return S().disableMovement; }
-    static bool& disableShooting() { return S().disableShooting; }
-    static bool& editingInventory() { return S().editingInventory; }
+    static float& mouseFlick() { return engine::World::CurrentStatics<Statics>().mouseFlick; }
+    static float& firstTimeShowedWASDTutorial() {
+        return engine::World::CurrentStatics<Statics>().firstTimeShowedWASDTutorial;
+    }
+    static bool& isChatFocused() { return engine::World::CurrentStatics<Statics>().isChatFocused; }
+    static bool& disableMovement() { return engine::World::CurrentStatics<Statics>().disableMovement; }
+    static bool& disableShooting() { return engine::World::CurrentStatics<Statics>().disableShooting; }
+    static bool& editingInventory() { return engine::World::CurrentStatics<Statics>().editingInventory; }
 
     // Owned by this client. Stands in for the network view's ownership until
     // networking exists; set before the object wakes.

@@ -32,12 +32,11 @@ public:
         engine::Ref<QualityManager> instance;
         int currentQualityIndex = defaultQuality;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static QualityManager* instance() { return S().instance.get(); }
-    static int& CurrentQualityIndex() { return S().currentQualityIndex; }
+    static QualityManager* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
+    static int& CurrentQualityIndex() { return engine::World::CurrentStatics<Statics>().currentQualityIndex; }
 
     void Start() override {
-        S().instance = this;
+        engine::World::CurrentStatics<Statics>().instance = this;
         CurrentQualityIndex() = engine::PlayerPrefs::Current().GetInt("quality", defaultQuality);
         SetQuality(false, kCurrentIndex);
         RefreshUI(kCurrentIndex);

@@ -60,7 +60,6 @@ public:
     float hudScale = 1;
     float sniperScopeScale = 1;
     std::string sniperScopeLink;
-    bool smokeFistsPlaying = true;
 
     void Awake() override;
     void Start() override;
@@ -71,7 +70,6 @@ public:
     void SniperScope(const std::string& imageUrl);
     void Land();
     void SetGfxSmoothPosition(bool enable);
-    void StopSmokeFists() { smokeFistsPlaying = false; }
     void KillSmokeFists();
 
 private:

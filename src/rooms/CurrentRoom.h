@@ -15,7 +15,7 @@ public:
     static std::string Name() { return InRoom() ? Client().CurrentRoom()->Name() : std::string(); }
     static bool CurrentRoomIsParty() { return NetworkManager::CurrentRoomIsParty(); }
 
-    // Teams come with the team work.
+    // Leaves nothing: a team is a player property of the room and goes with it.
     static void LeaveTeam() {}
     static void LeaveRoom() { Client().LeaveRoom(); }
 

@@ -60,15 +60,6 @@ void JoinNow(NetworkManager& net, const std::string& name) {
     else net.OnDisconnectedSimulate(false, Server::MasterServer);
 }
 
-GameType Edition() {
-    SdkManager* sdk = SdkManager::Instance();
-    return sdk ? sdk->gameType : GameType::Zarn;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return !part.empty() && text.find(part) != std::string::npos;
-}
-
 // In a party room, only its leader decides where the party plays.
 bool InPartyNotLeading() {
     return NetworkManager::CurrentRoomIsParty() &&
@@ -97,7 +88,7 @@ void PrepareMap(int buildIndex, StreamingAssetsLoader::OnMapReady ready) {
 
 // ---- Panel ----
 
-void HostPanel::Awake() { S().instance = this; }
+void HostPanel::Awake() { engine::World::CurrentStatics<Statics>().instance = this; }
 
 bool HostPanel::IsOpen() {
     HostPanel* panel = instance();
@@ -115,7 +106,7 @@ std::vector<GameModePtr> HostPanel::GetAvailableGameModes() const {
         GameModePtr mode = net->GetGameMode(id);
         return mode ? std::vector<GameModePtr>{mode} : std::vector<GameModePtr>{};
     };
-    switch (Edition()) {
+    switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return only(GameMode::BOMB_DEFUSE_ID);
     case GameType::ZarnZone: return only(GameMode::BATTLE_ROYALE_ID);
     case GameType::Zarn: break;
@@ -125,11 +116,13 @@ std::vector<GameModePtr> HostPanel::GetAvailableGameModes() const {
 
 std::string HostPanel::InviteLink(const std::string& roomName) const {
     const std::string& address = engine::Application::Current().absoluteURL;
-    const GameType edition = Edition();
-    const std::string& site = Contains(address, cloudGamingDomain) ? cloudGamingUrl
-                              : edition == GameType::VozaDaruzi    ? strikeSiteUrl
-                              : edition == GameType::ZarnZone      ? zoneSiteUrl
-                                                                   : mainSiteUrl;
+    const GameType edition = SdkManager::CurrentGameType();
+    // An empty portal domain names no page.
+    const bool onPortal = !cloudGamingDomain.empty() && TextHelpers::Contains(address, cloudGamingDomain);
+    const std::string& site = onPortal                          ? cloudGamingUrl
+                              : edition == GameType::VozaDaruzi ? strikeSiteUrl
+                              : edition == GameType::ZarnZone   ? zoneSiteUrl
+                                                                : mainSiteUrl;
     return site + "#" + roomName;
 }
 
@@ -148,7 +141,7 @@ void HostPanel::Init(bool showJoinOptionOnly) {
     const std::string upper = TextHelpers::ToUpper(RoomNameText());
     if (linkIfStatic) linkIfStatic->SetText(InviteLink(upper));
     if (roomNameIfStatic) roomNameIfStatic->SetText(upper);
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     if (edition == GameType::VozaDaruzi) KeepGameMode(GameMode::BOMB_DEFUSE_ID);
     if (edition == GameType::ZarnZone) KeepGameMode(GameMode::BATTLE_ROYALE_ID);
     // Through 1 so that the caption and the mode's settings are refreshed even at 0.
@@ -314,7 +307,7 @@ void HostPanel::JoinButtonPressed(const engine::InputField& field) {
     std::string text = TextHelpers::ToLower(field.text());
     // A pasted invite link is reduced to its room name before it is judged, so
     // that "https://zarn.io/#ABCDE1/" joins abcde1.
-    if (Contains(text, "#") && Contains(text, "http")) {
+    if (TextHelpers::Contains(text, "#") && TextHelpers::Contains(text, "http")) {
         text = text.substr(text.find('#') + 1);
         std::erase(text, '/');
     }
@@ -340,7 +333,7 @@ void HostPanel::JoinButtonPressed(const engine::InputField& field) {
 }
 
 void HostPanel::JoinCustomRoom(const std::string& roomNameToJoin) {
-    S().requestedRoomName = roomNameToJoin;
+    engine::World::CurrentStatics<Statics>().requestedRoomName = roomNameToJoin;
     if (TextHelpers::IsBlank(roomNameToJoin)) return Refuse("Please enter a name!");
     const char last = roomNameToJoin.back();
     if (!std::isdigit(static_cast<unsigned char>(last))) return Refuse("Invalid Room Name!");
@@ -368,7 +361,7 @@ void HostPanel::JoinCustomRoom(const std::string& roomNameToJoin) {
         }
         SetLoading(connecting, true, [connecting] {
             UpdateLoading(connecting, 50);
-            Statics& s = S();
+            Statics& s = engine::World::CurrentStatics<Statics>();
             if (s.connectedToMasterId == 0)
                 s.connectedToMasterId = NetworkManager::OnConnectedToMasterServer().Add(
                     [](std::string regionToken) { OnConnectedToMasterServer(regionToken); });
@@ -392,7 +385,7 @@ void HostPanel::JoinCustomRoom(const std::string& roomNameToJoin) {
 }
 
 void HostPanel::OnConnectedToMasterServer(const std::string& regionToken) {
-    Statics& s = S();
+    Statics& s = engine::World::CurrentStatics<Statics>();
     NetworkManager::OnConnectedToMasterServer().Remove(s.connectedToMasterId);
     s.connectedToMasterId = 0;
     DebugNew::Log("HostPanel.OnConnectedToMasterServer:" + regionToken + ", joining " +

@@ -36,8 +36,7 @@ public:
         int connectedToMasterId = 0; // the pending continuation after a region switch
         std::string requestedRoomName; // the last name asked for
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
-    static HostPanel* instance() { return S().instance.get(); }
+    static HostPanel* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
     // Authored parts.
     engine::Ref<engine::GameObject> joinPanel;

@@ -46,8 +46,7 @@ template <class List> bool InRange(const List& list, int index) {
 
 // The bomb mode and the battle royale show their own weapon in every hand.
 int ModeWeapon(int weaponIndex) {
-    const SdkManager* sdk = SdkManager::Instance();
-    const GameType edition = sdk ? sdk->gameType : GameType::Zarn;
+    const GameType edition = SdkManager::CurrentGameType();
     if (SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi) return LobbyPlayer::BOMB_MODE_WEAPON;
     if (BattleRoyaleManager::Instance() || edition == GameType::ZarnZone) return LobbyPlayer::BATTLE_ROYALE_WEAPON;
     return weaponIndex;
@@ -75,7 +74,7 @@ void LobbyPlayer::Start() {
 
 void LobbyPlayer::Update() {
     if (!isMainMenuCharacter || IsDancing()) return;
-    if (!engine::Input::Current().GetKeyDown(KeybindManager::currentKeys()[DANCE_KEY])) return;
+    if (!engine::Input::Current().GetKeyDown(KeybindManager::currentKeys()[KeybindManager::kDance])) return;
     UIManager* menu = UIManager::TryGetInstance();
     if (!menu || !menu->LobbyPlayerCanDance()) return;
     engine::GameObject* selected = engine::EventSystem::Current().currentSelectedGameObject();

@@ -35,7 +35,6 @@ public:
     static constexpr int STORED_SKIN = -1; // a weapon skin of -1: the stored choice for that weapon
     static constexpr int BOMB_MODE_WEAPON = 20;
     static constexpr int BATTLE_ROYALE_WEAPON = 2;
-    static constexpr int DANCE_KEY = 10; // index among the key bindings
     static constexpr float DANCE_GUARD_SECONDS = 1;
     static constexpr float DANCE_VOLUME_SCALE = 0.4f;
     static constexpr int DANCE_LAYER = 2;

@@ -82,11 +82,6 @@ bool IsTeamMode(const GameModePtr& mode) { return mode && mode->_teamSize > 0; }
 
 void HideAllBanners() { SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden); }
 
-GameType Edition() {
-    SdkManager* sdk = SdkManager::Instance();
-    return sdk ? sdk->gameType : GameType::Zarn;
-}
-
 } // namespace
 
 // ---- Statics ----
@@ -106,7 +101,7 @@ double MapInfo::Now() const { return RealtimeClient::Of(world()).Time(); }
 // ---- Lifecycle ----
 
 void MapInfo::Awake() {
-    S().instance = this;
+    engine::World::CurrentStatics<Statics>().instance = this;
     // Asks the instance, so the characters are dressed only while a match controller lives.
     WeaponCarrier::skinHooks().matchCharacters = [](int skin, int hat) {
         if (!instance()) return;
@@ -114,8 +109,8 @@ void MapInfo::Awake() {
             character->RefreshSkin(skin, hat);
     };
     GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
-    isVozaDaruzi() = SdkManager::Instance() &&
-                     (Edition() == GameType::VozaDaruzi || (mode && mode->id == GameMode::BOMB_DEFUSE_ID));
+    isVozaDaruzi() = SdkManager::Instance() && (SdkManager::CurrentGameType() == GameType::VozaDaruzi ||
+                                                (mode && mode->id == GameMode::BOMB_DEFUSE_ID));
 }
 
 void MapInfo::OnEnable() {
@@ -215,7 +210,7 @@ void MapInfo::ShowRoomName() {
     const std::string name = TextHelpers::ToUpper(RealtimeClient::Of(world()).CurrentRoom()->Name());
     if (roomNameStaticIF) roomNameStaticIF->SetTextWithoutNotify(name);
     if (!roomLinkStaticIF) return;
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     const std::string& site = SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi ? strikeSiteUrl
                               : edition == GameType::ZarnZone                                    ? zoneSiteUrl
                                                                                                  : mainSiteUrl;
@@ -319,7 +314,7 @@ bool MapInfo::SettleMatchClock(const Hashtable& room) {
 Value MapInfo::NextMatchChoices() {
     const NetworkManager* network = NetworkManager::instance();
     const GameModePtr current = NetworkManager::currentGameMode();
-    const GameType edition = Edition();
+    const GameType edition = SdkManager::CurrentGameType();
     std::optional<int> forced;
     if (SearchAndDestroyManager::Instance() || edition == GameType::VozaDaruzi) forced = GameMode::BOMB_DEFUSE_ID;
     else if (edition == GameType::ZarnZone) forced = GameMode::BATTLE_ROYALE_ID;
@@ -480,9 +475,6 @@ void MapInfo::SetHUD(float given) {
         if (scaler) scaler->referenceResolution = {1920 * given, 1080 * given};
 }
 
-// The respawn at the checkpoint follows once the combat controller can respawn in parkour.
-void MapInfo::SetCustomSpawnIndex(int index) { customSpawnIndex = index - 1; }
-
 void MapInfo::SpawnChicken(int i) {
     if (BattleRoyaleManager::Instance() || chickenPrefab.empty()) return;
     const ChickenLine& line = chickenLines.at(static_cast<std::size_t>(i));
@@ -490,17 +482,7 @@ void MapInfo::SpawnChicken(int i) {
     PlaceChicken(line, world().random().Range(0, static_cast<int>(line.movePoints.size())));
 }
 
-engine::Routine MapInfo::SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime) {
-    if (line.movePoints.empty()) co_return;
-    co_await engine::WaitForSecondsRealtime{afterTime};
-    int index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
-    // Never where the last chicken of the line died; a one-point line has no other place.
-    while (index == notOn && line.movePoints.size() > 1)
-        index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
-    PlaceChicken(line, index);
-}
-
-// Chickens come from their template at a line's point; their walk and looks are the chickens' own work.
+// Chickens come from their template at a line's point; the match places them and does no more.
 void MapInfo::PlaceChicken(const ChickenLine& line, int index) {
     engine::TemplateRegistry::Current().Instantiate(chickenPrefab, line.movePoints[static_cast<std::size_t>(index)],
                                                     engine::Quaternion::identity());
@@ -860,12 +842,6 @@ void MapInfo::DestroyDeathCameras() {
     for (auto* camera : w.FindObjectsOfType<DeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<BattleRoyaleDeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<VozadaruziDeadCamera>(true)) w.Destroy(camera->gameObject());
-}
-
-void MapInfo::VozadaruziEndGame() {
-    if (engine::GameObject* notification = world().Find("VozadaruziNotificationCanvas", true))
-        notification->SetActive(false);
-    OnGameEnded(0);
 }
 
 void MapInfo::LeaveGameBtnPressed() {

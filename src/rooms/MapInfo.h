@@ -91,7 +91,7 @@ public:
     static constexpr int NO_CUSTOM_SPAWN = -1;
 
     // ---- Per-client statics ----
-    static MapInfo* instance() { return S().instance.get(); }
+    static MapInfo* instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
     static bool TryGetInstance(MapInfo*& out) {
         out = instance();
         return out != nullptr;
@@ -99,12 +99,14 @@ public:
     // Raised once during start-up, right after the spawn hand-over; true when the mode has no teams.
     static engine::Event<bool>& OnGameSceneLoad() { return StreamingAssetsLoader::GameSceneLoaded(); }
     // A bomb-defuse match: the strike edition or mode 8; set when the controller wakes.
-    static bool& isVozaDaruzi() { return S().isVozaDaruzi; }
-    static bool& parkourGameFinished() { return S().parkourGameFinished; }
+    static bool& isVozaDaruzi() { return engine::World::CurrentStatics<Statics>().isVozaDaruzi; }
+    static bool& parkourGameFinished() { return engine::World::CurrentStatics<Statics>().parkourGameFinished; }
     // The menu window to open back in the menu scene; the menu clears it after use.
-    static std::string& lobbyRequestWindow() { return S().lobbyRequestWindow; }
+    static std::string& lobbyRequestWindow() { return engine::World::CurrentStatics<Statics>().lobbyRequestWindow; }
     // The team look of the current match; none outside team matches.
-    static std::optional<TeamSelectDesign>& currentTeamDesign() { return S().currentTeamDesign; }
+    static std::optional<TeamSelectDesign>& currentTeamDesign() {
+        return engine::World::CurrentStatics<Statics>().currentTeamDesign;
+    }
 
     static bool IsParkour();
     bool IsGunGame() const;
@@ -181,9 +183,7 @@ public:
     void OnRoomPropertiesUpdate(const services::realtime::Hashtable& propertiesThatChanged);
 
     void SetHUD(float given);
-    void SetCustomSpawnIndex(int index);
     void SpawnChicken(int i);
-    engine::Routine SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime);
 
     // ---- Helpers shared with the mode panels ----
     static std::string ToTimer(double time, bool showMillisecondsToo);
@@ -222,7 +222,6 @@ public:
     // Ends the match once: results panel, slow motion, victory or defeat banner;
     // the argument is only logged.
     void OnGameEnded(int timerInSeconds);
-    void VozadaruziEndGame();
     // The end's slow motion is over: the local player leaves the fight (battle royale leaves the match).
     void OnUIGameEndedAnimationFinished();
     // Back to the menu scene; a playtest goes back to the editor instead.
@@ -339,7 +338,6 @@ private:
         std::string lobbyRequestWindow;
         std::optional<TeamSelectDesign> currentTeamDesign;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     // Start-up steps, in order.
     bool StartUpUntilSceneCheck();

@@ -62,9 +62,6 @@ using services::realtime::RoomInfo;
 using services::realtime::RoomOptions;
 using services::realtime::Value;
 
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 int StoredRegion() { return engine::PlayerPrefs::Current().GetInt("region", 0); }
 
 void SetLoadingTransition(const std::string& text, bool isLoading, std::function<void()> then = {},
@@ -218,7 +215,8 @@ void NetworkManager::Start() {
     SettingsPanel::CurrentRenderScaleWeb() = prefs.GetFloat("renderScaleWeb", SettingsPanel::DEFAULT_RENDER_SCALE_WEB);
     const std::string& address = world().application().absoluteURL;
     DebugNew::debugOverrideEnable() = prefs.GetInt("developerOptions", 0) == 1 ||
-                                      Contains(address, AlltimeUIManager::DEV_HOST) || Contains(address, "debug=true");
+                                      TextHelpers::Contains(address, AlltimeUIManager::DEV_HOST) ||
+                                      TextHelpers::Contains(address, "debug=true");
     ReadInviteFromAddress();
     if (UIManager* menu = UIManager::TryGetInstance()) ShowConnectingPanel(*menu, true);
     SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
@@ -282,7 +280,6 @@ void NetworkManager::AutoPlay(bool pokiFirstVisit) {
     }
     CursorController::LockCursor(false);
 }
-
 
 void NetworkManager::OnDisconnected(DisconnectCause cause) {
     DebugNew::Log(std::string("Disconnected. Cause=") + services::realtime::ToString(cause));
@@ -403,16 +400,8 @@ void NetworkManager::OnDisconnectedSimulate(bool forceShowReconnectDialog, Serve
 
 // ---- Maps and modes ----
 
-std::vector<int> NetworkManager::AUTOPLAY_MAPS() {
-    SdkManager* sdk = SdkManager::Instance();
-    if (sdk && sdk->gameType == GameType::VozaDaruzi) return {8};
-    return {1, 2, 3, 5, 6};
-}
-
 int NetworkManager::MOBILE_MAP() {
-    SdkManager* sdk = SdkManager::Instance();
-    if (!sdk) return 3;
-    switch (sdk->gameType) {
+    switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return 8;
     case GameType::ZarnZone: return 10;
     case GameType::Zarn: break;
@@ -562,7 +551,7 @@ std::string NetworkManager::OpenParty(const std::string& inviteUid) {
 void NetworkManager::SendPendingPartyInvite() {
     std::string uid = std::exchange(inviteUidOnPartyJoined(), std::string());
     if (TextHelpers::IsBlank(uid)) return;
-    // The friend list sends the invite itself once it exists; until then it is only logged.
+    // There is no friend list to send the invite: it is only logged.
     DebugNew::Log("Inviting " + uid + " to the party");
 }
 
@@ -690,8 +679,7 @@ std::string NetworkManager::GetSqlLobbyFilter(const Hashtable& expectedPropertie
         for (const GameModePtr& mode : gameModes)
             if (mode->ExcludedFromPubs()) AppendTerm(filter, Term("{0} != {1}", GAME_MODE_KEY, mode->id));
     }
-    SdkManager* sdk = SdkManager::Instance();
-    bool mainEdition = !sdk || sdk->gameType == GameType::Zarn;
+    bool mainEdition = SdkManager::CurrentGameType() == GameType::Zarn;
     if (mainEdition && PlatformDetector::isMobileWeb()) AppendTerm(filter, Term("{0} = {1}", MAP_KEY, MOBILE_WEB_MAIN_MAP));
     return filter;
 }
@@ -872,7 +860,8 @@ void NetworkManager::CreateMatchRoom(const RoomOptions& options, const std::stri
 void NetworkManager::OnCreateRoomFailed(int code, const std::string& message) {
     DebugNew::Log("OnCreateRoomFailed " + std::to_string(code) + ": " + message);
     SetURL("");
-    if (Contains(message, "Client is on GameServer")) OnDisconnectedSimulate(true, ServerConnection::MasterServer);
+    if (TextHelpers::Contains(message, "Client is on GameServer"))
+        OnDisconnectedSimulate(true, ServerConnection::MasterServer);
     SetLoadingTransition("", false, [message] {
         if (HostPanel::IsOpen()) HostPanel::ShowHostFailure(message);
     });
@@ -1179,16 +1168,6 @@ void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
         if (Shooter* mine = player->GetComponent<Shooter>()) mine->gameRunning = false;
         if (PlayerInput* input = player->GetComponent<PlayerInput>()) input->OnGameEnded();
     }
-}
-
-Health* NetworkManager::GetMyPlayerHealth(int& viewId) {
-    viewId = -1;
-    engine::GameObject* player = state().myPlayer.get();
-    Health* health = player ? player->GetComponent<Health>() : nullptr;
-    auto* view = player ? player->GetComponent<services::realtime::NetworkView>() : nullptr;
-    if (!health || !view) return nullptr;
-    viewId = view->ViewID();
-    return health;
 }
 
 void NetworkManager::OnOtherPlayerDied(Shooter* killer, int whoID) {

@@ -71,9 +71,7 @@ public:
     static constexpr int LOBBY_BUILD_INDEX = 0;
     static constexpr int DEFAULT_MAP = 1;
     static constexpr int MOBILE_WEB_MAIN_MAP = 3;
-    static constexpr int BOMB_DEFUSE_FALLBACK_MAP = 3;
     inline static const std::vector<int> ALL_MAPS{1, 2, 3, 4, 5, 6};
-    static std::vector<int> AUTOPLAY_MAPS();
     static int MOBILE_MAP();
 
     // Per-client statics.
@@ -95,7 +93,7 @@ public:
         std::optional<services::realtime::Hashtable> propertiesOnFailedJoinRandom;
         float lastMapChangeTime = 0;
     };
-    static State& state() { return engine::World::Require().Statics<State>(); }
+    static State& state() { return engine::World::CurrentStatics<State>(); }
 
     static NetworkManager* instance() { return state().instance.get(); }
     static engine::Event<std::string>& OnConnectedToMasterServer() { return state().OnConnectedToMasterServer; }
@@ -212,8 +210,6 @@ public:
     // The match scene has started: the room's messages flow again and, outside team modes, the player spawns.
     void OnGameSceneLoad(bool canSpawnPlayer);
     void OnGameEnded(bool willKillPlayer, int& teamIndex);
-    // The local player's health and its view id; null and -1 without them.
-    static Health* GetMyPlayerHealth(int& viewId);
     void OnOtherPlayerDied(Shooter* killer, int whoID);
     void OnGameplayWeaponClassChanged(int newClass);
 
@@ -258,14 +254,13 @@ private:
     // Engine instance id of a spawn point -> network time of its last use.
     std::unordered_map<int, double> spawnPointUsageTimes;
 
-    // Seams of later work.
-    // The invite waiting for the party to be joined.
+    // The invite waiting for the party to be joined; it is only logged, there being no friend list to send it.
     void SendPendingPartyInvite();
     // The room named in the page address's fragment or query, as a pending join by name.
     void ReadInviteFromAddress();
     // A party member's arrival or departure, told and shown on the party cards.
     void OnPartyMembershipChanged(const services::realtime::Player& player, const std::string& what);
-    // The match scene's default camera.
+    // Switches nothing: a disconnect leaves the match scene's default camera as it is.
     void SwitchDefaultCameraOn() {}
 };
 

@@ -62,7 +62,7 @@ public:
     // The owner scored a kill: one more point for its team.
     void OnKilledOther();
     void SetIsBeingSpectated(bool x);
-    // The minimap tracker comes with the bomb rounds' map.
+    // Attaches nothing: the bomb rounds' map has no minimap.
     void TryAttachMapTracker() {}
 
     void Start() override;

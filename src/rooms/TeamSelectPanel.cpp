@@ -84,7 +84,7 @@ void BuildPanel(GameObject& root) {
 } // namespace
 
 bool TeamSelectPanel::TryGet(TeamSelectPanel*& t) {
-    t = S().instance.get();
+    t = engine::World::CurrentStatics<Statics>().instance.get();
     return t && t->gameObject().activeSelf();
 }
 
@@ -120,7 +120,7 @@ void TeamSelectPanel::Init(ChosenTeam onChosen, const std::string& errorMessage)
     autoPick = StartCoroutine(IenuAfterRealSeconds(static_cast<float>(secondsLeft), [this] { AutoSelect(); }));
     hintTurn = StartCoroutine(IenuAfterRealSeconds(HINT_DELAY, [this] { TurnHintToSmallerTeam(); }));
     listRefresh = StartCoroutine(IenuRefreshLists());
-    S().instance = this;
+    engine::World::CurrentStatics<Statics>().instance = this;
     SetBanners();
 }
 

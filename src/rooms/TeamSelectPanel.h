@@ -62,14 +62,11 @@ public:
     // Bound to the two team buttons ("t" and "ct"); also the auto-pick's.
     void ChooseTeam(const std::string& teamName);
     void OnSecondPassed();
-    // Seconds the countdown shows now.
-    int SecondsLeft() const { return secondsLeft; }
 
 private:
     struct Statics {
         engine::Ref<TeamSelectPanel> instance;
     };
-    static Statics& S() { return engine::World::Require().Statics<Statics>(); }
 
     void ApplyLook(const TeamSelectDesign& design);
     void AutoSelect();

@@ -45,7 +45,6 @@ struct OverlayStatics {
     bool dialogsEnabled = true;
     std::map<std::string, std::shared_ptr<engine::Texture2D>> servedPictures;
 };
-OverlayStatics& S() { return engine::World::Require().Statics<OverlayStatics>(); }
 
 constexpr std::array<const char*, AlltimeUIManager::SCENE_COUNT> kSceneNames = {
     "Lobby",      "Havana",    "Snowstorm",   "New Town", "Zarn House", "Ghost Town", "Hollin HQ", "Surf",
@@ -57,7 +56,6 @@ std::string Without(std::string s, char removed) {
     return s;
 }
 
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // Version parts as numbers, after lower-casing and dropping every "v" and blank;
 // nullopt when a part is not a whole number.
@@ -113,12 +111,12 @@ void RequestNewVersion() { services::host::HostPage::Current().Call("requestNewV
 
 } // namespace
 
-AlltimeUIManager::FeatureHooks& AlltimeUIManager::featureHooks() { return S().featureHooks; }
-AlltimeUIManager* AlltimeUIManager::instance() { return S().instance.get(); }
-bool& AlltimeUIManager::ppvEnabled() { return S().ppvEnabled; }
-bool& AlltimeUIManager::dialogsEnabled() { return S().dialogsEnabled; }
+AlltimeUIManager::FeatureHooks& AlltimeUIManager::featureHooks() { return engine::World::CurrentStatics<OverlayStatics>().featureHooks; }
+AlltimeUIManager* AlltimeUIManager::instance() { return engine::World::CurrentStatics<OverlayStatics>().instance.get(); }
+bool& AlltimeUIManager::ppvEnabled() { return engine::World::CurrentStatics<OverlayStatics>().ppvEnabled; }
+bool& AlltimeUIManager::dialogsEnabled() { return engine::World::CurrentStatics<OverlayStatics>().dialogsEnabled; }
 std::map<std::string, std::shared_ptr<engine::Texture2D>>& AlltimeUIManager::servedPictures() {
-    return S().servedPictures;
+    return engine::World::CurrentStatics<OverlayStatics>().servedPictures;
 }
 
 void AlltimeUIManager::RegisterConsoleCommands(services::console::Console& console) {
@@ -129,7 +127,7 @@ void AlltimeUIManager::RegisterConsoleCommands(services::console::Console& conso
 // ---- Start-up and timers ----
 
 void AlltimeUIManager::Awake() {
-    if (!S().instance) S().instance = this;
+    if (!engine::World::CurrentStatics<OverlayStatics>().instance) engine::World::CurrentStatics<OverlayStatics>().instance = this;
 }
 
 void AlltimeUIManager::Update() { PasteShortcut(); }
@@ -150,7 +148,7 @@ void AlltimeUIManager::PasteShortcut() {
 }
 
 void AlltimeUIManager::Start() {
-    if (!S().instance) S().instance = this;
+    if (!engine::World::CurrentStatics<OverlayStatics>().instance) engine::World::CurrentStatics<OverlayStatics>().instance = this;
     InvokeRepeating("SuperSlowUpdate", SUPER_SLOW_UPDATE_RATE, SUPER_SLOW_UPDATE_RATE, [this] { SuperSlowUpdate(); });
     InvokeRepeating("SlowUpdate", 1, 1, [this] { SlowUpdate(); });
     services::host::HostPage::Current().Call("checkVersion", {Without(engine::Application::Current().version, 'v')});
@@ -547,7 +545,7 @@ bool AlltimeUIManager::OnHostMessage(const std::string& method, const std::strin
 
 void AlltimeUIManager::OnNewVersionDetected(const std::string& newVersion) {
     const std::string& url = engine::Application::Current().absoluteURL;
-    if (Contains(url, "localhost") || Contains(url, DEV_HOST) || Contains(url, "skip-version-check")) {
+    if (TextHelpers::Contains(url, "localhost") || TextHelpers::Contains(url, DEV_HOST) || TextHelpers::Contains(url, "skip-version-check")) {
         ShowErrorNotification("v" + newVersion + " available (not-forcing [dev])", false);
         return;
     }

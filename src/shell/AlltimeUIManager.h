@@ -158,8 +158,8 @@ public:
     static std::string LimitStringCharacters(const std::string& inputString, int characterLimit);
     static void DownloadAndSetImage(const std::string& url, const std::vector<engine::Ref<engine::RawImage>>& rawImgs);
     void InstanceDownloadAndSetImage(const std::string& url, const std::vector<engine::Ref<engine::RawImage>>& rawImgs);
-    // The pictures this client can fetch, by address. Remote pictures do not load
-    // yet; any other address fails as a broken download would.
+    // The pictures this client can fetch, by address. Remote pictures do not
+    // load: any other address fails as a broken download would.
     static std::map<std::string, std::shared_ptr<engine::Texture2D>>& servedPictures();
     // Console command "postProcessing".
     static void postProcessing(bool enable) { ppvEnabled() = enable; }

@@ -11,13 +11,12 @@ namespace {
 struct AudioManagerStatics {
     engine::Ref<AudioManager> instance;
 };
-AudioManagerStatics& S() { return engine::World::Require().Statics<AudioManagerStatics>(); }
 } // namespace
 
-AudioManager* AudioManager::instance() { return S().instance.get(); }
+AudioManager* AudioManager::instance() { return engine::World::CurrentStatics<AudioManagerStatics>().instance.get(); }
 
 void AudioManager::Start() {
-    S().instance = this;
+    engine::World::CurrentStatics<AudioManagerStatics>().instance = this;
     StartCoroutine(IenuLoadSounds());
 }
 

@@ -8,17 +8,19 @@ namespace {
 struct PreloadStatics {
     engine::Ref<AudioToIncludeInBuildFixWorkaround> instance;
 };
-PreloadStatics& S() { return engine::World::Require().Statics<PreloadStatics>(); }
 } // namespace
 
-AudioToIncludeInBuildFixWorkaround* AudioToIncludeInBuildFixWorkaround::instance() { return S().instance.get(); }
+AudioToIncludeInBuildFixWorkaround* AudioToIncludeInBuildFixWorkaround::instance() {
+    return engine::World::CurrentStatics<PreloadStatics>().instance.get();
+}
 
 void AudioToIncludeInBuildFixWorkaround::Awake() { Claim(); }
 
 void AudioToIncludeInBuildFixWorkaround::Start() { Claim(); }
 
 void AudioToIncludeInBuildFixWorkaround::Claim() {
-    if (!S().instance) S().instance = this;
+    auto& s = engine::World::CurrentStatics<PreloadStatics>();
+    if (!s.instance) s.instance = this;
 }
 
 } // namespace zarn

@@ -18,7 +18,7 @@ public:
     using ClipboardCallback = std::function<void(const std::string&)>;
 
     // The pending clipboard reader of this client; empty when nobody waits.
-    static ClipboardCallback& currentCallback() { return engine::World::Require().Statics<Pending>().callback; }
+    static ClipboardCallback& currentCallback() { return engine::World::CurrentStatics<Pending>().callback; }
 
     // Reads the system clipboard for `callback`.
     static void GetClipboard(ClipboardCallback callback) {

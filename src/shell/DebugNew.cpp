@@ -14,7 +14,7 @@ struct DebugNewStatics {
 };
 } // namespace
 
-bool& DebugNew::debugOverrideEnable() { return engine::World::Require().Statics<DebugNewStatics>().debugOverrideEnable; }
+bool& DebugNew::debugOverrideEnable() { return engine::World::CurrentStatics<DebugNewStatics>().debugOverrideEnable; }
 
 void DebugNew::RegisterConsoleCommands(services::console::Console& console) {
     console.AddField(

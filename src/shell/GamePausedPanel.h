@@ -4,10 +4,7 @@
 
 namespace zarn {
 
-// The pause screen; its author binds Deactivate to the resume control.
-class GamePausedPanel : public engine::MonoBehaviour {
-public:
-    void Deactivate();
-};
+// Marks the pause screen of a match; the match shows it and closes it.
+class GamePausedPanel : public engine::MonoBehaviour {};
 
 } // namespace zarn

@@ -21,7 +21,7 @@ public:
         int rewardAmount;
         int daysAlive;
     };
-    static std::vector<Message>& added() { return engine::World::Require().Statics<std::vector<Message>>(); }
+    static std::vector<Message>& added() { return engine::World::CurrentStatics<std::vector<Message>>(); }
 
     static void Add(const std::string& body, RewardType rewardType, int rewardAmount, int daysAlive, int x) {
         if (x != kAddGuard) return;

@@ -9,36 +9,61 @@
 namespace zarn {
 
 /*
-  The rebindable keys of the client, one per action (index = action), which
-  every input query reads, stored on the device as "Keybinding" + index with
-  the engine's key number.
-  Rule: the bindings are per client and outlive scenes; they hold the defaults
-  until a key manager loads them, and the laptop layout sets two of them with
-  no manager in the scene.
+  The key-binding table: one key per action, the action's index naming its
+  slot. The table is per client and starts at the defaults; a binding is
+  stored on the device as "Keybinding" + index with the engine's key number.
+  Rule: an index never changes meaning, since stored bindings are read back by
+  it. The key bindings component builds on this table; start-up code that runs
+  without one (the laptop layout) binds here directly.
 */
 class KeyBindings {
 public:
+    static constexpr int kFire = 0;
+    static constexpr int kAim = 1;
+    static constexpr int kJump = 2;
+    static constexpr int kReload = 3;
+    static constexpr int kSlot1 = 4;
+    static constexpr int kSlot2 = 5;
+    static constexpr int kSlot3 = 6;
+    static constexpr int kInspect = 7;
+    static constexpr int kCrouch = 8;
+    static constexpr int kScoreboard = 9;
+    static constexpr int kDance = 10;
+    static constexpr int kConsole = 11;
+    static constexpr int kSlot4 = 12;
     static constexpr int kKeyCount = 13;
 
     using Keys = std::array<engine::KeyCode, kKeyCount>;
-    // Fire, aim, jump, reload, slots 1-3, inspect, crouch, scoreboard, dance, console, slot 4.
-    static constexpr Keys defaultKeys{
-        engine::KeyCode::Mouse0,    engine::KeyCode::Mouse1, engine::KeyCode::Space,  engine::KeyCode::R,
-        engine::KeyCode::Alpha1,    engine::KeyCode::Alpha2, engine::KeyCode::Alpha3, engine::KeyCode::F,
-        engine::KeyCode::LeftShift, engine::KeyCode::Tab,    engine::KeyCode::B,      engine::KeyCode::BackQuote,
-        engine::KeyCode::Alpha4};
+    static constexpr Keys defaultKeys = [] {
+        Keys keys{};
+        keys[kFire] = engine::KeyCode::Mouse0;
+        keys[kAim] = engine::KeyCode::Mouse1;
+        keys[kJump] = engine::KeyCode::Space;
+        keys[kReload] = engine::KeyCode::R;
+        keys[kSlot1] = engine::KeyCode::Alpha1;
+        keys[kSlot2] = engine::KeyCode::Alpha2;
+        keys[kSlot3] = engine::KeyCode::Alpha3;
+        keys[kInspect] = engine::KeyCode::F;
+        keys[kCrouch] = engine::KeyCode::LeftShift;
+        keys[kScoreboard] = engine::KeyCode::Tab;
+        keys[kDance] = engine::KeyCode::B;
+        keys[kConsole] = engine::KeyCode::BackQuote;
+        keys[kSlot4] = engine::KeyCode::Alpha4;
+        return keys;
+    }();
 
-    static Keys& currentKeys() { return engine::World::Require().Statics<Current>().keys; }
+    static Keys& currentKeys() { return engine::World::CurrentStatics<Table>().keys; }
     static std::string PrefsKey(int actionIndex) { return "Keybinding" + std::to_string(actionIndex); }
 
-    // Sets and stores a binding; no label shows it.
+    // Binds and stores the key without touching any settings screen; an index
+    // outside the table binds nothing.
     static void SetKeyBindingStatic(int actionIndex, engine::KeyCode keyCode);
 
 protected:
     static void StoreKey(int actionIndex, engine::KeyCode keyCode);
 
 private:
-    struct Current {
+    struct Table {
         Keys keys = defaultKeys;
     };
 };

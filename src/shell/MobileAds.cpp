@@ -17,8 +17,6 @@ struct MobileAdsStatics {
     engine::Ref<MobileAds> instance;
 };
 
-MobileAdsStatics& S() { return engine::World::Require().Statics<MobileAdsStatics>(); }
-
 // Takes the callback out before calling it, so it runs at most once.
 void Answer(std::function<void(bool)>& then, bool watched) {
     auto call = std::move(then);
@@ -28,7 +26,7 @@ void Answer(std::function<void(bool)>& then, bool watched) {
 
 } // namespace
 
-MobileAds* MobileAds::_instance() { return S().instance.get(); }
+MobileAds* MobileAds::_instance() { return engine::World::CurrentStatics<MobileAdsStatics>().instance.get(); }
 
 void MobileAds::Awake() {
     InitializeAds();
@@ -36,7 +34,7 @@ void MobileAds::Awake() {
     rewardedUnitId = rewardedAndroidId;
 }
 
-void MobileAds::Start() { S().instance = this; }
+void MobileAds::Start() { engine::World::CurrentStatics<MobileAdsStatics>().instance = this; }
 
 services::ads::AdsSdk& MobileAds::Sdk() const { return services::ads::AdsSdk::Of(world()); }
 

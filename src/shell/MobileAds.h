@@ -19,7 +19,6 @@ namespace zarn {
 class MobileAds : public engine::MonoBehaviour {
 public:
     static constexpr const char* INTERSTITIAL_ANDROID = "Interstitial_Android";
-    static constexpr const char* INTERSTITIAL_IOS = "Interstitial_iOS";
 
     // The ad network's ids of this game.
     std::string androidGameId = "zarn-android-game";

@@ -9,19 +9,20 @@
 
 namespace zarn {
 
-PoolManager::Statics& PoolManager::S() { return engine::World::Require().Statics<Statics>(); }
+PoolManager* PoolManager::instance() { return engine::World::CurrentStatics<Statics>().instance.get(); }
 
-PoolManager* PoolManager::instance() { return S().instance.get(); }
-
-std::vector<PooledObjectInfo>& PoolManager::objectPools() { return S().objectPools; }
+std::vector<PooledObjectInfo>& PoolManager::objectPools() {
+    return engine::World::CurrentStatics<Statics>().objectPools;
+}
 
 void PoolManager::Awake() {
-    if (!S().instance) {
-        S().instance = this;
+    Statics& s = engine::World::CurrentStatics<Statics>();
+    if (!s.instance) {
+        s.instance = this;
         world().DontDestroyOnLoad(gameObject());
         return;
     }
-    if (S().instance.get() != this) world().Destroy(gameObject());
+    if (s.instance.get() != this) world().Destroy(gameObject());
 }
 
 PoolManager& PoolManager::RequireInstance() {

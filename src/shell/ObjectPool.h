@@ -48,7 +48,6 @@ private:
         engine::Ref<PoolManager> instance;
         std::vector<PooledObjectInfo> objectPools;
     };
-    static Statics& S();
     // The manager a return runs on; one is made when the scene placed none.
     static PoolManager& RequireInstance();
     static PooledObjectInfo* FindPool(const std::string& lookupString);

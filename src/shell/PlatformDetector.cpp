@@ -8,13 +8,6 @@
 
 namespace zarn {
 
-namespace {
-
-constexpr int kAimAction = 1;
-constexpr int kCrouchAction = 8;
-
-} // namespace
-
 void PlatformDetector::Awake() {
     Flags& f = flags();
     f.possiblyLaptop = false;
@@ -31,8 +24,8 @@ void PlatformDetector::OnGotDevice(const std::string& device) {
     if (device != kLaptop) return;
     flags().possiblyLaptop = true;
     // A touchpad has no comfortable right button, and Shift sits under the thumb.
-    KeyBindings::SetKeyBindingStatic(kCrouchAction, engine::KeyCode::C);
-    KeyBindings::SetKeyBindingStatic(kAimAction, engine::KeyCode::LeftShift);
+    KeyBindings::SetKeyBindingStatic(KeyBindings::kCrouch, engine::KeyCode::C);
+    KeyBindings::SetKeyBindingStatic(KeyBindings::kAim, engine::KeyCode::LeftShift);
 }
 
 bool PlatformDetector::OnHostMessage(const std::string& method, const std::string& text) {

@@ -27,7 +27,7 @@ public:
         bool isMobileWeb = false; // the mobile-browser edition; never set in this client
         bool possiblyLaptop = false;
     };
-    static Flags& flags() { return engine::World::Require().Statics<Flags>(); }
+    static Flags& flags() { return engine::World::CurrentStatics<Flags>(); }
 
     static bool isMobile() { return flags().isMobile; }
     static bool isPureMobile() { return flags().isPureMobile; }

@@ -29,7 +29,7 @@ public:
         // Restarts the cursor component's allowance timer; empty until one starts.
         std::function<void()> restartAllowanceTimer;
     };
-    static State& state() { return engine::World::Require().Statics<State>(); }
+    static State& state() { return engine::World::CurrentStatics<State>(); }
 
     static bool& canLock() { return state().canLock; }
     static bool& surpressNextEvent() { return state().surpressNextEvent; }

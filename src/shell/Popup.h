@@ -37,9 +37,6 @@ public:
     // (its onfinish is not called) and the panel shows again.
     void ShowInterruptingClose(std::function<void()> then);
 
-    // Hidden, showing, shown or closing.
-    bool IsShowing() const { return fade.IsActive() && !isClosing; }
-
 private:
     static bool AnimationsOn();
     void StopAnimation();

@@ -48,7 +48,6 @@ struct SdkStatics {
     bool verifiedEverDetected = false;
 };
 
-SdkStatics& S() { return engine::World::Require().Statics<SdkStatics>(); }
 
 constexpr const char* kFirstRunKey = "didSDKFirstTime";
 constexpr const char* kWelcomeMessage =
@@ -56,8 +55,6 @@ constexpr const char* kWelcomeMessage =
 constexpr int kWelcomeReward = 20;
 constexpr int kWelcomeDaysAlive = 10;
 constexpr float kEditorEntryDelay = 0.1f;
-
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // The host name of an address, lower-case and without spaces: no scheme, user,
 // port, path, query or fragment, so a portal named in a link's path or query
@@ -78,18 +75,20 @@ void Notify(const std::string& message, bool isError) {
 
 } // namespace
 
-SdkType SdkManager::CurrentSdkType() { return S().sdkType; }
-SdkManager* SdkManager::Instance() { return S().instance.get(); }
+SdkType SdkManager::CurrentSdkType() { return engine::World::CurrentStatics<SdkStatics>().sdkType; }
+SdkManager* SdkManager::Instance() { return engine::World::CurrentStatics<SdkStatics>().instance.get(); }
 
 SdkType SdkManager::DecideChannelFromAddress(const std::string& address) {
     std::string host = HostOf(address);
-    if (Contains(host, "poki")) return SdkType::Poki;
-    if (Contains(host, SISTER_SITE_HOST)) return SdkType::SisterSite;
-    if (Contains(host, "crazygames")) return SdkType::CrazyGames;
+    if (TextHelpers::Contains(host, "poki")) return SdkType::Poki;
+    if (TextHelpers::Contains(host, SISTER_SITE_HOST)) return SdkType::SisterSite;
+    if (TextHelpers::Contains(host, "crazygames")) return SdkType::CrazyGames;
     return SdkType::Vanilla;
 }
 
-bool SdkManager::OpensEditorFromAddress(const std::string& address) { return Contains(HostOf(address), "editor."); }
+bool SdkManager::OpensEditorFromAddress(const std::string& address) {
+    return TextHelpers::Contains(HostOf(address), "editor.");
+}
 
 std::string SdkManager::SdkTypeName(SdkType type) {
     switch (type) {
@@ -137,7 +136,7 @@ int SdkManager::MaxEmailFillMessages() {
 }
 
 float SdkManager::PrerollShowChance() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     float now = engine::Time::Current().time;
     float sinceLast = now - s.lastMidroll;
     if (sinceLast < deltaBetweenMidrolls) {
@@ -150,7 +149,7 @@ float SdkManager::PrerollShowChance() {
 }
 
 void SdkManager::SetBanners(BannerState set728x90, BannerState set300x250, BannerState set300x600) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     s.last = s.current;
     s.current = s.verifiedEverDetected ? Banners{BannerState::Hidden, BannerState::Hidden, BannerState::Hidden}
                                        : Banners{set728x90, set300x250, set300x600};
@@ -161,29 +160,29 @@ void SdkManager::SetBanners(BannerState set728x90, BannerState set300x250, Banne
 }
 
 void SdkManager::SetBannersToPreviousState() {
-    Banners last = S().last;
+    Banners last = engine::World::CurrentStatics<SdkStatics>().last;
     SetBanners(last.b728x90, last.b300x250, last.b300x600);
 }
 
 void SdkManager::VerifiedDetected() {
-    S().verifiedEverDetected = true;
+    engine::World::CurrentStatics<SdkStatics>().verifiedEverDetected = true;
     SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
 }
 
 std::string SdkManager::GetAllAdsStateString() {
-    const Banners& b = S().current;
+    const Banners& b = engine::World::CurrentStatics<SdkStatics>().current;
     return engine::Format("728x90: {0}, 300x250: {1}, 300x600: {2}",
                           {BannerStateName(b.b728x90), BannerStateName(b.b300x250), BannerStateName(b.b300x600)});
 }
 
-BannerState SdkManager::currentBannerState1() { return S().current.b728x90; }
-BannerState SdkManager::currentBannerState2() { return S().current.b300x250; }
-BannerState SdkManager::currentBannerState3() { return S().current.b300x600; }
-bool SdkManager::verifiedEverDetected() { return S().verifiedEverDetected; }
-float SdkManager::lastMidroll() { return S().lastMidroll; }
-float SdkManager::lastRewardedAdStartTime() { return S().lastRewardedAdStartTime; }
-bool SdkManager::gotGameplayStartThisSession() { return S().gotGameplayStartThisSession; }
-bool SdkManager::inGameplay() { return S().inGameplay; }
+BannerState SdkManager::currentBannerState1() { return engine::World::CurrentStatics<SdkStatics>().current.b728x90; }
+BannerState SdkManager::currentBannerState2() { return engine::World::CurrentStatics<SdkStatics>().current.b300x250; }
+BannerState SdkManager::currentBannerState3() { return engine::World::CurrentStatics<SdkStatics>().current.b300x600; }
+bool SdkManager::verifiedEverDetected() { return engine::World::CurrentStatics<SdkStatics>().verifiedEverDetected; }
+float SdkManager::lastMidroll() { return engine::World::CurrentStatics<SdkStatics>().lastMidroll; }
+float SdkManager::lastRewardedAdStartTime() { return engine::World::CurrentStatics<SdkStatics>().lastRewardedAdStartTime; }
+bool SdkManager::gotGameplayStartThisSession() { return engine::World::CurrentStatics<SdkStatics>().gotGameplayStartThisSession; }
+bool SdkManager::inGameplay() { return engine::World::CurrentStatics<SdkStatics>().inGameplay; }
 
 void SdkManager::RegisterConsoleCommands(services::console::Console& console) {
     console.AddCommand("getbannerstate", "Prints the placement of the three web banners",
@@ -191,7 +190,7 @@ void SdkManager::RegisterConsoleCommands(services::console::Console& console) {
 }
 
 void SdkManager::Awake() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     const std::string& address = engine::Application::Current().absoluteURL;
     s.sdkType = DecideChannelFromAddress(address);
     if (OpensEditorFromAddress(address))
@@ -212,16 +211,16 @@ void SdkManager::GiveFirstRunGift() {
 }
 
 void SdkManager::Start() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     if (!s.instance) s.instance = this;
     const auto& app = engine::Application::Current();
-    if (app.isDebugBuild || Contains(TextHelpers::ToLower(app.absoluteURL), "localhost"))
+    if (app.isDebugBuild || TextHelpers::Contains(TextHelpers::ToLower(app.absoluteURL), "localhost"))
         Notify(engine::Format("<color=white>DEBUG MODE, {0}", {SdkTypeName(s.sdkType)}), false);
     AnalyticsManager::ReportEvent(engine::Format("{0}_{1}", {GameTypeName(gameType), SdkTypeName(s.sdkType)}), false);
 }
 
 void SdkManager::GameplayStart(bool /*force*/) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     s.gotGameplayStartThisSession = true;
     SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
     if (s.inGameplay)
@@ -231,7 +230,7 @@ void SdkManager::GameplayStart(bool /*force*/) {
 }
 
 void SdkManager::GameplayEnd() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<SdkStatics>();
     if (!s.inGameplay)
         engine::Debug::LogWarning(
             "called GameplayEnd, but already inGameplay=false! you must call GameplayStart before");
@@ -254,7 +253,7 @@ void SdkManager::ShowAd(const std::string& sourceName, AdType adType, std::funct
         // No ads component in the scene: the ad cannot be shown.
         answer(false);
     } else if (adType == AdType::Rewarded) {
-        S().lastRewardedAdStartTime = engine::Time::Current().time;
+        engine::World::CurrentStatics<SdkStatics>().lastRewardedAdStartTime = engine::Time::Current().time;
         ads->ShowRewarded(answer);
     } else {
         ads->ShowMidroll(answer);
@@ -267,7 +266,7 @@ void SdkManager::OnDaReveresedFinishedJS(std::string result) {
     if (!adShowing) return;
     adShowing = false;
 
-    if (engine::Time::Current().time - S().lastRewardedAdStartTime < REWARDED_DELTA_ALLOWED) {
+    if (engine::Time::Current().time - engine::World::CurrentStatics<SdkStatics>().lastRewardedAdStartTime < REWARDED_DELTA_ALLOWED) {
         Notify("Ad ended too soon!", true);
         result = "FailedTooSoonIntervals";
     }
@@ -282,8 +281,9 @@ void SdkManager::OnDaReveresedFinishedJS(std::string result) {
 
 bool SdkManager::CountsAsWatched(const std::string& result) {
     std::string text = TextHelpers::ToLower(result);
-    bool ended = Contains(text, "success") || Contains(text, "skip") || Contains(text, "complete");
-    return ended && !Contains(text, "fail") && !Contains(text, "error");
+    auto has = [&text](std::string_view part) { return TextHelpers::Contains(text, part); };
+    bool ended = has("success") || has("skip") || has("complete");
+    return ended && !has("fail") && !has("error");
 }
 
 bool SdkManager::OnHostMessage(const std::string& method, const std::string& text) {

@@ -34,7 +34,6 @@ public:
     static constexpr int DEFAULT_ZP_VANILLA = 100;
     static constexpr int DEFAULT_ZP_POKI = 50;
     static constexpr int DEFAULT_ZP_STANDALONE = 0;
-    static constexpr bool USE_NICE_GUEST_NAMES = true;
     // The game's second web site, matched in the page's host name.
     static constexpr std::string_view SISTER_SITE_HOST = "zarnzone.io";
 
@@ -45,6 +44,11 @@ public:
     static SdkType CurrentSdkType();
     // The first manager that woke or started, while it lives.
     static SdkManager* Instance();
+    // The edition of the running client (the main one while no manager lives).
+    static GameType CurrentGameType() {
+        const SdkManager* sdk = Instance();
+        return sdk ? sdk->gameType : GameType::Zarn;
+    }
 
     // The channel a page address names, by its host name alone.
     static SdkType DecideChannelFromAddress(const std::string& address);
@@ -56,7 +60,6 @@ public:
 
     static bool AccountsEnabled();
     static bool WatchAdForDailyReward();
-    static bool UseRealLeaderboards() { return true; }
     static bool MidgameAdsEnabled() { return false; }
     static int MaxEmailFillMessages();
     // Always 0; a read counts as a pre-roll request when the last one is old enough.

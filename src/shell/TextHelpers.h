@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace zarn {
 
 // Small text tests the game's components share.
 class TextHelpers {
 public:
+    static bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
     // Empty or white space only.
     static bool IsBlank(const std::string& text) {
         return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });

@@ -29,9 +29,6 @@ struct LoaderStatics {
     std::map<std::string, std::shared_ptr<engine::Mesh>> loadedAssetBundles;
     std::map<std::string, std::vector<TextureLoader::MeshCallback>> loadRequests;
 };
-LoaderStatics& S() { return engine::World::Require().Statics<LoaderStatics>(); }
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // The first seconds of a phone's browser are busy; downloads wait a moment then.
 constexpr float kMobileWebStartSeconds = 1;
@@ -41,13 +38,13 @@ constexpr float kMeshRetrySeconds = 1;
 } // namespace
 
 TextureLoader* TextureLoader::instance() {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<LoaderStatics>();
     if (!s.instance) s.instance = engine::World::Require().FindObjectOfType<TextureLoader>();
     return s.instance.get();
 }
 
-void TextureLoader::Awake() { S().instance = this; }
-void TextureLoader::Start() { S().instance = this; }
+void TextureLoader::Awake() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
+void TextureLoader::Start() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
 
 int TextureLoader::RequestedSize(int customSizePc) {
     if (PlatformDetector::isMobileWeb()) return MOBILE_WEB_SIZE;
@@ -66,7 +63,7 @@ std::string TextureLoader::PictureAddress(const std::string& name, int customSiz
 
 void TextureLoader::GetTexture2DOf(bool force, const std::string& skinName, TextureCallback then,
                                    engine::FilterMode filterMode, int customSizePc, int /*customSizeMobile*/) {
-    if (Contains(skinName, "character_0") || Contains(skinName, "/.png")) {
+    if (TextHelpers::Contains(skinName, "character_0") || TextHelpers::Contains(skinName, "/.png")) {
         if (then) then(nullptr);
         return;
     }
@@ -80,7 +77,8 @@ void TextureLoader::GetTexture2DOf(bool force, const std::string& skinName, Text
 
 void TextureLoader::GetTexture2DOfURL(bool force, const std::string& fullURL, TextureCallback then,
                                       engine::FilterMode filterMode, int /*customSizePc*/, int /*customSizeMobile*/) {
-    TextureLoader* loader = TextHelpers::IsBlank(fullURL) || Contains(fullURL, "/.png") ? nullptr : instance();
+    const bool noAddress = TextHelpers::IsBlank(fullURL) || TextHelpers::Contains(fullURL, "/.png");
+    TextureLoader* loader = noAddress ? nullptr : instance();
     if (!loader) {
         if (then) then(nullptr);
         return;
@@ -112,7 +110,7 @@ void TextureLoader::InstanceGetTexture2DOfURL(bool force, std::string fullURL, T
 
 void TextureLoader::Fetch(const std::string& key, const std::string& url, TextureCallback then,
                           engine::FilterMode filterMode) {
-    auto& cache = S().textureCache;
+    auto& cache = engine::World::CurrentStatics<LoaderStatics>().textureCache;
     if (auto cached = cache.find(key); cached != cache.end()) {
         if (cached->second) {
             if (then) then(cached->second);
@@ -139,7 +137,7 @@ void TextureLoader::LoadAssetBundleMesh(const std::string& path, MeshCallback ca
 }
 
 void TextureLoader::InstanceLoadAssetBundleMesh(const std::string& url, MeshCallback callback) {
-    auto& s = S();
+    auto& s = engine::World::CurrentStatics<LoaderStatics>();
     std::lock_guard lock(s.assetBundleLock);
     if (auto loaded = s.loadedAssetBundles.find(url); loaded != s.loadedAssetBundles.end() && loaded->second) {
         if (callback) callback(loaded->second);
@@ -165,7 +163,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
             if (bundle && !bundle.value->templates.empty()) {
                 auto mesh = std::make_shared<engine::Mesh>();
                 mesh->name = bundle.value->templates.front();
-                auto& s = S();
+                auto& s = engine::World::CurrentStatics<LoaderStatics>();
                 std::lock_guard lock(s.assetBundleLock);
                 s.loadedAssetBundles[url] = mesh;
                 std::vector<MeshCallback> waiting = std::move(s.loadRequests[url]);
@@ -182,7 +180,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
     }
     std::vector<MeshCallback> waiting;
     {
-        auto& s = S();
+        auto& s = engine::World::CurrentStatics<LoaderStatics>();
         std::lock_guard lock(s.assetBundleLock);
         waiting = std::move(s.loadRequests[url]);
         s.loadRequests.erase(url);
@@ -210,7 +208,7 @@ engine::Routine TextureLoader::IenuDownloadTexture(std::string key, std::string 
     if (!texture->LoadImage(request.text())) co_return;
     texture->filterMode = filterMode;
     texture->wrapMode = engine::TextureWrapMode::Clamp;
-    S().textureCache[key] = texture;
+    engine::World::CurrentStatics<LoaderStatics>().textureCache[key] = texture;
     if (then) then(texture);
 }
 

@@ -51,7 +51,7 @@ GameObject& Child(GameObject& parent, const std::string& name, Vector3 at = {}) 
 // A player with the three hit volumes, the camera and both weapon holders and
 // the HUD lines the combat controller writes.
 void BuildTestPlayer(GameObject& root) {
-    // The match scene carries no catalogue holder yet; the player needs one.
+    // This bare world has no catalogue holder; the player needs one.
     if (!WeaponCarrier::instance()) {
         auto& carrier = root.world().CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>();
         carrier.data = AuthoredContent::Catalogue(root.world());

@@ -45,10 +45,12 @@ TEST(World, TwoClientsKeepSeparateStaticsPreferencesAndClocks) {
     World a(oa);
     World b(ob);
     a.MakeCurrent();
-    World::Require().Statics<Counter>().value = 5;
+    World::CurrentStatics<Counter>().value = 5;
     World::Require().prefs().SetInt("k", 1);
     b.MakeCurrent();
-    EXPECT_EQ(World::Require().Statics<Counter>().value, 0);
+    EXPECT_EQ(World::CurrentStatics<Counter>().value, 0);
+    EXPECT_EQ(&World::CurrentStatics<Counter>(), &b.Statics<Counter>());
+    EXPECT_EQ(a.Statics<Counter>().value, 5);
     EXPECT_FALSE(World::Require().prefs().HasKey("k"));
 
     a.Step(0.5f);

@@ -168,11 +168,11 @@ TEST_F(ScoreboardFixture, TheScoreboardKeyHoldsTheExpandedBoardOpen) {
     engine::GameObject& expanded = board.expandedGameplayLeaderboard->gameObject();
     EXPECT_FALSE(expanded.activeSelf());
 
-    ann.World().input().PressKey(KeybindManager::currentKeys()[LeaderboardManager::SCOREBOARD_KEY]);
+    ann.World().input().PressKey(KeybindManager::currentKeys()[KeybindManager::kScoreboard]);
     Frames(2);
     EXPECT_TRUE(expanded.activeSelf());
     EXPECT_EQ(board.expandedGameplayLeaderboard->slots[0]->scoreTxt->text, "100");
-    ann.World().input().ReleaseKey(KeybindManager::currentKeys()[LeaderboardManager::SCOREBOARD_KEY]);
+    ann.World().input().ReleaseKey(KeybindManager::currentKeys()[KeybindManager::kScoreboard]);
     Frames(2);
     EXPECT_FALSE(expanded.activeSelf());
 }

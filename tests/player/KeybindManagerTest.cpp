@@ -223,7 +223,7 @@ TEST_F(IdleFixture, TwoMinutesIdleLeaveTheRoomAndOfferTheSameRoomBack) {
     EXPECT_EQ(Overlay().dialogTxt->text, "Kicked: AFK Timeout. Join Back?");
     RunFor(0.5f);
     engine::EventSystem::Current().Click(*world.Find("PositiveButton"));
-    EXPECT_EQ(HostPanel::S().requestedRoomName, "room-7");
+    EXPECT_EQ(engine::World::CurrentStatics<HostPanel::Statics>().requestedRoomName, "room-7");
 }
 
 TEST_F(IdleFixture, TheNextMapsManagerGivesTheFullTwoMinutesFromItsOwnStart) {

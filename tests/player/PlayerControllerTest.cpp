@@ -532,7 +532,7 @@ TEST_F(MovementFixture, ACustomMapSkipsTheModePresetAndTakesItsSettingsWhenTheyA
     settings.airLimit = 2;
     settings.gravity = 30;
     settings.allowDash = true;
-    MapBuilder::S().currentMapSettings = settings;
+    engine::World::CurrentStatics<MapBuilder::Statics>().currentMapSettings = settings;
     Settle();
     ExpectMovement(MovementOf(*p.controller), {20, 2, 30, 6, 600, 100, true, true}, "after the settings");
     EXPECT_FLOAT_EQ(p.controller->initialAirAcceleration, 100);

@@ -316,6 +316,32 @@ TEST_F(HostPanelFixture, EditionsHostOnlyTheirOwnModeWithItsLimits) {
     EXPECT_TRUE(strike.Room().IsVisible());
 }
 
+TEST_F(HostPanelFixture, InviteLinksNameTheCloudPortalOrTheEditionsSite) {
+    GamePlayer& p = Add("ann");
+    HostPanel& panel = Open(p, false);
+    struct Row {
+        const char* address;
+        const char* portalDomain;
+        GameType edition;
+        const char* link;
+    } rows[] = {
+        {"", "cloud.zarn.io", GameType::Zarn, "https://zarn.io/#ROOM3"},
+        {"https://cloud.zarn.io/apps/zarn/?x=1", "cloud.zarn.io", GameType::VozaDaruzi,
+         "https://cloud.zarn.io/apps/zarn/#ROOM3"},
+        {"https://strike.zarn.io/", "cloud.zarn.io", GameType::VozaDaruzi, "https://strike.zarn.io/#ROOM3"},
+        {"https://zone.zarn.io/", "cloud.zarn.io", GameType::ZarnZone, "https://zone.zarn.io/#ROOM3"},
+        {"https://zarn.io/", "", GameType::Zarn, "https://zarn.io/#ROOM3"},
+        {"https://zone.zarn.io/", "", GameType::ZarnZone, "https://zone.zarn.io/#ROOM3"},
+    };
+    for (const Row& row : rows) {
+        p.World().application().absoluteURL = row.address;
+        panel.cloudGamingDomain = row.portalDomain;
+        SdkManager::Instance()->gameType = row.edition;
+        EXPECT_EQ(panel.InviteLink("ROOM3"), row.link) << row.address << " / '" << row.portalDomain << "'";
+    }
+    SdkManager::Instance()->gameType = GameType::Zarn;
+}
+
 TEST_F(HostPanelFixture, DecliningTheOnlyModeStillHostsOneOfItsMaps) {
     GamePlayer& zone = Add("zed");
     zone.World().MakeCurrent();

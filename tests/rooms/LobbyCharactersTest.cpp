@@ -75,7 +75,7 @@ struct LobbyCharacters : test::GameClientsFixture {
     }
     void PressDance(GamePlayer& p) {
         p.World().MakeCurrent();
-        p.World().input().TapKey(KeybindManager::currentKeys()[LobbyPlayer::DANCE_KEY]);
+        p.World().input().TapKey(KeybindManager::currentKeys()[KeybindManager::kDance]);
         Frames(1);
     }
 };

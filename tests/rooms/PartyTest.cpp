@@ -47,7 +47,6 @@ struct PartyFixture : test::GameClientsFixture {
         return *players.back();
     }
 
-
     static int Shown(GamePlayer& p, const std::string& suffix) {
         std::vector<std::string> shown = p.ShownErrors();
         return static_cast<int>(std::count_if(shown.begin(), shown.end(), [&](const std::string& s) {
@@ -218,7 +217,8 @@ TEST_F(PartyFixture, JoinByNameFromTheMenuJoinsInThisRegionAndSwitchesForAnother
     b.World().MakeCurrent();
     EXPECT_EQ(NetworkManager::CloudRegion(), "eu");
     EXPECT_EQ(b.Room().Name(), "far1");
-    EXPECT_EQ(HostPanel::S().connectedToMasterId, 0) << "the continuation ran once and unsubscribed";
+    EXPECT_EQ(engine::World::CurrentStatics<HostPanel::Statics>().connectedToMasterId, 0)
+        << "the continuation ran once and unsubscribed";
 }
 
 TEST_F(PartyFixture, ThePageAddressNamesTheRoomToJoinAndItsRegion) {

@@ -26,7 +26,6 @@ public:
     bool IsCompletedSuccessfully() const { return state->status == TaskStatus::Succeeded; }
     bool IsFaulted() const { return state->status == TaskStatus::Faulted; }
     bool IsCanceled() const { return state->status == TaskStatus::Canceled; }
-    TaskStatus Status() const { return state->status; }
     // Only meaningful once the task succeeded.
     const T& Result() const { return state->result; }
     // The error message of a faulted task.

@@ -54,7 +54,6 @@ public:
     // The owner is the local player; a room object is the master client's.
     bool IsMine() const;
     std::uint8_t Group() const { return made->group; }
-    const std::string& TemplateName() const { return made->templateName; }
     const Value::Array& InstantiationData() const { return made->data; }
 
     void RegisterRpc(const std::string& method, RpcHandler handler);

@@ -57,8 +57,6 @@ public:
     // A raised event of another client.
     virtual void OnEvent(const EventData&) {}
 
-    // Ownership requests will get their callbacks here.
-
 private:
     friend class RealtimeClient;
     std::vector<RealtimeClient*> registeredWith;

@@ -159,8 +159,6 @@ public:
     // false outside a room. Events keep their order with everything else on the queue.
     bool RaiseEvent(std::uint8_t code, Value content, const RaiseEventOptions& options = {});
 
-    // Ownership and view streams will be requests and message kinds on this same path.
-
 private:
     friend class Backend;
     friend class NetworkView;

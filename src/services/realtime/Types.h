@@ -91,7 +91,7 @@ enum class RpcTarget {
 
 const char* ToString(RpcTarget target);
 
-// Who gets a raised event; further groups come with their first sender.
+// Who gets a raised event; the game raises events to the others only.
 enum class ReceiverGroup { Others = 0 };
 
 struct RaiseEventOptions {
@@ -134,7 +134,7 @@ struct RoomOptions {
     // On: every change comes back to the writer too, and shows locally only then.
     // Off: the writer's room changes at once and only the others are told.
     bool broadcastPropsChangeToAll = true;
-    int playerTtl = 0;    // milliseconds; kept with the room, inactive players are not kept yet
+    int playerTtl = 0;    // milliseconds; only kept: a player who leaves is gone at once
     int emptyRoomTtl = 0; // milliseconds an empty room stays joinable by name
 };
 

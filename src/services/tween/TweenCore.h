@@ -41,7 +41,6 @@ public:
 
     bool IsActive() const { return alive; }
     bool IsNested() const { return inSequence; }
-    int Loops() const { return loops; }
     void SetLoops(int count);
     float LoopDuration() const { return duration; }
     double FullDuration() const;                            // infinite for endless loops

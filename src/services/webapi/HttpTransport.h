@@ -26,7 +26,6 @@ public:
 
     void Start(const engine::WebRequestMessage& request, int timeoutSeconds, engine::WebReply reply) override;
     void Poll() override;
-    int activeCount() const { return static_cast<int>(transfers.size()); }
 
 private:
     struct Transfer;
