@@ -24,6 +24,7 @@
 #include "shell/PlatformDetector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -39,6 +40,29 @@ namespace {
 constexpr int kReloadKeyBinding = 3;
 constexpr float kRayNoHitLength = 100;
 constexpr float kSpreadScale = 0.0005f;
+
+// Damage multipliers of the hit parts, in the order of Shooter::kHitTagNames.
+constexpr std::array<float, 3> kPartMultipliers{1, 1.5f, 0.5f};
+constexpr int kNoPart = -1;
+
+// The player view a ray met and the part of it: 0 (body) for a collider on the
+// view itself, 1 or 2 for the head or legs under it; kNoPart for any other
+// collider under the view, or when the ray met no player.
+int HitPartOf(const engine::RaycastHit& hit, NetworkView*& view) {
+    view = nullptr;
+    engine::GameObject* object = hit.gameObject();
+    if (!object) return kNoPart;
+    view = object->GetComponent<NetworkView>();
+    if (view) return 0;
+    engine::Transform* parent = object->transform().parent();
+    view = parent ? parent->gameObject().GetComponent<NetworkView>() : nullptr;
+    if (!view) return kNoPart;
+    if (object->tag() == "Head") return 1;
+    if (object->tag() == "Legs") return 2;
+    return kNoPart;
+}
+
+float MultiplierOf(int hitPart) { return kPartMultipliers[static_cast<size_t>(hitPart)]; }
 
 Value::Array PointsValue(const std::vector<engine::Vector3>& points) {
     Value::Array out;
@@ -99,20 +123,8 @@ bool Shooter::SameTeam(const NetworkView& view) const {
 }
 
 float Shooter::GetMultiFromRaycastHit(const engine::RaycastHit& hit, NetworkView*& otherView) {
-    otherView = nullptr;
-    engine::GameObject* object = hit.gameObject();
-    if (!object) return 0;
-    if (auto* own = object->GetComponent<NetworkView>()) {
-        otherView = own;
-        return 1;
-    }
-    engine::Transform* parent = object->transform().parent();
-    NetworkView* view = parent ? parent->gameObject().GetComponent<NetworkView>() : nullptr;
-    if (!view) return 0;
-    otherView = view;
-    if (object->tag() == "Head") return 1.5f;
-    if (object->tag() == "Legs") return 0.5f;
-    return 0;
+    const int part = HitPartOf(hit, otherView);
+    return part == kNoPart ? 0 : MultiplierOf(part);
 }
 
 float Shooter::CalculateDamageByDistance(float currentDistance, float minDistance, float maxDistance,
@@ -188,7 +200,7 @@ void Shooter::Shoot(int recursiveBurst) {
     const bool centreHit = engine::Physics::Raycast(origin, dir, centre, currentRange, shootLayerMask);
 
     int target = -1;
-    int hitPart = -1;
+    int hitPart = kNoPart;
     float damage = static_cast<float>(currentDamage);
     float distance = std::numeric_limits<float>::max();
     // A shotgun's pellets count only on the player they hit: damage and nearest
@@ -199,7 +211,6 @@ void Shooter::Shoot(int recursiveBurst) {
     };
     std::map<int, Pellets> pellets;
     int pelletShare = 0;
-    bool anyHit = centreHit;
     auto takeTarget = [this, &target](const NetworkView& view) {
         if (target == -1) target = view.ViewID();
         if (SameTeam(view)) target = -1;
@@ -215,7 +226,6 @@ void Shooter::Shoot(int recursiveBurst) {
             const engine::Vector3 side = spreadDir(forward);
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(origin, side, hit, currentRange, shootLayerMask)) {
-                anyHit = true;
                 points.push_back(hit.point);
                 normals.push_back(hit.normal);
                 NetworkView* view = nullptr;
@@ -239,36 +249,18 @@ void Shooter::Shoot(int recursiveBurst) {
         points[0] = centre.point;
         normals[0] = centre.normal;
         // Chickens, barrels, flags, balls and eggs answer shots once the side games are built.
-        engine::GameObject* object = centre.gameObject();
-        NetworkView* own = object ? object->GetComponent<NetworkView>() : nullptr;
-        engine::Transform* parent = object ? object->transform().parent() : nullptr;
-        NetworkView* above = !own && parent ? parent->gameObject().GetComponent<NetworkView>() : nullptr;
-        float c = 1;
-        bool counted = false;
-        if (own) {
-            takeTarget(*own);
-            counted = true;
-            lastHitTag = kHitTagNames[0];
-            hitPart = 0;
-        } else if (above) {
-            takeTarget(*above);
-            if (object->tag() == "Head") {
-                counted = true;
-                lastHitTag = kHitTagNames[1];
-                hitPart = 1;
-                c = 1.5f;
-            } else if (object->tag() == "Legs") {
-                counted = true;
-                lastHitTag = kHitTagNames[2];
-                hitPart = 2;
-                c = 0.5f;
-            }
-        } else if (engine::Rigidbody* body = centre.rigidbody()) {
-            float strength = (body->mass * 30 + 10) * damage * 0.027f;
-            body->AddForce((forward + engine::Vector3{0, 0.56f, 0}) * strength, engine::ForceMode::Impulse);
-        }
-        NetworkView* view = own ? own : above;
+        NetworkView* view = nullptr;
+        const int part = HitPartOf(centre, view);
         if (view) {
+            takeTarget(*view);
+            // Another collider of the player's takes the target and the whole
+            // damage, but counts no distance.
+            const bool counted = part != kNoPart;
+            const float c = counted ? MultiplierOf(part) : 1;
+            if (counted) {
+                lastHitTag = kHitTagNames[static_cast<size_t>(part)];
+                hitPart = part;
+            }
             if (shotgun) {
                 Pellets& p = pellets[view->ViewID()];
                 if (counted) p.distance = std::min(p.distance, centre.distance);
@@ -277,6 +269,9 @@ void Shooter::Shoot(int recursiveBurst) {
                 if (counted) distance = std::min(distance, centre.distance);
                 damage = std::trunc(c * damage);
             }
+        } else if (engine::Rigidbody* body = centre.rigidbody()) {
+            float strength = (body->mass * 30 + 10) * damage * 0.027f;
+            body->AddForce((forward + engine::Vector3{0, 0.56f, 0}) * strength, engine::ForceMode::Impulse);
         }
     }
     if (shotgun) {
@@ -284,7 +279,6 @@ void Shooter::Shoot(int recursiveBurst) {
         damage = it != pellets.end() ? static_cast<float>(it->second.damage) : 0;
         distance = it != pellets.end() ? it->second.distance : std::numeric_limits<float>::max();
     }
-    (void)anyHit;
 
     const float r = random.Range(0.93f, 1.07f);
     weapon->Shoot(points, normals, dir, true, true);
