@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zarn {
@@ -15,9 +19,31 @@ using namespace shooter_internal;
 
 namespace {
 
-bool ReadPoints(const Value& value, std::vector<engine::Vector3>& out) {
+// The tails of the refusal lines, as the developer log shows them.
+constexpr const char* kMalformedShot = "malformed shot ignored";
+constexpr const char* kMalformedCall = "malformed call ignored";
+constexpr const char* kMalformedRelay = "malformed, call ignored";
+constexpr const char* kUnexpectedArguments = "unexpected arguments, call ignored";
+
+void LogRefusal(const std::string& method, const std::string& tail) {
+    DebugNew::LogWarning("Shooter." + method + ": " + tail);
+}
+
+void Refuse(const std::string& method, const std::string& why) { LogRefusal(method, why + ", call ignored"); }
+
+bool IsFinite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A peer's value for a handler's parameter: only a value of that very type is taken.
+template <class T> bool Read(const Value& value, T& out) {
+    const T* v = value.If<T>();
+    if (v) out = *v;
+    return v != nullptr;
+}
+
+// Points, as a shot carries them: a list of positions.
+bool Read(const Value& value, std::vector<engine::Vector3>& out) {
     const Value::Array* list = value.If<Value::Array>();
-    if (!list || list->empty() || list->size() > static_cast<size_t>(Shooter::kMaxShotPoints)) return false;
+    if (!list) return false;
     out.clear();
     for (const Value& v : *list) {
         const engine::Vector3* p = v.If<engine::Vector3>();
@@ -27,11 +53,24 @@ bool ReadPoints(const Value& value, std::vector<engine::Vector3>& out) {
     return true;
 }
 
-void Refuse(const std::string& method, const std::string& why) {
-    DebugNew::LogWarning("Shooter." + method + ": " + why + ", call ignored");
+template <class... T, std::size_t... I>
+bool ReadEach([[maybe_unused]] const Value::Array& args, std::tuple<T...>& values, std::index_sequence<I...>) {
+    return (Read(args[I], std::get<I>(values)) && ...);
 }
 
-bool IsFinite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// One value for each parameter, in order, and nothing more.
+template <class... T> bool ReadArgs(const Value::Array& args, std::tuple<T...>& values) {
+    return args.size() == sizeof...(T) && ReadEach(args, values, std::index_sequence_for<T...>{});
+}
+
+constexpr auto kAnyValues = [](const auto&...) { return true; };
+
+// A shot or a blast names one to kMaxShotPoints points or targets.
+template <class List> bool IsShotList(const List& list) {
+    return !list.empty() && list.size() <= static_cast<std::size_t>(Shooter::kMaxShotPoints);
+}
+
+bool IsDamage(int damage) { return damage >= 0 && damage <= Health::MAX_AMOUNT; }
 
 } // namespace
 
@@ -43,113 +82,53 @@ bool Shooter::FromOwner(const RpcInfo& info, const char* method) const {
     return false;
 }
 
+template <class Check, class... Params>
+void Shooter::BindRpc(NetworkView& view, const char* method, void (Shooter::*handler)(Params...), const char* refusal,
+                      Check inRange) {
+    view.RegisterRpc(method, *this, [this, method, handler, refusal, inRange](const Value::Array& args,
+                                                                             const RpcInfo& info) {
+        if (!FromOwner(info, method)) return;
+        std::tuple<std::decay_t<Params>...> values;
+        if (!ReadArgs(args, values) || !std::apply(inRange, values)) return LogRefusal(method, refusal);
+        std::apply([this, handler](const auto&... v) { (this->*handler)(v...); }, values);
+    });
+}
+
 void Shooter::RegisterRemoteCalls(NetworkView& view) {
-    view.RegisterRpc("RPCShoot", *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCShoot")) return;
-        std::vector<engine::Vector3> ats, normals;
-        if (args.size() != 5 || !ReadPoints(args[0], ats) || !ReadPoints(args[1], normals) ||
-            ats.size() != normals.size() || !args[2].Is<int>() || !args[3].Is<int>() || !args[4].Is<int>()) {
-            DebugNew::LogWarning("Shooter.RPCShoot: malformed shot ignored");
-            return;
-        }
-        RPCShoot(ats, normals, args[2].AsInt(), args[3].AsInt(), args[4].AsInt());
-    });
-    view.RegisterRpc("RpcOnMouseUp", *this, [this](const Value::Array&, const RpcInfo& info) {
-        if (FromOwner(info, "RpcOnMouseUp")) RpcOnMouseUp();
-    });
-    view.RegisterRpc("RPCSetWeapon", *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCSetWeapon")) return;
-        if (args.size() != 2 || !args[0].Is<int>() || !args[1].Is<int>()) {
-            DebugNew::LogWarning("Shooter.RPCSetWeapon: malformed call ignored");
-            return;
-        }
-        RPCSetWeapon(args[0].AsInt(), args[1].AsInt());
-    });
-    view.RegisterRpc("RPCOnClassChanged", *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCOnClassChanged")) return;
-        if (args.size() != 3 || !args[0].Is<int>() || !args[1].Is<int>() || !args[2].Is<int>()) {
-            DebugNew::LogWarning("Shooter.RPCOnClassChanged: malformed call ignored");
-            return;
-        }
-        RPCOnClassChanged(args[0].AsInt(), args[1].AsInt(), args[2].AsInt());
-    });
-    view.RegisterRpc(kEnsureKillRpc, *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, kEnsureKillRpc)) return;
-        if (args.size() != 1 || !args[0].Is<int>()) {
-            DebugNew::LogWarning("Shooter.RPCEnsureKill: malformed call ignored");
-            return;
-        }
-        RPCEnsureKill(args[0].AsInt());
-    });
-    // A blast: [damage or damages, showFeedback, target ids], every value in range.
-    auto readBlast = [](const Value::Array& args, bool perTarget, std::vector<int>& damages, bool& feedback,
-                        std::vector<int>& ids) {
-        if (args.size() != 3 || !args[1].Is<bool>() || !args[2].Is<Value::IntArray>()) return false;
-        if (perTarget) {
-            if (!args[0].Is<Value::IntArray>()) return false;
-            damages = *args[0].If<Value::IntArray>();
-        } else {
-            if (!args[0].Is<int>()) return false;
-            damages = {args[0].AsInt()};
-        }
-        ids = *args[2].If<Value::IntArray>();
-        feedback = args[1].AsBool();
-        if (ids.empty() || ids.size() > static_cast<size_t>(kMaxShotPoints)) return false;
-        return std::all_of(damages.begin(), damages.end(), [](int d) { return d >= 0 && d <= Health::MAX_AMOUNT; });
+    // A signal from the owner; whatever the call carries besides is passed over.
+    auto signal = [this, &view](const char* method, void (Shooter::*handler)()) {
+        view.RegisterRpc(method, *this, [this, method, handler](const Value::Array&, const RpcInfo& info) {
+            if (FromOwner(info, method)) (this->*handler)();
+        });
     };
-    view.RegisterRpc("RPCExplosiveDamage", *this, [this, readBlast](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCExplosiveDamage")) return;
-        std::vector<int> damages, ids;
-        bool feedback = false;
-        if (!readBlast(args, false, damages, feedback, ids)) {
-            DebugNew::LogWarning("Shooter.RPCExplosiveDamage: malformed call ignored");
-            return;
-        }
-        RPCExplosiveDamage(damages[0], feedback, ids);
-    });
-    view.RegisterRpc("RPCBarrelExplosiveDamage", *this,
-                     [this, readBlast](const Value::Array& args, const RpcInfo& info) {
-                         if (!FromOwner(info, "RPCBarrelExplosiveDamage")) return;
-                         std::vector<int> damages, ids;
-                         bool feedback = false;
-                         if (!readBlast(args, true, damages, feedback, ids)) {
-                             DebugNew::LogWarning("Shooter.RPCBarrelExplosiveDamage: malformed call ignored");
-                             return;
-                         }
-                         RPCBarrelExplosiveDamage(damages, feedback, ids);
-                     });
-    view.RegisterRpc("RPCForceGameEndedForAll", *this, [this](const Value::Array&, const RpcInfo& info) {
-        if (FromOwner(info, "RPCForceGameEndedForAll")) RPCForceGameEndedForAll();
-    });
+    BindRpc(view, "RPCShoot", &Shooter::RPCShoot, kMalformedShot,
+            [](const auto& ats, const auto& normals, int, int, int) {
+                return IsShotList(ats) && ats.size() == normals.size();
+            });
+    signal("RpcOnMouseUp", &Shooter::RpcOnMouseUp);
+    BindRpc(view, "RPCSetWeapon", &Shooter::RPCSetWeapon, kMalformedCall, kAnyValues);
+    BindRpc(view, "RPCOnClassChanged", &Shooter::RPCOnClassChanged, kMalformedCall, kAnyValues);
+    BindRpc(view, kEnsureKillRpc, &Shooter::RPCEnsureKill, kMalformedCall, kAnyValues);
+    BindRpc(view, "RPCExplosiveDamage", &Shooter::RPCExplosiveDamage, kMalformedCall,
+            [](int damage, bool, const std::vector<int>& ids) { return IsShotList(ids) && IsDamage(damage); });
+    BindRpc(view, "RPCBarrelExplosiveDamage", &Shooter::RPCBarrelExplosiveDamage, kMalformedCall,
+            [](const std::vector<int>& damages, bool, const std::vector<int>& ids) {
+                return IsShotList(ids) && std::all_of(damages.begin(), damages.end(), IsDamage);
+            });
+    signal("RPCForceGameEndedForAll", &Shooter::RPCForceGameEndedForAll);
     RegisterRelays(view);
 }
 
 void Shooter::RegisterRelays(NetworkView& view) {
-    // A call without arguments, taken from the owner only.
-    auto plain = [this, &view](const char* method, void (Shooter::*handler)()) {
-        view.RegisterRpc(method, *this, [this, method, handler](const Value::Array& args, const RpcInfo& info) {
-            if (!FromOwner(info, method)) return;
-            if (!args.empty()) return Refuse(method, "unexpected arguments");
-            (this->*handler)();
-        });
-    };
-    // A call with one bool, taken from the owner only.
-    auto flag = [this, &view](const char* method, void (Shooter::*handler)(bool)) {
-        view.RegisterRpc(method, *this, [this, method, handler](const Value::Array& args, const RpcInfo& info) {
-            if (!FromOwner(info, method)) return;
-            if (args.size() != 1 || !args[0].Is<bool>()) return Refuse(method, "malformed");
-            (this->*handler)(args[0].AsBool());
-        });
-    };
     auto shortName = [](const Value& v) {
         const std::string* name = v.If<std::string>();
         return name && !name->empty() && name->size() <= kMaxAnimatorName ? name : nullptr;
     };
-    plain("RPCEndOfDance", &Shooter::RPCEndOfDance);
-    plain("RPCDefuseBomb", &Shooter::RPCDefuseBomb);
-    plain("RPCStopDefuseBomb", &Shooter::RPCStopDefuseBomb);
-    flag("RPCSetAirState", &Shooter::RPCSetAirState);
-    flag("RPCSetCrouch", &Shooter::RPCSetCrouch);
+    BindRpc(view, "RPCEndOfDance", &Shooter::RPCEndOfDance, kUnexpectedArguments, kAnyValues);
+    BindRpc(view, "RPCDefuseBomb", &Shooter::RPCDefuseBomb, kUnexpectedArguments, kAnyValues);
+    BindRpc(view, "RPCStopDefuseBomb", &Shooter::RPCStopDefuseBomb, kUnexpectedArguments, kAnyValues);
+    BindRpc(view, "RPCSetAirState", &Shooter::RPCSetAirState, kMalformedRelay, kAnyValues);
+    BindRpc(view, "RPCSetCrouch", &Shooter::RPCSetCrouch, kMalformedRelay, kAnyValues);
     view.RegisterRpc("RPCInitiateDance", *this, [this, shortName](const Value::Array& args, const RpcInfo& info) {
         if (!FromOwner(info, "RPCInitiateDance")) return;
         const std::string* name = args.size() == 1 ? shortName(args[0]) : nullptr;
