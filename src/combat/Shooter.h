@@ -352,6 +352,11 @@ private:
     void RegisterRemoteCalls(services::realtime::NetworkView& view);
     void RegisterRelays(services::realtime::NetworkView& view);
     bool FromOwner(const services::realtime::RpcInfo& info, const char* method) const;
+    // Takes `method` from the owner only, with one value of each parameter's type
+    // that `inRange` passes; any other call is logged as "Shooter.<method>: <refusal>".
+    template <class Check, class... Params>
+    void BindRpc(services::realtime::NetworkView& view, const char* method, void (Shooter::*handler)(Params...),
+                 const char* refusal, Check inRange);
     void ReadInstantiationData(const services::realtime::NetworkView* view);
     void SetUpOwnLoadout();
     // Dresses the character in its skin and hat.

@@ -40,6 +40,20 @@ constexpr Vector3 kHeadAt{0, 2.407f, 0};
 constexpr float kHeadRadius = 0.3f;
 constexpr Vector3 kEyeAt{0, 1.7f, 0};
 
+// One call of a table: who sends it, its arguments, and whether Ben's copy of
+// Ann changes (what it shows is read by `state`); a refused call may name the
+// line it logs.
+struct RelayCase {
+    const char* method;
+    bool fromOwner;
+    Value::Array args;
+    bool applies;
+    const char* state;
+    const char* refusal = nullptr;
+};
+
+using States = std::map<std::string, std::function<std::string()>>;
+
 // Real players from the game's own template on the in-process rooms service.
 struct RemoteCallsFixture : test::GameClientsFixture {
     GamePlayer& Add(const std::string& name) {
@@ -65,6 +79,27 @@ struct RemoteCallsFixture : test::GameClientsFixture {
         int n = 0;
         for (const auto& mark : s.hitmarks) n += mark->gameObject().activeSelf() ? 1 : 0;
         return n;
+    }
+    // Sends each call on Ann's view, from Ann or from Ben, and reads on Ben's client
+    // whether it applied and that a refusal logged its line once; an applied call
+    // logs nothing of its own.
+    void SendAll(GamePlayer& ann, GamePlayer& ben, const States& states, const std::vector<RelayCase>& cases) {
+        for (const RelayCase& c : cases) {
+            SCOPED_TRACE(std::string(c.method) + (c.fromOwner ? " from the owner " : " from another player ") +
+                         Value(c.args).ToString());
+            ben.World().MakeCurrent();
+            const std::string before = states.at(c.state)();
+            const std::string line = c.refusal ? c.refusal : "Shooter." + std::string(c.method) + ":";
+            const int logged = ben.LogCount(line);
+            Send(c.fromOwner ? ann : ben, ViewOf(ann), c.method, c.args);
+            Frames(2);
+            ben.World().MakeCurrent();
+            if (c.applies) EXPECT_NE(states.at(c.state)(), before);
+            else EXPECT_EQ(states.at(c.state)(), before);
+            if (c.refusal || c.applies) {
+                EXPECT_EQ(ben.LogCount(line), logged + (c.refusal ? 1 : 0));
+            }
+        }
     }
 };
 
@@ -141,21 +176,10 @@ TEST_F(RemoteCallsFixture, ABusyMarkerPoolReusesTheFirstWhichItsEarlierTimerStil
     EXPECT_TRUE(annShooter.hitmarks[3]->gameObject().activeSelf());
 }
 
-// One call of the table: who sends it, its arguments, and whether Ben's copy of
-// Ann changes (what it shows is read by `state`).
-struct RelayCase {
-    const char* method;
-    bool fromOwner;
-    Value::Array args;
-    bool applies;
-    const char* state;
-};
-
 TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
     GamePlayer& ann = Add("ann");
     GamePlayer& ben = Add("ben");
     PlayTogether({&ann, &ben});
-    const int annId = ViewOf(ann);
     ben.World().MakeCurrent();
     auto& pad = ben.World().CreateGameObject("Pad").AddComponent<JumpPad>();
     pad.id = 4;
@@ -163,7 +187,7 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
     Shooter& copy = *CopyOn(ben, ann);
     CharacterAnimatorManager& anim = *copy.characterAnimatorManager;
 
-    const std::map<std::string, std::function<std::string()>> states{
+    const States states{
         {"dance", [&] { return anim.currentDance; }},
         {"bool", [&] { return std::to_string(anim.animator->GetBool("umbrella")); }},
         {"layer", [&] { return std::to_string(anim.animator->GetLayerWeight(3)); }},
@@ -210,22 +234,80 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
         {"RPCExplodeBarrel", false, {Value("Barrel7"), Value(2.0)}, true, "barrel"}, // any sender
         {"RPCForceGameEndedForAll", false, {}, false, "ended"},
     };
-    for (const RelayCase& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + (c.fromOwner ? " from the owner" : " from another player"));
-        ben.World().MakeCurrent();
-        const std::string before = states.at(c.state)();
-        Send(c.fromOwner ? ann : ben, annId, c.method, c.args);
-        Frames(2);
-        ben.World().MakeCurrent();
-        if (c.applies) EXPECT_NE(states.at(c.state)(), before);
-        else EXPECT_EQ(states.at(c.state)(), before);
-    }
+    SendAll(ann, ben, states, cases);
     EXPECT_EQ(anim.currentDance, "");
     EXPECT_FLOAT_EQ(copy.head->localPosition().y, 1.83f) << "crouching lowers the head";
     EXPECT_EQ(barrel.lastExplodedAt, 2.0);
     EXPECT_FALSE(barrel.lastIsMine) << "only the shooter's own copy deals the barrel's damage";
     EXPECT_GE(ben.LogCount("who does not own the view"), 10);
     EXPECT_GE(ben.LogCount("call ignored"), 10);
+}
+
+TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachRefusal) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    const int benId = ViewOf(ben);
+    ben.World().MakeCurrent();
+    Shooter& copy = *CopyOn(ben, ann);
+
+    const States states{
+        {"weapon", [&] { return copy.currentGlobalWeapon ? copy.currentGlobalWeapon->gameObject().name() : ""; }},
+        {"class", [&] { return std::to_string(copy.myClassIndex) + "/" + std::to_string(copy.mySkinIndex); }},
+        {"ben", [&] { return std::to_string(Hp(ben, benId)); }},
+        {"none", [] { return std::string(); }},
+    };
+    const Value one{Value::Array{Value(Vector3{0, 0, 0})}};
+    const Value tooMany{Value::Array(Shooter::kMaxShotPoints + 1, Value(Vector3{0, 0, 0}))};
+    const Value ben1{Value::IntArray{benId}};
+    const Value benTwice{Value::IntArray{benId, benId}};
+    const Value tooManyIds{Value::IntArray(Shooter::kMaxShotPoints + 1, benId)};
+    const Value noIds{Value::IntArray{}};
+    const Value idsAsValues{Value::Array{Value(benId)}};
+    constexpr const char* kShot = "Shooter.RPCShoot: malformed shot ignored";
+    constexpr const char* kWeapon = "Shooter.RPCSetWeapon: malformed call ignored";
+    constexpr const char* kClass = "Shooter.RPCOnClassChanged: malformed call ignored";
+    constexpr const char* kKill = "Shooter.RPCEnsureKill: malformed call ignored";
+    constexpr const char* kBlast = "Shooter.RPCExplosiveDamage: malformed call ignored";
+    constexpr const char* kBarrel = "Shooter.RPCBarrelExplosiveDamage: malformed call ignored";
+    const Value none{Value::Array{}};
+    const Value notPoints{Value::Array{Value(1)}};
+    const std::vector<RelayCase> cases{
+        {"RPCShoot", true, {tooMany, tooMany, Value(benId), Value(20), Value(0)}, false, "ben", kShot},
+        {"RPCShoot", true, {none, none, Value(benId), Value(20), Value(0)}, false, "ben", kShot},
+        {"RPCShoot", true, {notPoints, one, Value(benId), Value(20), Value(0)}, false, "ben", kShot},
+        {"RPCShoot", true, {one, one, Value(benId), Value(20)}, false, "ben", kShot},
+        {"RPCShoot", true, {one, one, Value(benId), Value(20.0f), Value(0)}, false, "ben", kShot},
+        {"RPCShoot", true, {one, one, Value(benId), Value(20), Value(0)}, true, "ben"},
+        {"RPCSetWeapon", true, {Value(2)}, false, "weapon", kWeapon},
+        {"RPCSetWeapon", true, {Value(2), Value("x")}, false, "weapon", kWeapon},
+        {"RPCSetWeapon", true, {Value(2), Value(-1)}, true, "weapon"},
+        {"RPCOnClassChanged", true, {Value(1), Value(3)}, false, "class", kClass},
+        {"RPCOnClassChanged", true, {Value(1), Value(true), Value(-1)}, false, "class", kClass},
+        {"RPCOnClassChanged", true, {Value(1), Value(3), Value(-1)}, true, "class"},
+        {Shooter::kEnsureKillRpc, true, {Value("ben")}, false, "ben", kKill},
+        {Shooter::kEnsureKillRpc, true, {}, false, "ben", kKill},
+        {"RPCExplosiveDamage", true, {Value(Health::MAX_AMOUNT + 1), Value(false), ben1}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", true, {Value(-5), Value(false), ben1}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", true, {Value(20), Value(false), noIds}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", true, {Value(20), Value(false), tooManyIds}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", true, {Value(20), Value(false), idsAsValues}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", true, {Value(20), Value(1), ben1}, false, "ben", kBlast},
+        {"RPCExplosiveDamage", false, {Value(20), Value(false), ben1}, false, "ben",
+         "Shooter.RPCExplosiveDamage: ignored a call from actor"},
+        {"RPCExplosiveDamage", true, {Value(20), Value(false), ben1}, true, "ben"},
+        {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15, Health::MAX_AMOUNT + 1}), Value(false), benTwice},
+         false, "ben", kBarrel},
+        {"RPCBarrelExplosiveDamage", true, {Value(15), Value(false), ben1}, false, "ben", kBarrel},
+        {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15}), Value(false), ben1}, true, "ben"},
+        {"RPCEndOfDance", true, {Value(1)}, false, "none",
+         "Shooter.RPCEndOfDance: unexpected arguments, call ignored"},
+        {"RpcOnMouseUp", false, {}, false, "none", "Shooter.RpcOnMouseUp: ignored a call from actor"},
+    };
+    SendAll(ann, ben, states, cases);
+    EXPECT_EQ(copy.myClassIndex, 1) << "the values reach the handler in their order";
+    EXPECT_EQ(copy.mySkinIndex, 3);
+    EXPECT_EQ(Hp(ben, benId), 100 - 20 - 20 - 15);
 }
 
 TEST_F(RemoteCallsFixture, ATeleportHidesThePlayerForTwoStepsOnEveryClient) {

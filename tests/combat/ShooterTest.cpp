@@ -40,6 +40,12 @@ constexpr float kHeadRadius = 1.0f;
 constexpr float kBodyRadius = 0.25f; // thinner than the head, so the head stands out of it
 constexpr Vector3 kBelly{0, 1.0f, 0}; // below the head, above the hips
 constexpr Vector3 kEyeAt{0, 1.7f, 0};
+// Below the body's end the legs stand alone.
+constexpr Vector3 kShins{0, -0.2f, 0};
+constexpr float kLegsRadius = 0.2f;
+// A collider of the player's that is no hit part, beside the body.
+constexpr Vector3 kPackAt{1.0f, 1.0f, 0};
+constexpr float kPackRadius = 0.3f;
 
 GameObject& Child(GameObject& parent, const std::string& name, Vector3 at = {}) {
     auto& object = parent.world().CreateGameObject(name);
@@ -69,7 +75,7 @@ void BuildTestPlayer(GameObject& root) {
     legs.SetTag("Legs");
     auto& legVolume = legs.AddComponent<engine::CapsuleCollider>();
     legVolume.height = 1.904834f;
-    legVolume.radius = 0.2f; // inside the body, so a belly shot is a body shot
+    legVolume.radius = kLegsRadius; // inside the body, so a belly shot is a body shot
     legVolume.center = {0, 0.5803571f, 0};
     auto& eye = Child(root, "PlayerCamera", kEyeAt);
     auto& camera = eye.AddComponent<engine::Camera>();
@@ -281,30 +287,35 @@ TEST_F(ShooterFixture, DamageFallsOffWithDistanceAndHitPart) {
     SentShots sent;
     sent.Listen(annShooter);
     ann.World().MakeCurrent();
+    Child(benOnAnn.gameObject(), "Pack", kPackAt).AddComponent<engine::SphereCollider>().radius = kPackRadius;
 
     struct Row {
         float distance;
-        bool head;
-        int low, high;
+        Vector3 at;
+        float radius;
+        int low, high, part;
     };
-    // Damage 18, full up to 90 m, none at 2000 m: a head doubles to 27 and halves at 1045 m.
-    const Row rows[] = {{90, true, 25, 28},  {1045, true, 12, 14}, {2000, true, 0, 0},
-                        {3000, true, 0, 0},  {5, false, 16, 19},   {40, true, 25, 28}};
+    // Damage 18, full up to 90 m, none at 2000 m: a head doubles to 27 and halves at
+    // 1045 m, legs halve to 9; the pack takes the shot but counts no distance.
+    const Row rows[] = {{90, kHeadAt, kHeadRadius, 25, 28, 1},   {1045, kHeadAt, kHeadRadius, 12, 14, 1},
+                        {2000, kHeadAt, kHeadRadius, 0, 0, 1},   {3000, kHeadAt, kHeadRadius, 0, 0, 1},
+                        {5, kBelly, kBodyRadius, 16, 19, 0},     {40, kHeadAt, kHeadRadius, 25, 28, 1},
+                        {40, kShins, kLegsRadius, 8, 9, 2},      {40, kPackAt, kPackRadius, 0, 0, -1}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.distance);
+        SCOPED_TRACE(::testing::Message() << row.distance << " m, part " << row.part);
         annShooter.currentDamage = 18;
         annShooter.currentRange = 9999;
         annShooter.currentLocalWeapon->minDistance = 90;
         annShooter.currentLocalWeapon->maxDistance = 2000;
         annShooter.changeWeaponTimer = 0;
-        if (row.head) LineUp(annShooter, benOnAnn, row.distance, kHeadAt, kHeadRadius);
-        else LineUp(annShooter, benOnAnn, row.distance, kBelly, kBodyRadius);
+        LineUp(annShooter, benOnAnn, row.distance, row.at, row.radius);
         size_t before = sent.damages.size();
         annShooter.Shoot(1);
         ASSERT_EQ(sent.damages.size(), before + 1);
+        EXPECT_EQ(sent.targets.back(), ViewOf(benOnAnn));
         EXPECT_GE(sent.damages.back(), row.low);
         EXPECT_LE(sent.damages.back(), row.high);
-        EXPECT_EQ(sent.parts.back(), row.head ? 1 : 0);
+        EXPECT_EQ(sent.parts.back(), row.part);
     }
 
     // A miss is still sent, for the tracer: no target, no damage.
@@ -361,13 +372,28 @@ TEST_F(ShooterFixture, ShotgunPelletsAddUpOnTheirTarget) {
     ASSERT_EQ(annShooter.GetCurrentAmmo(), 7);
     annShooter.currentDamage = 80;
     annShooter.changeWeaponTimer = 0;
-    LineUp(annShooter, benOnAnn, 3, kBelly, kBodyRadius);
-    annShooter.Shoot(1);
-    ASSERT_EQ(sent.damages.size(), 1u);
-    // Eight pellets of 10, each a body hit at close range.
-    EXPECT_GE(sent.damages[0], 74);
-    EXPECT_LE(sent.damages[0], 85);
-    EXPECT_EQ(sent.targets[0], benOnAnn.GetComponent<NetworkView>()->ViewID());
+    Child(benOnAnn.gameObject(), "Pack", kPackAt).AddComponent<engine::SphereCollider>().radius = kPackRadius;
+
+    struct Row {
+        Vector3 at;
+        float radius;
+        int low, high, part;
+    };
+    // Eight pellets of 10 at close range: each a body hit on the belly; on the
+    // pack, a collider that is no hit part, only the centre pellet scores, its
+    // distance taken from the others.
+    const Row rows[] = {{kBelly, kBodyRadius, 74, 85, 0}, {kPackAt, kPackRadius, 9, 10, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.part);
+        LineUp(annShooter, benOnAnn, 3, row.at, row.radius);
+        const size_t before = sent.damages.size();
+        annShooter.Shoot(1);
+        ASSERT_EQ(sent.damages.size(), before + 1);
+        EXPECT_GE(sent.damages.back(), row.low);
+        EXPECT_LE(sent.damages.back(), row.high);
+        EXPECT_EQ(sent.targets.back(), benOnAnn.GetComponent<NetworkView>()->ViewID());
+        EXPECT_EQ(sent.parts.back(), row.part);
+    }
 }
 
 TEST_F(ShooterFixture, ReloadsTakeTheWeaponsTimeAndASwitchCutsThemShort) {
