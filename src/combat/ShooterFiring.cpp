@@ -37,7 +37,6 @@ using namespace shooter_internal;
 
 namespace {
 
-constexpr int kReloadKeyBinding = 3;
 constexpr float kRayNoHitLength = 100;
 constexpr float kSpreadScale = 0.0005f;
 
@@ -158,7 +157,7 @@ void Shooter::Shoot(int recursiveBurst) {
         } else {
             ShowBottomTip(true);
             if (engine::Text* tip = reloadTipTxt.get())
-                tip->text = "[" + PlayerInput::ConvertToShortString(KeybindManager::currentKeys()[kReloadKeyBinding]) +
+                tip->text = "[" + PlayerInput::ConvertToShortString(KeybindManager::currentKeys()[KeybindManager::kReload]) +
                             "] Reload";
         }
     }

@@ -196,7 +196,7 @@ void Shooter::UpdateGeneralTip() {
         if (idle > 7 && sinceSpawn > 7) {
             const auto& keysBound = KeybindManager::currentKeys();
             const char* format = isInspectTip ? "[{0}] Inspect" : "[{0}] Emote";
-            ShowGeneralTip(Replace(format, "{0}", engine::KeyCodeName(keysBound[isInspectTip ? 7 : 10])));
+            ShowGeneralTip(Replace(format, "{0}", engine::KeyCodeName(keysBound[isInspectTip ? KeybindManager::kInspect : KeybindManager::kDance])));
             if (PlayerInput* input = playerInput.get(); input && input->isDancing) HideGeneralTip();
             return;
         }

@@ -23,6 +23,7 @@
 #include "player/Health.h"
 #include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/TeamMember.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/AudioManager.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr float kParkourRespawnAfter = 3;
 constexpr float kSwitchShotDelay = 0.12f;
 constexpr float kTrickSniperDamage = 450;
-constexpr int kTerrorists = 2; // team code of "t", the attacking side
 
 const std::array<int, Shooter::kSlots> kTrickLoadout{30, 2, 10, -1, -1};
 const std::array<int, Shooter::kSlots> kBattleRoyaleLandingLoadout{37, -1, -1, -1, -1};
@@ -87,7 +87,7 @@ void Shooter::SetUpOwnLoadout() {
     if (customMap && !customMap->IsNull() && !(customMap->Is<std::string>() && customMap->AsString().empty())) {
         StartCoroutine(IenuWaitForMapSettings());
     } else if (isGunGame()) {
-        // The ladder's progress view comes with the gun-game work.
+        // No ladder progress view is shown.
         const GameModePtr& gunGame = NetworkManager::currentGameMode();
         int step = currentGunGameWeaponIndex();
         int w = -1;
@@ -169,14 +169,14 @@ void Shooter::RemoveWeapon(int onLocalSlotIndex) {
 void Shooter::SetBomb(bool giveBomb, bool isPlanting) {
     if (!isMine) return;
     if (giveBomb) {
-        // The notice "You have the bomb." comes with the bomb-defuse round work.
+        // No "You have the bomb." notice is shown.
         FillSlot(2, kBombWeapon, -1);
     } else {
         SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
         if (isPlanting && rounds && rounds->currentGameState != SearchAndDestroyManager::GameState::RoundEnd)
             if (auto* me = services::realtime::RealtimeClient::Current().LocalPlayer())
                 me->SetCustomProperties({{"plantedBomb", 1}});
-        // Moving the round to BombPlanted comes with the bomb-defuse round work.
+        // The round does not move to BombPlanted: there is no round machine.
         FillSlot(2, kKnifeWeapon, -1);
     }
     if (giveBomb || isPlanting) SetWeapon(2, true);
@@ -187,7 +187,7 @@ void Shooter::NewVozaDaruziRoundStarted(std::vector<int>* useWeapons, int plante
     if (!isMine) return;
     int team = myTeam;
     if (team == TeamMember::kNoTeam && teamMember) team = teamMember->thisTeamCode;
-    const bool attacking = team == kTerrorists;
+    const bool attacking = team == TeamMember::T_CODE;
     std::vector<int> fallback;
     std::vector<int>& weapons = useWeapons ? *useWeapons : fallback;
     if (!useWeapons) fallback = {-1, attacking ? 11 : 8, 3, -1, -1};
