@@ -13,9 +13,9 @@
 #include "engine/World.h"
 #include "player/CrosshairReticle.h"
 #include "player/CursorController.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
+#include "shell/PlatformDetector.h"
 
 #include <benchmark/benchmark.h>
 

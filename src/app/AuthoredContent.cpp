@@ -1,8 +1,8 @@
 #include "app/AuthoredContent.h"
 
 #include "catalogue/CatalogueLoader.h"
-#include "engine/World.h"
 #include "catalogue/GameModeCatalogue.h"
+#include "engine/World.h"
 #include "shell/DebugNew.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "app/BotMatch.h"
 
+#include "catalogue/RoomProperties.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -11,7 +12,6 @@
 #include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

@@ -11,12 +11,12 @@
 #include "engine/World.h"
 #include "menus/MainMenuTemplate.h"
 #include "menus/UIManager.h"
-#include "shell/PlatformDetector.h"
 #include "rooms/HostPanelTemplate.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "shell/AudioManager.h"
 #include "shell/MobileAds.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "combat/Grenade.h"
 
-#include "combat/Shooter.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponSkin.h"
+#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"

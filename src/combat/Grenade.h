@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combat/Weapon.h"
 #include "catalogue/WeaponRecord.h"
+#include "combat/Weapon.h"
 
 namespace zarn {
 

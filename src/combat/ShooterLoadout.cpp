@@ -360,7 +360,7 @@ void Shooter::RPCSetWeapon(int weaponIndex, int skinIndex) {
             model->transform().SetLocalPosition(pose);
     if (engine::GameObject* hands = weapon->handsModel.get()) engine::World::Require().Destroy(*hands);
     weapon->transform().SetLocalPosition({0, 0, 0});
-    // The character's hold animation follows weaponType once the animator relay is built.
+    // The character's hold animation does not follow weaponType: no animator relay reads it.
 }
 
 void Shooter::RPCOnClassChanged(int newClass, int skinIndex, int hatIndex) {

@@ -1,5 +1,6 @@
 #include "combat/Weapon.h"
 
+#include "catalogue/WeaponRecord.h"
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
 #include "combat/BurstWeapon.h"
@@ -11,7 +12,6 @@
 #include "combat/Shooter.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
-#include "catalogue/WeaponRecord.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Debug.h"

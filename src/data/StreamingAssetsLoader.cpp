@@ -7,12 +7,12 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/content/SceneDescription.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QueryTriggerInteraction.h"
 #include "engine/Quaternion.h"
+#include "engine/QueryTriggerInteraction.h"
 #include "engine/RaycastHit.h"
 #include "engine/Vector3.h"
 

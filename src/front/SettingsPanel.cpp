@@ -1,6 +1,5 @@
 #include "front/SettingsPanel.h"
 
-#include "shell/TextHelpers.h"
 #include "combat/Shooter.h"
 #include "combat/WeaponSway.h"
 #include "data/PlayerDataStore.h"
@@ -16,13 +15,12 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "menus/UIManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/KeybindManager.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/QualityManager.h"
-#include "menus/UIManager.h"
 #include "player/Setup.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -31,7 +29,9 @@
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <array>

@@ -12,8 +12,8 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
-#include "player/KeybindManager.h"
 #include "front/SettingsPanel.h"
+#include "player/KeybindManager.h"
 #include "shell/UiTemplate.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "menus/LobbyPlayerUI.h"
 
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "engine/Camera.h"
 #include "engine/RawImage.h"
@@ -8,7 +9,6 @@
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "rooms/LobbyPlayer.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

@@ -1,10 +1,10 @@
 #include "modes/ExpandedGameplayLeaderboard.h"
 
+#include "catalogue/RoomProperties.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 

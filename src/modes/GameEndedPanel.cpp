@@ -2,8 +2,10 @@
 
 #include "menus/LobbyPlayerUI.h"
 
-#include "combat/Shooter.h"
+#include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
+#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "economy/RankManager.h"
 #include "engine/Animator.h"
@@ -13,19 +15,17 @@
 #include "modes/BattleRoyaleManager.h"
 #include "modes/LeaderboardManager.h"
 #include "modes/SearchAndDestroyManager.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
+#include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
-#include "services/tween/Tweens.h"
 
 #include <algorithm>
 #include <cmath>

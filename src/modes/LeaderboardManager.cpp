@@ -1,5 +1,7 @@
 #include "modes/LeaderboardManager.h"
 
+#include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "economy/LevelManager.h"
@@ -9,15 +11,13 @@
 #include "modes/BattleRoyaleManager.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/KeybindManager.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/PlayerTeams.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

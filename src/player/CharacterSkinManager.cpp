@@ -1,17 +1,17 @@
 #include "player/CharacterSkinManager.h"
 
+#include "catalogue/GameMode.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponCarrierData.h"
 #include "editor/CustomMapLoader.h"
 #include "editor/MapBuilder.h"
 #include "engine/Debug.h"
 #include "modes/SearchAndDestroyManager.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/GameMode.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextureLoader.h"
 
 namespace zarn {

@@ -1,19 +1,19 @@
 #include "player/DeadCamera.h"
 
+#include "catalogue/GameMode.h"
 #include "combat/Shooter.h"
 #include "engine/Format.h"
 #include "engine/Input.h"
 #include "engine/Quaternion.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "front/ScreenTransition.h"
 #include "modes/BackInCanvas.h"
 #include "player/Health.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/GameMode.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Player.h"
 #include "shell/DebugNew.h"
-#include "front/ScreenTransition.h"
+#include "shell/PlatformDetector.h"
 
 #include <algorithm>
 #include <cmath>

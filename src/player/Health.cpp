@@ -1,8 +1,9 @@
 #include "player/Health.h"
 
+#include "catalogue/GameMode.h"
+#include "catalogue/WeaponCarrier.h"
 #include "combat/DamageCircle.h"
 #include "combat/Shooter.h"
-#include "catalogue/WeaponCarrier.h"
 #include "engine/Collider.h"
 #include "engine/Format.h"
 #include "engine/KeyCode.h"
@@ -18,11 +19,9 @@
 #include "player/CursorController.h"
 #include "player/DeadCamera.h"
 #include "player/KeybindManager.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "player/RagdollPlayer.h"
 #include "player/VozadaruziDeadCamera.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
@@ -32,6 +31,7 @@
 #include "services/tween/Tweens.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>

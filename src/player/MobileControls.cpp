@@ -1,7 +1,7 @@
 #include "player/MobileControls.h"
 
-#include "combat/Shooter.h"
 #include "catalogue/WeaponCarrier.h"
+#include "combat/Shooter.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

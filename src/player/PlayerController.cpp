@@ -3,10 +3,10 @@
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
 #include "editor/CustomMapLoader.h"
 #include "editor/MapBuilder.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/CavityEffect.h"
 #include "engine/Collider.h"
@@ -30,7 +30,6 @@
 #include "player/CursorController.h"
 #include "player/Health.h"
 #include "player/JumpPad.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
 #include "rooms/MapInfo.h"
@@ -41,6 +40,7 @@
 #include "services/realtime/Room.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,6 @@
 #include "player/PlayerInput.h"
 
+#include "catalogue/GameMode.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
 #include "engine/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
+#include "front/SettingsPanel.h"
 #include "menus/ChatManager.h"
 #include "modes/BattleRoyaleManager.h"
 #include "modes/SearchAndDestroyManager.h"
@@ -16,15 +18,13 @@
 #include "player/KeybindManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Room.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
-#include "front/SettingsPanel.h"
 
 #include <limits>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CanvasScaler.h"
 #include "engine/Camera.h"
+#include "engine/CanvasScaler.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/LayoutGroup.h"

@@ -10,6 +10,7 @@
 #include "engine/PostProcessLayer.h"
 #include "engine/RaycastHit.h"
 #include "engine/World.h"
+#include "front/ScreenTransition.h"
 #include "player/CursorController.h"
 #include "player/DeadCamera.h"
 #include "player/Health.h"
@@ -18,7 +19,6 @@
 #include "services/realtime/Player.h"
 #include "services/realtime/Value.h"
 #include "shell/CameraFacingBillboard.h"
-#include "front/ScreenTransition.h"
 
 #include <algorithm>
 #include <vector>

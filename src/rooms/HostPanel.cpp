@@ -1,18 +1,18 @@
 #include "rooms/HostPanel.h"
 
+#include "catalogue/RoomProperties.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
+#include "front/SettingsPanel.h"
 #include "menus/UIManager.h"
 #include "player/CursorController.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
-#include "front/SettingsPanel.h"
 #include "shell/TextHelpers.h"
 
 #include <cctype>

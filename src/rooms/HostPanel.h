@@ -1,12 +1,12 @@
 #pragma once
 
+#include "catalogue/GameMode.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Object.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
-#include "catalogue/GameMode.h"
 #include "shell/Carousel.h"
 #include "shell/Popup.h"
 

@@ -1,8 +1,9 @@
 #include "rooms/LobbyPlayer.h"
 
-#include "combat/Weapon.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponRecord.h"
+#include "combat/Weapon.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -19,7 +20,6 @@
 #include "player/CharacterSkinManager.h"
 #include "player/KeybindManager.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/DebugNew.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
@@ -7,8 +9,6 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
-#include "catalogue/GameMode.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"

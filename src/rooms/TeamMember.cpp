@@ -1,10 +1,10 @@
 #include "rooms/TeamMember.h"
 
+#include "catalogue/RoomProperties.h"
 #include "engine/World.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

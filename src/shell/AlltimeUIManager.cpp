@@ -1,6 +1,5 @@
 #include "shell/AlltimeUIManager.h"
 
-#include "shell/TextHelpers.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
@@ -15,7 +14,6 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
@@ -23,8 +21,10 @@
 #include "shell/ClipboardReader.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
+#include "shell/PlatformDetector.h"
 #include "shell/PointerLock.h"
 #include "shell/SdkManager.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <array>

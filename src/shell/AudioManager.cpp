@@ -2,8 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "shell/DebugNew.h"
+#include "shell/PlatformDetector.h"
 
 namespace zarn {
 

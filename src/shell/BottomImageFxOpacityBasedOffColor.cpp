@@ -1,7 +1,7 @@
 #include "shell/BottomImageFxOpacityBasedOffColor.h"
 
-#include "shell/TextHelpers.h"
 #include "engine/GameObject.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>

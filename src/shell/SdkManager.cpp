@@ -1,6 +1,5 @@
 #include "shell/SdkManager.h"
 
-#include "shell/TextHelpers.h"
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Application.h"
@@ -11,7 +10,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/tween/Tweens.h"
@@ -20,7 +18,9 @@
 #include "shell/DeviceSettings.h"
 #include "shell/InboxMessages.h"
 #include "shell/MobileAds.h"
+#include "shell/PlatformDetector.h"
 #include "shell/PointerLock.h"
+#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>

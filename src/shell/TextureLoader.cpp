@@ -1,16 +1,16 @@
 #include "shell/TextureLoader.h"
 
+#include "data/StreamingAssetsLoader.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
-#include "data/StreamingAssetsLoader.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "shell/PlatformDetector.h"
 #include "services/content/BundleDescription.h"
+#include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
 #include <map>

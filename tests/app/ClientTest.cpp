@@ -2,11 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "services/realtime/Backend.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/AudioManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/SdkManager.h"
-#include "services/realtime/Backend.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

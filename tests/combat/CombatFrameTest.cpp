@@ -12,10 +12,10 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "player/KeybindManager.h"
 #include "rooms/MapInfo.h"
-#include "shell/PlatformDetector.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
+#include "shell/PlatformDetector.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "app/AuthoredContent.h"
 
-#include "combat/Weapon.h"
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponRecord.h"
+#include "combat/Weapon.h"
 #include "engine/Camera.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/GameObject.h"

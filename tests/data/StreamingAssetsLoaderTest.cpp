@@ -10,13 +10,13 @@
 #include "engine/WebReply.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
+#include "shell/PlatformDetector.h"
 
 #include <gtest/gtest.h>
 

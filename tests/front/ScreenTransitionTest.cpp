@@ -7,6 +7,8 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 
+#include "support/Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,12 +18,8 @@ using namespace zarn;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-void RunFor(engine::World& w, float seconds, float dt = kFrame) {
-    int frames = static_cast<int>(seconds / dt + 0.5f);
-    for (int i = 0; i < frames; ++i) w.Step(dt);
-}
+using test::RunFor;
+constexpr float kFrame = test::Harness::kFrame;
 
 struct Wipe {
     ScreenTransition* transition;

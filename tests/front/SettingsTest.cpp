@@ -1,7 +1,7 @@
 #include "front/SettingsPanel.h"
 
-#include "menus/UIManager.h"
 #include "engine/AudioSource.h"
+#include "menus/UIManager.h"
 
 #include "combat/Shooter.h"
 #include "combat/WeaponSway.h"
@@ -17,9 +17,9 @@
 #include "engine/PostProcessVolume.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "front/SettingsPanelTemplate.h"
 #include "player/CrosshairReticle.h"
 #include "player/KeybindManager.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/QualityManager.h"
@@ -33,7 +33,7 @@
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
-#include "front/SettingsPanelTemplate.h"
+#include "shell/PlatformDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "menus/UIManager.h"
 
-#include "combat/Shooter.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponClass.h"
+#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "economy/CasePanel.h"
 #include "engine/EventSystem.h"
@@ -15,7 +16,6 @@
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "shell/SdkManager.h"

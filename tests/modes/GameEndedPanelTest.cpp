@@ -3,14 +3,14 @@
 #include "menus/LobbyPlayerUI.h"
 #include "rooms/LobbyPlayer.h"
 
+#include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "data/PlayerDataStore.h"
-#include "modes/LeaderboardManager.h"
 #include "engine/EventSystem.h"
 #include "engine/World.h"
-#include "catalogue/GameMode.h"
+#include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

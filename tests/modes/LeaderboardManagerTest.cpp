@@ -1,12 +1,12 @@
 #include "modes/LeaderboardManager.h"
 
+#include "catalogue/GameMode.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "modes/GameLeaderboardSlot.h"
 #include "player/KeybindManager.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/RealtimeClient.h"
 #include "support/GameClients.h"
 

@@ -4,9 +4,9 @@
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
 
 #include <gtest/gtest.h>

@@ -14,13 +14,13 @@
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/BattleRoyaleDeadCamera.h"
 #include "player/Health.h"
-#include "shell/PlatformDetector.h"
 #include "player/VozadaruziDeadCamera.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/CameraFacingBillboard.h"
+#include "shell/PlatformDetector.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "player/MobileControls.h"
 
-#include "combat/Shooter.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponCarrierData.h"
 #include "catalogue/WeaponRecord.h"
+#include "combat/Shooter.h"
 #include "engine/Color.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"

@@ -1,8 +1,11 @@
 #include "player/PlayerController.h"
 
+#include "catalogue/GameMode.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "editor/CustomMapLoader.h"
+#include "editor/MapBuilder.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/CapsuleCollider.h"
@@ -15,14 +18,11 @@
 #include "player/CrosshairReticle.h"
 #include "player/CursorController.h"
 #include "player/JumpPad.h"
-#include "shell/PlatformDetector.h"
 #include "player/PlayerInput.h"
-#include "editor/CustomMapLoader.h"
-#include "editor/MapBuilder.h"
-#include "catalogue/GameMode.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
+#include "shell/PlatformDetector.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

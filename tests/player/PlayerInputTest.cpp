@@ -3,8 +3,8 @@
 #include "combat/Shooter.h"
 #include "engine/Cursor.h"
 #include "engine/EventSystem.h"
-#include "engine/Image.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/RectTransform.h"
@@ -20,11 +20,11 @@
 #include "player/KeybindManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
-#include "shell/PlatformDetector.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Types.h"
+#include "shell/PlatformDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "rooms/HostPanel.h"
 
+#include "catalogue/RoomProperties.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Clipboard.h"
 #include "engine/Dropdown.h"
@@ -10,7 +11,6 @@
 #include "engine/Text.h"
 #include "menus/UIManager.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/GameModePicker.h"

@@ -1,7 +1,8 @@
 #include "rooms/LobbyPlayer.h"
 
-#include "combat/Weapon.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
+#include "combat/Weapon.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -19,7 +20,6 @@
 #include "player/KeybindManager.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/PartyPlayer.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

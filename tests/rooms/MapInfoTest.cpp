@@ -1,9 +1,9 @@
 #include "rooms/MapInfo.h"
 
 #include "app/Client.h"
+#include "catalogue/RoomProperties.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "services/realtime/Backend.h"

@@ -2,15 +2,15 @@
 
 #include "app/AuthoredContent.h"
 #include "app/Client.h"
-#include "catalogue/WeaponCarrierData.h"
+#include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponCarrierData.h"
 #include "catalogue/WeaponClass.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "front/SettingsPanel.h"
 #include "menus/ChatManager.h"
-#include "shell/PlatformDetector.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/RealtimeCallbacks.h"
@@ -18,8 +18,8 @@
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
-#include "front/SettingsPanel.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

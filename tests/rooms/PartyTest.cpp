@@ -1,6 +1,7 @@
 #include "rooms/NetworkManager.h"
 
 #include "app/Client.h"
+#include "catalogue/RoomProperties.h"
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
@@ -8,7 +9,6 @@
 #include "engine/World.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/HostPanel.h"
-#include "catalogue/RoomProperties.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"

@@ -1,8 +1,8 @@
 #include "rooms/NetworkManager.h"
 
-#include "combat/Shooter.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponClass.h"
+#include "combat/Shooter.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"

@@ -1,17 +1,17 @@
 #include "rooms/MapInfo.h"
 
+#include "catalogue/RoomProperties.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "player/CursorController.h"
-#include "shell/CameraFacingBillboard.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "rooms/TeamMember.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/PlayerTeams.h"
+#include "shell/CameraFacingBillboard.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "shell/AudioSourceRefferer.h"
 #include "shell/AudioToIncludeInBuildFixWorkaround.h"
+#include "shell/PlatformDetector.h"
 
 #include <gtest/gtest.h>
 

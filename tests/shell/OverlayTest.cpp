@@ -1,21 +1,23 @@
 #include "shell/AlltimeUIManager.h"
 
+#include "engine/Clipboard.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
-#include "engine/PostProcessVolume.h"
-#include "engine/TemplateRegistry.h"
-#include "engine/Clipboard.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
+#include "engine/PostProcessVolume.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
+#include "shell/PlatformDetector.h"
 #include "shell/PointerLock.h"
+
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +30,8 @@ using namespace zarn;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-void RunFor(engine::World& w, float seconds, float dt = kFrame) {
-    int frames = static_cast<int>(seconds / dt + 0.5f);
-    for (int i = 0; i < frames; ++i) w.Step(dt);
-}
+using test::RunFor;
+constexpr float kFrame = test::Harness::kFrame;
 
 AlltimeUIManager& SpawnOverlay(engine::World& w) {
     RegisterOverlayTemplate(engine::TemplateRegistry::Current());

@@ -5,14 +5,14 @@
 #include "engine/Image.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
-#include "engine/SkinnedMeshRenderer.h"
 #include "engine/RawImage.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/WebResponse.h"
 #include "engine/World.h"
-#include "shell/PlatformDetector.h"
 #include "shell/LoadMyMaterialTexture.h"
 #include "shell/LoadMyMesh.h"
+#include "shell/PlatformDetector.h"
 #include "shell/SetMyImage.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "support/GameClients.h"
 
+#include "catalogue/RoomProperties.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "catalogue/RoomProperties.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/NotificationContainer.h"
 

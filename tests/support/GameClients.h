@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Client.h"
-#include "engine/World.h"
 #include "catalogue/GameMode.h"
+#include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/NetworkView.h"

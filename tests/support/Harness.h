@@ -29,4 +29,11 @@ private:
     std::vector<engine::World*> worlds;
 };
 
+// Steps one world alone, as Harness::RunFor steps several.
+inline void RunFor(engine::World& world, float seconds, float dt = Harness::kFrame) {
+    Harness one;
+    one.Add(world);
+    one.RunFor(seconds, dt);
+}
+
 } // namespace zarn::test
