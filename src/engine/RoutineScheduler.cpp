@@ -69,18 +69,23 @@ void RoutineScheduler::Stop(RoutineHandle id) {
         if (slots[i].id == id.id && !slots[i].dead) Kill(i);
 }
 
+// Both walk the list with compaction held back, so no routine is skipped (and
+// leaked) by the list closing up under the walk.
 void RoutineScheduler::StopAllOf(const ObjectAnchor* owner) {
+    ++resumeDepth;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].owner.get() != owner || slots[i].dead) continue;
         if (slots[i].id == running) stopRunning = true;
         else Kill(i);
     }
+    if (--resumeDepth == 0) Compact();
 }
 
 void RoutineScheduler::StopAll() {
+    ++resumeDepth;
     for (size_t i = 0; i < slots.size(); ++i)
         if (!slots[i].dead) Kill(i);
-    if (resumeDepth == 0) Compact();
+    if (--resumeDepth == 0) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle id) const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -96,6 +97,30 @@ TEST_F(Fixture, RoutinesAndTimersDieWithTheirComponent) {
     Frames(10);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(w.routines().RunningCount(), 0);
+}
+
+TEST_F(Fixture, StoppingManyRoutinesEndsEveryOne) {
+    // Each waiting routine holds a guard; a routine that is skipped keeps it.
+    struct Waiter : MonoBehaviour {
+        Routine Wait(std::shared_ptr<int> guard) {
+            co_await WaitForSeconds{100};
+            ++*guard;
+        }
+    };
+    auto guard = std::make_shared<int>(0);
+    auto& a = w.CreateGameObject("a").AddComponent<Waiter>();
+    auto& b = w.CreateGameObject("b").AddComponent<Waiter>();
+    for (int i = 0; i < 3; ++i) {
+        a.StartCoroutine(a.Wait(guard));
+        b.StartCoroutine(b.Wait(guard));
+    }
+    a.StopAllCoroutines();
+    EXPECT_EQ(w.routines().RunningCount(), 3) << "only b's routines are left";
+    EXPECT_EQ(guard.use_count(), 4);
+    w.routines().StopAll();
+    EXPECT_EQ(w.routines().RunningCount(), 0);
+    EXPECT_EQ(guard.use_count(), 1) << "every routine's frame is gone";
+    EXPECT_EQ(*guard, 0);
 }
 
 TEST_F(Fixture, DeactivationStopsRoutinesButNotTimers) {
