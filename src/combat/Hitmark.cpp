@@ -15,4 +15,6 @@ void Hitmark::SetColor(engine::Color value) {
         if (image) image->color = value;
 }
 
+float Hitmark::textScale() const { return damageTxt ? damageTxt->transform().localScale().x : 1; }
+
 } // namespace zarn

@@ -23,6 +23,7 @@ public:
     void SetText(const std::string& value);
     engine::Color color() const { return tint; }
     void SetColor(engine::Color value);
+    float textScale() const;
 
 private:
     engine::Color tint = engine::Color::white();

@@ -277,6 +277,11 @@ engine::GameObject* Weapon::GetFirstWeaponRendererObject() {
     return weaponRenderers.front().get();
 }
 
+void Weapon::SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 /*customSize*/, bool /*animate*/) {
+    // Nothing loads the realistic icon: the catalogue icon stands in for it.
+    image.sprite = icon;
+}
+
 engine::Animator* Weapon::animator() {
     if (!animatorLookedUp) {
         cacheAnimator = GetComponent<engine::Animator>();

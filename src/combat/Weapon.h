@@ -160,7 +160,9 @@ public:
     void Die();
     void SetSkin(bool force, bool useStandardShader, const std::string& skinName);
     void ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Texture2D> texture);
+    const std::vector<engine::Ref<engine::GameObject>>& GetWeaponRenderers() const { return weaponRenderers; }
     virtual engine::GameObject* GetFirstWeaponRendererObject();
+    void SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 customSize, bool animate);
     engine::Animator* animator();
 
     // A bomb being planted holds the player still.

@@ -62,6 +62,8 @@ public:
     static engine::Event<const User&, bool>& OnUserChanged();
 
     static bool IsLoggedIn();
+    static std::string GetUser() { return MYUID(); }
+    static std::map<std::string, std::string>& GetLocalUserData() { return localUserData(); }
     static std::string CurrentUsername();
     // A fresh guest display name; nothing is stored.
     static std::string GetNiceGuestName();

@@ -14,6 +14,8 @@ struct User {
 
     static User Clean() { return {}; }
 
+    bool LoggedIn() const { return !email.empty() && !UID.empty(); }
+
     bool operator==(const User&) const = default;
     bool Equals(const User& other) const { return *this == other; }
 

@@ -4,6 +4,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponClass.h"
 #include "combat/Shooter.h"
+#include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "economy/DailyRewardsPanel.h"
@@ -462,7 +463,17 @@ void UIManager::ShowMyFriendList() {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowMyFriendList();
 }
 
+void UIManager::AnalyticsReport(const std::string& name) { AnalyticsManager::ReportEvent(name, false); }
+void UIManager::AnalyticsReportEvent(const std::string& name) { AnalyticsManager::ReportEvent(name, false); }
+
 void UIManager::UpdateLayoutGroup(engine::LayoutGroup& group) { StartCoroutine(IenuRelayout(&group)); }
+
+bool UIManager::TryUpdateLayoutGroup(engine::LayoutGroup& group) {
+    UIManager* screen = TryGetInstance();
+    if (!screen) return false;
+    screen->UpdateLayoutGroup(group);
+    return true;
+}
 
 engine::Routine UIManager::IenuRelayout(engine::Ref<engine::LayoutGroup> group) {
     co_await engine::WaitForEndOfFrame{};

@@ -135,8 +135,14 @@ public:
     void OnClanDataChanged() {}
     void OpenCase(const CaseData& crate);
     void ShowMyFriendList();
+    static void AnalyticsReport(const std::string& name);
+    static void AnalyticsReportEvent(const std::string& name);
     // Relayout at the end of the frame, after a text change moved its neighbours.
     void UpdateLayoutGroup(engine::LayoutGroup& group);
+    static bool TryUpdateLayoutGroup(engine::LayoutGroup& group);
+    static bool IsMobileTutorialActive() { return false; }
+    // No code makes a mobile tutorial panel, so there is nothing to close.
+    void HideMobileTutorial() {}
 
     // Buttons.
     void ChangeClassButtonPressed();

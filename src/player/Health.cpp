@@ -344,6 +344,11 @@ void Health::RpcOnMaxHealthChanged(const Value::Array& args, const RpcInfo& info
     RefreshBars();
 }
 
+void Health::OnBombExploaded(engine::Vector3 bombPos) {
+    float distance = engine::Vector3::Distance(transform().position(), bombPos);
+    TakeHealth(true, BombDamage(distance), "", nullptr, nullptr, transform().position());
+}
+
 void Health::Update() {
     if (!IsMine()) {
         if (spawnProtectedGO) spawnProtectedGO->SetActive(IsSpawnProtected());

@@ -100,10 +100,12 @@ public:
     int GetMaxHealth() const { return maxHealth; }
     // Owner's copy only: damage or heal every copy through the network.
     void InitiateTakeHealth(int amount);
+    void AddHealth(int amount) { InitiateTakeHealth(-amount); }
     void OnTeleport();
     void TryStartHealthRegen();
     // Sets the maximum on every copy, also for players who join later.
     void OnMaxHpChanged(int newMaxHp);
+    void OnBombExploaded(engine::Vector3 bombPos);
     void LocalDie(services::realtime::Player* killerPlayer, Shooter* killer, const std::string& hitTag,
                   bool willRespawn);
     void GlobalDie(Shooter* killer);

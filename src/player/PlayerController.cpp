@@ -710,6 +710,16 @@ void PlayerController::ResetJumps() {
     doubleJumped = false;
 }
 
+void PlayerController::SetSpeedMultis(float ground, float air) {
+    groundLimit = initialGroundLimit * ground;
+    airLimit = initialAirLimit * air;
+}
+
+void PlayerController::ResetParams() {
+    airAcceleration = initialAirAcceleration;
+    airLimit = initialAirLimit;
+}
+
 void PlayerController::SlowUpdate() {
     float renderScale = Prefs().GetFloat("renderScaleWeb", kDefaultRenderScaleWeb);
     float multi = 1 / renderScale;

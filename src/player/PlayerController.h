@@ -166,11 +166,14 @@ public:
 
     void ResetMomentum(bool resetRotation);
     void ResetJumps();
+    void SetSpeedMultis(float ground, float air);
     // Knock-back of the player's own shotgun.
     void ImpactForce(engine::Vector3 v);
     // Entering (vehicle given) or leaving (nullptr) the ATV.
     void SetMyVehicle(ATV* atv);
     void Dash(engine::Vector3 direction);
+    void ResetParams();
+    void ForceQuitMolotov() { insideMolotovZone = kNoMolotovZone; }
     // The device settings changed.
     void OnSettingsChanged();
 

@@ -35,6 +35,8 @@ class Shooter;
 */
 class PlayerInput : public engine::MonoBehaviour {
 public:
+    static constexpr float PC_SENS_MUTLI = 1.162f;
+    static constexpr float MOBILE_WEB_SENS_MUTLI = 0.45f;
     static constexpr float MOBILE_SENS_MUTLI = 0.35f;
     static constexpr const char* kMobileControlsTemplate = "MobileControls";
 

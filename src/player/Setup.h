@@ -60,6 +60,8 @@ public:
     float hudScale = 1;
     float sniperScopeScale = 1;
     std::string sniperScopeLink;
+    // Cleared when the umbrella opens (StopSmokeFists).
+    bool smokeFistsPlaying = true;
 
     void Awake() override;
     void Start() override;
@@ -70,6 +72,7 @@ public:
     void SniperScope(const std::string& imageUrl);
     void Land();
     void SetGfxSmoothPosition(bool enable);
+    void StopSmokeFists() { smokeFistsPlaying = false; }
     void KillSmokeFists();
 
 private:

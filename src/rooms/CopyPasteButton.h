@@ -31,6 +31,7 @@ public:
 
     // Puts `str` on the clipboard and says so.
     static void CopyString(const std::string& str);
+    static void CopyTextMobile(const std::string& str) { CopyString(str); }
     // `text` without " ", "\n", "\t", "\r", "\v" and "\f".
     static std::string WithoutWhitespace(std::string text);
 };

@@ -475,11 +475,24 @@ void MapInfo::SetHUD(float given) {
         if (scaler) scaler->referenceResolution = {1920 * given, 1080 * given};
 }
 
+// Only the checkpoint is kept; the player is not respawned there.
+void MapInfo::SetCustomSpawnIndex(int index) { customSpawnIndex = index - 1; }
+
 void MapInfo::SpawnChicken(int i) {
     if (BattleRoyaleManager::Instance() || chickenPrefab.empty()) return;
     const ChickenLine& line = chickenLines.at(static_cast<std::size_t>(i));
     if (line.movePoints.empty()) return;
     PlaceChicken(line, world().random().Range(0, static_cast<int>(line.movePoints.size())));
+}
+
+engine::Routine MapInfo::SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime) {
+    if (line.movePoints.empty()) co_return;
+    co_await engine::WaitForSecondsRealtime{afterTime};
+    int index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
+    // Never where the last chicken of the line died; a one-point line has no other place.
+    while (index == notOn && line.movePoints.size() > 1)
+        index = world().random().Range(0, static_cast<int>(line.movePoints.size()));
+    PlaceChicken(line, index);
 }
 
 // Chickens come from their template at a line's point; the match places them and does no more.
@@ -842,6 +855,12 @@ void MapInfo::DestroyDeathCameras() {
     for (auto* camera : w.FindObjectsOfType<DeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<BattleRoyaleDeadCamera>(true)) w.Destroy(camera->gameObject());
     for (auto* camera : w.FindObjectsOfType<VozadaruziDeadCamera>(true)) w.Destroy(camera->gameObject());
+}
+
+void MapInfo::VozadaruziEndGame() {
+    if (engine::GameObject* notification = world().Find("VozadaruziNotificationCanvas", true))
+        notification->SetActive(false);
+    OnGameEnded(0);
 }
 
 void MapInfo::LeaveGameBtnPressed() {

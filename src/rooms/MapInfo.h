@@ -183,7 +183,9 @@ public:
     void OnRoomPropertiesUpdate(const services::realtime::Hashtable& propertiesThatChanged);
 
     void SetHUD(float given);
+    void SetCustomSpawnIndex(int index);
     void SpawnChicken(int i);
+    engine::Routine SpawnChickenOnLine(ChickenLine line, int notOn, float afterTime);
 
     // ---- Helpers shared with the mode panels ----
     static std::string ToTimer(double time, bool showMillisecondsToo);
@@ -222,6 +224,7 @@ public:
     // Ends the match once: results panel, slow motion, victory or defeat banner;
     // the argument is only logged.
     void OnGameEnded(int timerInSeconds);
+    void VozadaruziEndGame();
     // The end's slow motion is over: the local player leaves the fight (battle royale leaves the match).
     void OnUIGameEndedAnimationFinished();
     // Back to the menu scene; a playtest goes back to the editor instead.

@@ -400,6 +400,11 @@ void NetworkManager::OnDisconnectedSimulate(bool forceShowReconnectDialog, Serve
 
 // ---- Maps and modes ----
 
+std::vector<int> NetworkManager::AUTOPLAY_MAPS() {
+    if (SdkManager::CurrentGameType() == GameType::VozaDaruzi) return {8};
+    return {1, 2, 3, 5, 6};
+}
+
 int NetworkManager::MOBILE_MAP() {
     switch (SdkManager::CurrentGameType()) {
     case GameType::VozaDaruzi: return 8;
@@ -1168,6 +1173,16 @@ void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
         if (Shooter* mine = player->GetComponent<Shooter>()) mine->gameRunning = false;
         if (PlayerInput* input = player->GetComponent<PlayerInput>()) input->OnGameEnded();
     }
+}
+
+Health* NetworkManager::GetMyPlayerHealth(int& viewId) {
+    viewId = -1;
+    engine::GameObject* player = state().myPlayer.get();
+    Health* health = player ? player->GetComponent<Health>() : nullptr;
+    auto* view = player ? player->GetComponent<services::realtime::NetworkView>() : nullptr;
+    if (!health || !view) return nullptr;
+    viewId = view->ViewID();
+    return health;
 }
 
 void NetworkManager::OnOtherPlayerDied(Shooter* killer, int whoID) {

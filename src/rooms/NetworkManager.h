@@ -72,6 +72,7 @@ public:
     static constexpr int DEFAULT_MAP = 1;
     static constexpr int MOBILE_WEB_MAIN_MAP = 3;
     inline static const std::vector<int> ALL_MAPS{1, 2, 3, 4, 5, 6};
+    static std::vector<int> AUTOPLAY_MAPS();
     static int MOBILE_MAP();
 
     // Per-client statics.
@@ -210,6 +211,8 @@ public:
     // The match scene has started: the room's messages flow again and, outside team modes, the player spawns.
     void OnGameSceneLoad(bool canSpawnPlayer);
     void OnGameEnded(bool willKillPlayer, int& teamIndex);
+    // The local player's health and its view id; null and -1 without them.
+    static Health* GetMyPlayerHealth(int& viewId);
     void OnOtherPlayerDied(Shooter* killer, int whoID);
     void OnGameplayWeaponClassChanged(int newClass);
 

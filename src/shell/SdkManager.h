@@ -34,6 +34,7 @@ public:
     static constexpr int DEFAULT_ZP_VANILLA = 100;
     static constexpr int DEFAULT_ZP_POKI = 50;
     static constexpr int DEFAULT_ZP_STANDALONE = 0;
+    static constexpr bool USE_NICE_GUEST_NAMES = true;
     // The game's second web site, matched in the page's host name.
     static constexpr std::string_view SISTER_SITE_HOST = "zarnzone.io";
 
@@ -60,6 +61,7 @@ public:
 
     static bool AccountsEnabled();
     static bool WatchAdForDailyReward();
+    static bool UseRealLeaderboards() { return true; }
     static bool MidgameAdsEnabled() { return false; }
     static int MaxEmailFillMessages();
     // Always 0; a read counts as a pre-roll request when the last one is old enough.

@@ -230,6 +230,24 @@ TEST_F(EndOfMatchFixture, BattleRoyaleWinsBySurvivingShowsNoResultsAndLeavesAfte
     EXPECT_FALSE(ben.Rooms().InRoom());
 }
 
+TEST_F(EndOfMatchFixture, TheBombDefuseEndHidesItsNotificationsAndEndsTheMatchOnce) {
+    GamePlayer& ann = Add("ann");
+    PlayInto(ann, 0);
+    ann.World().MakeCurrent();
+    engine::GameObject& notification = ann.World().CreateGameObject("VozadaruziNotificationCanvas");
+    ann.Match().VozadaruziEndGame();
+    EXPECT_FALSE(notification.activeSelf());
+    EXPECT_TRUE(ann.Match().matchEnded);
+    EXPECT_EQ(ann.LogCount("OnGameEnded!!!! timerInSeconds was: 0"), 1);
+
+    // Without the canvas it still ends, and a second end changes nothing.
+    ann.World().Destroy(notification);
+    Frames(1);
+    ann.Match().VozadaruziEndGame();
+    EXPECT_EQ(ann.LogCount("OnGameEnded!!!! timerInSeconds was: "), 1);
+    EXPECT_EQ(ann.LogCount("Game Ended Already!"), 1);
+}
+
 TEST_F(EndOfMatchFixture, LeavingAPlaytestGoesBackToTheEditorAndKeepsTheRoom) {
     GamePlayer& ann = Add("ann");
     auto page = std::make_shared<services::host::ScriptedPage>();

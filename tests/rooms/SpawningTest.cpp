@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"
 #include "engine/Text.h"
+#include "player/Health.h"
 #include "player/PlayerController.h"
 #include "player/Setup.h"
 #include "player/SpectateCamera.h"
@@ -216,6 +217,31 @@ TEST_F(SpawningFixture, ASpectatorWatchesFromASpawnPointAndIsTheLocalObject) {
     EXPECT_NE(std::find(points.begin(), points.end(), camera->transform().position()), points.end());
     Frames(3);
     EXPECT_EQ(Copies(ben).size(), 1u) << "only Ben's player is left to see";
+}
+
+TEST_F(SpawningFixture, TheLocalPlayersHealthComesWithItsViewIdAndASpectatorHasNone) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    ann.World().MakeCurrent();
+    int viewId = 0;
+    Health* health = NetworkManager::GetMyPlayerHealth(viewId);
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(&health->gameObject(), Mine(ann)) << "not Ben's copy";
+    EXPECT_EQ(viewId, Mine(ann)->GetComponent<NetworkView>()->ViewID());
+
+    ann.Rooms().Destroy(*Mine(ann));
+    Frames(2);
+    ann.World().MakeCurrent();
+    viewId = 0;
+    EXPECT_EQ(NetworkManager::GetMyPlayerHealth(viewId), nullptr);
+    EXPECT_EQ(viewId, -1);
+
+    ann.Net().SpawnSpectateCamera();
+    ASSERT_NE(Mine(ann), nullptr);
+    viewId = 0;
+    EXPECT_EQ(NetworkManager::GetMyPlayerHealth(viewId), nullptr) << "a networked object without health";
+    EXPECT_EQ(viewId, -1);
 }
 
 TEST_F(SpawningFixture, TheEndOfAMatchStopsThePlayersOrTakesTheLocalOneOut) {
