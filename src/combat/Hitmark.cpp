@@ -17,4 +17,8 @@ void Hitmark::SetColor(engine::Color value) {
 
 float Hitmark::textScale() const { return damageTxt ? damageTxt->transform().localScale().x : 1; }
 
+void Hitmark::SetTextScale(float value) {
+    if (damageTxt) damageTxt->transform().SetLocalScale({value, value, value});
+}
+
 } // namespace zarn

@@ -24,6 +24,7 @@ public:
     engine::Color color() const { return tint; }
     void SetColor(engine::Color value);
     float textScale() const;
+    void SetTextScale(float value);
 
 private:
     engine::Color tint = engine::Color::white();
