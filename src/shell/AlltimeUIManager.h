@@ -76,7 +76,7 @@ public:
         std::function<engine::Transform*()> menuCanvas;
         std::function<engine::AudioSource*()> menuMusic;
         std::function<void()> onClanDataChanged;
-        // The mission service's; no scene carries one yet.
+        // The mission service's; no scene carries one, so nothing fills it.
         std::function<void(int playtimeAdded)> onPlaytimeUpdate;
     };
     static FeatureHooks& featureHooks();
