@@ -100,7 +100,18 @@ TEST(CommandLine, ConsoleRunsOneCommandALineAndGoesOnAfterErrors) {
     Outcome r = Zarn({"--release", "console"}, "extra-logs\nnope\nextra-logs maybe\nextra-logs true\nextra-logs\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "false\ntrue\ntrue\n");
-    EXPECT_EQ(r.err, "error: Unknown command: nope\nerror: extra-logs: expected a bool argument, got 'maybe'\n");
+    EXPECT_EQ(r.err, "error: Unknown command: nope; type help for the list of commands\n"
+                     "error: extra-logs: expected a bool argument, got 'maybe'\n");
+}
+
+TEST(CommandLine, ConsoleHelpListsTheClientsCommands) {
+    Outcome r = Zarn({"console"}, "help\nhelp extra-logs\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* entry : {"\nextra-logs [bool] - ", "\nhelp [text] - ", "\nmap "})
+        EXPECT_NE(r.out.find(entry), std::string::npos) << entry << " in\n" << r.out;
+    EXPECT_NE(r.out.find("\nextra-logs [bool] - Writes"), r.out.rfind("extra-logs [bool] - "))
+        << "help NAME prints the one entry after the listing";
 }
 
 TEST(CommandLine, PlaySignsInFirstMakingTheAccountOnFirstUse) {

@@ -50,8 +50,8 @@ TEST_F(ConsoleTest, ParsesAndDispatchesLines) {
     const std::vector<LineCase> cases = {
         {"ping", true, "pong"},
         {"  \tping  \r\n", true, "pong"},
-        {"PING", false, "Unknown command: PING"},
-        {"foo 1 2", false, "Unknown command: foo"},
+        {"PING", false, "Unknown command: PING; type help for the list of commands"},
+        {"foo 1 2", false, "Unknown command: foo; type help for the list of commands"},
         {"ping 1", false, "ping: expected no arguments, got 1 argument"},
 
         {"map 3", true, "Loading map 3"},
@@ -220,8 +220,43 @@ TEST(ConsoleRegistryTest, ReplacesListsAndRemovesByName) {
     EXPECT_TRUE(console.Remove("map"));
     EXPECT_FALSE(console.Remove("map"));
     EXPECT_FALSE(console.Has("map"));
-    EXPECT_EQ(console.Execute("map Docks").output, "Unknown command: map");
+    EXPECT_EQ(console.Execute("map Docks").output, "Unknown command: map; type help for the list of commands");
     EXPECT_EQ(console.List().size(), 2u);
+}
+
+TEST(ConsoleRegistryTest, HelpListsEveryEntrySortedAndShowsOne) {
+    Console console;
+    console.AddCommand("map", "Loads a map by name", [](const std::string&) {});
+    console.AddField("extra-logs", "Writes developer log lines in release builds", [] { return false; }, [](bool) {});
+    console.AddCommand("custom-games", "Lists custom games", [] {});
+
+    const ConsoleResult all = console.Execute("help");
+    EXPECT_TRUE(all.success);
+    EXPECT_EQ(all.output, "custom-games - Lists custom games\n"
+                          "extra-logs [bool] - Writes developer log lines in release builds\n"
+                          "help [text] - Lists every command and field, or shows the one named\n"
+                          "map <text> - Loads a map by name");
+    EXPECT_EQ(console.List().size(), 3u) << "help is no registered entry";
+
+    const std::vector<LineCase> cases = {
+        {"help map", true, "map <text> - Loads a map by name"},
+        {"  help   extra-logs ", true, "extra-logs [bool] - Writes developer log lines in release builds"},
+        {"help help", true, "help [text] - Lists every command and field, or shows the one named"},
+        {"help Map", false, "help: no command 'Map'; type help for the list of commands"},
+        {"help " + std::string(1 << 16, 'x'), false,
+         "help: no command '" + std::string(64, 'x') + "...'; type help for the list of commands"},
+        {"help \"map", false, "help: missing closing quote"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const ConsoleResult result = console.Execute(c.line);
+        EXPECT_EQ(result.success, c.success);
+        EXPECT_EQ(result.output, c.output);
+    }
+
+    // A component's own "help" wins over the built-in one.
+    console.AddCommand("help", "Game help", [] { return std::string("game help"); });
+    EXPECT_EQ(console.Execute("help").output, "game help");
 }
 
 TEST(ConsoleRegistryTest, ListsTwoArgumentUsage) {
@@ -333,7 +368,7 @@ TEST_F(ConsoleTest, JunkLinesGiveShortClearErrors) {
     EXPECT_NE(utf8.output.find(std::string(63, 'x') + "...'"), std::string::npos);
 
     EXPECT_EQ(console.Execute("say " + huge).output, "[" + huge + "]");
-    EXPECT_EQ(console.Execute("\"").output, "Unknown command: \"");
+    EXPECT_EQ(console.Execute("\"").output, "Unknown command: \"; type help for the list of commands");
     EXPECT_EQ(console.Execute("say \"").output, "say: missing closing quote");
     EXPECT_EQ(console.Execute("tp \"1 2").output, "tp: missing closing quote");
     EXPECT_EQ(console.Execute(std::string("map \0 1", 7)).output, "map: expected an int argument, got 2 arguments");

@@ -1,5 +1,6 @@
 #include "services/console/Console.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace services::console {
@@ -91,6 +92,17 @@ Tokens SplitRestOfLine(std::string_view text) {
 
 ConsoleResult Failure(std::string text) { return ConsoleResult{false, std::move(text)}; }
 
+constexpr const char* helpName = "help";
+const CommandInfo helpInfo{helpName, "[text]", "Lists every command and field, or shows the one named"};
+
+std::string HelpLine(const CommandInfo& info) {
+    std::string line = info.name;
+    if (!info.usage.empty()) {
+        line += " " + info.usage;
+    }
+    return line + " - " + info.description;
+}
+
 } // namespace
 
 std::vector<CommandInfo> Console::List() const {
@@ -115,7 +127,10 @@ ConsoleResult Console::Execute(const std::string& line) {
         const std::string_view name = text.substr(0, nameEnd);
         const auto found = commands.find(name);
         if (found == commands.end()) {
-            return Failure("Unknown command: " + Shortened(name));
+            if (name == helpName) {
+                return Help(text.substr(nameEnd));
+            }
+            return Failure("Unknown command: " + Shortened(name) + "; type help for the list of commands");
         }
         const std::shared_ptr<const ConsoleCommand> command = found->second;
         const std::string prefix = std::string(name) + ": ";
@@ -150,6 +165,31 @@ ConsoleResult Console::Execute(const std::string& line) {
         // Only running out of memory on a huge line gets here.
         return Failure("Console: could not run the line");
     }
+}
+
+ConsoleResult Console::Help(std::string_view arguments) const {
+    const Tokens tokens = SplitRestOfLine(arguments);
+    if (!tokens.error.empty()) {
+        return Failure(std::string(helpName) + ": " + tokens.error);
+    }
+    std::vector<CommandInfo> entries = List();
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), helpInfo,
+                                    [](const CommandInfo& a, const CommandInfo& b) { return a.name < b.name; }),
+                   helpInfo);
+    if (tokens.values.empty()) {
+        std::string listing;
+        for (const CommandInfo& info : entries) {
+            listing += (listing.empty() ? "" : "\n") + HelpLine(info);
+        }
+        return ConsoleResult{true, listing};
+    }
+    const std::string& wanted = tokens.values.front();
+    for (const CommandInfo& info : entries) {
+        if (info.name == wanted) {
+            return ConsoleResult{true, HelpLine(info)};
+        }
+    }
+    return Failure(std::string(helpName) + ": no command " + Quoted(wanted) + "; type help for the list of commands");
 }
 
 void Console::Add(const std::string& name, ConsoleCommand command) {

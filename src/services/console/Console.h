@@ -100,6 +100,8 @@ std::optional<std::string> CallForOutput(Call&& call) {
   a failed result whose text names the command; a handler refuses a call by
   throwing a std::exception with the message to show.
   Names are case-sensitive; adding a name that exists replaces the old entry.
+  "help" lists every entry and "help NAME" shows one, unless a component
+  registers its own "help".
 */
 class Console {
 public:
@@ -133,6 +135,7 @@ private:
     void AddTyped(const std::string& name, const std::string& description, Handler handler, std::tuple<A...>*);
 
     void Add(const std::string& name, ConsoleCommand command);
+    ConsoleResult Help(std::string_view arguments) const;
 
     // Shared so a running handler that removes or replaces its own entry is not freed mid-call.
     std::map<std::string, std::shared_ptr<const ConsoleCommand>, std::less<>> commands;
