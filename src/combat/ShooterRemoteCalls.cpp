@@ -120,28 +120,18 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
 }
 
 void Shooter::RegisterRelays(NetworkView& view) {
-    auto shortName = [](const Value& v) {
-        const std::string* name = v.If<std::string>();
-        return name && !name->empty() && name->size() <= kMaxAnimatorName ? name : nullptr;
+    auto shortName = [](const std::string& name) { return !name.empty() && name.size() <= kMaxAnimatorName; };
+    auto finite = [](const engine::Quaternion& q) {
+        return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
     };
     BindRpc(view, "RPCEndOfDance", &Shooter::RPCEndOfDance, kUnexpectedArguments, kAnyValues);
     BindRpc(view, "RPCDefuseBomb", &Shooter::RPCDefuseBomb, kUnexpectedArguments, kAnyValues);
     BindRpc(view, "RPCStopDefuseBomb", &Shooter::RPCStopDefuseBomb, kUnexpectedArguments, kAnyValues);
     BindRpc(view, "RPCSetAirState", &Shooter::RPCSetAirState, kMalformedRelay, kAnyValues);
     BindRpc(view, "RPCSetCrouch", &Shooter::RPCSetCrouch, kMalformedRelay, kAnyValues);
-    view.RegisterRpc("RPCInitiateDance", *this, [this, shortName](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCInitiateDance")) return;
-        const std::string* name = args.size() == 1 ? shortName(args[0]) : nullptr;
-        if (!name) return Refuse("RPCInitiateDance", "no emote name");
-        RPCInitiateDance(*name);
-    });
-    view.RegisterRpc("RPCSetAnimatorBoolForEveryone", *this,
-                     [this, shortName](const Value::Array& args, const RpcInfo& info) {
-                         if (!FromOwner(info, "RPCSetAnimatorBoolForEveryone")) return;
-                         const std::string* name = args.size() == 2 ? shortName(args[0]) : nullptr;
-                         if (!name || !args[1].Is<bool>()) return Refuse("RPCSetAnimatorBoolForEveryone", "malformed");
-                         RPCSetAnimatorBoolForEveryone(*name, args[1].AsBool());
-                     });
+    BindRpc(view, "RPCInitiateDance", &Shooter::RPCInitiateDance, "no emote name, call ignored", shortName);
+    BindRpc(view, "RPCSetAnimatorBoolForEveryone", &Shooter::RPCSetAnimatorBoolForEveryone, kMalformedRelay,
+            [shortName](const std::string& name, bool) { return shortName(name); });
     view.RegisterRpc("RPCSetAnimatorLayerWeightForEveryone", *this, [this](const Value::Array& args,
                                                                           const RpcInfo& info) {
         if (!FromOwner(info, "RPCSetAnimatorLayerWeightForEveryone")) return;
@@ -152,21 +142,11 @@ void Shooter::RegisterRelays(NetworkView& view) {
                           "layer or weight out of range (" + (args.empty() ? std::string() : args[0].ToString()) + ")");
         RPCSetAnimatorLayerWeightForEveryone(*layer, *weight);
     });
-    view.RegisterRpc("RPCJumpPad", *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCJumpPad")) return;
-        if (args.size() != 1 || !args[0].Is<int>()) return Refuse("RPCJumpPad", "malformed");
-        RPCJumpPad(args[0].AsInt());
-    });
-    view.RegisterRpc("RPCTeleportTo", *this, [this](const Value::Array& args, const RpcInfo& info) {
-        if (!FromOwner(info, "RPCTeleportTo")) return;
-        const engine::Vector3* position = args.size() == 2 ? args[0].If<engine::Vector3>() : nullptr;
-        const engine::Quaternion* rotation = args.size() == 2 ? args[1].If<engine::Quaternion>() : nullptr;
-        if (!position || !rotation || !IsFinite(*position) ||
-            !(std::isfinite(rotation->x) && std::isfinite(rotation->y) && std::isfinite(rotation->z) &&
-              std::isfinite(rotation->w)))
-            return Refuse("RPCTeleportTo", "position or rotation out of range");
-        RPCTeleportTo(*position, *rotation);
-    });
+    BindRpc(view, "RPCJumpPad", &Shooter::RPCJumpPad, kMalformedRelay, kAnyValues);
+    BindRpc(view, "RPCTeleportTo", &Shooter::RPCTeleportTo, "position or rotation out of range, call ignored",
+            [finite](engine::Vector3 position, const engine::Quaternion& rotation) {
+                return IsFinite(position) && finite(rotation);
+            });
     // Any client may set off a barrel: the rocket of a shooter who died explodes on another client.
     view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo&) {
         const std::string* barrel = args.size() == 2 ? args[0].If<std::string>() : nullptr;
