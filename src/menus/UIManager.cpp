@@ -91,28 +91,6 @@ void SetTexts(const std::vector<engine::Ref<engine::Text>>& texts, const std::st
         if (t) t->text = text;
 }
 
-// The overlay reaches the menu through these; each finds the current screen.
-void FillOverlayHooks() {
-    auto& hooks = AlltimeUIManager::featureHooks();
-    hooks.forceSetGameMode = [](const std::string& gameModeName) {
-        if (UIManager* menu = UIManager::TryGetInstance()) menu->ForceSetGameMode(gameModeName);
-    };
-    hooks.updateCoins = [](int shownCoins) {
-        if (UIManager* menu = UIManager::TryGetInstance()) menu->UpdateCoins(shownCoins);
-    };
-    hooks.menuCanvas = []() -> engine::Transform* {
-        UIManager* menu = UIManager::TryGetInstance();
-        return menu && menu->canvas ? &menu->canvas->transform() : nullptr;
-    };
-    hooks.menuMusic = []() -> engine::AudioSource* {
-        UIManager* menu = UIManager::TryGetInstance();
-        return menu ? menu->GetComponent<engine::AudioSource>() : nullptr;
-    };
-    hooks.onClanDataChanged = [] {
-        if (UIManager* menu = UIManager::TryGetInstance()) menu->OnClanDataChanged();
-    };
-}
-
 // The badge is the parent of its text.
 void SetBadge(const engine::Ref<engine::Text>& text, bool shown, const std::string& value) {
     if (!text) return;
@@ -150,7 +128,6 @@ void UIManager::SetNickname(const std::string& nick) {
 void UIManager::Awake() {
     Statics().instance = this;
     FillBaseHooks();
-    FillOverlayHooks();
 }
 
 // What the base hands the menu goes to the instance, so a destroyed screen is never reached.
@@ -171,6 +148,24 @@ void UIManager::FillBaseHooks() {
         if (screen && screen->lobbyPlayer)
             if (auto* character = screen->lobbyPlayer->gameObject().GetComponent<LobbyPlayer>())
                 character->RefreshSkin(skin, hat);
+    };
+    auto& hooks = AlltimeUIManager::featureHooks();
+    hooks.forceSetGameMode = [](const std::string& gameModeName) {
+        if (UIManager* menu = UIManager::TryGetInstance()) menu->ForceSetGameMode(gameModeName);
+    };
+    hooks.updateCoins = [](int shownCoins) {
+        if (UIManager* menu = UIManager::TryGetInstance()) menu->UpdateCoins(shownCoins);
+    };
+    hooks.menuCanvas = []() -> engine::Transform* {
+        UIManager* menu = UIManager::TryGetInstance();
+        return menu && menu->canvas ? &menu->canvas->transform() : nullptr;
+    };
+    hooks.menuMusic = []() -> engine::AudioSource* {
+        UIManager* menu = UIManager::TryGetInstance();
+        return menu ? menu->GetComponent<engine::AudioSource>() : nullptr;
+    };
+    hooks.onClanDataChanged = [] {
+        if (UIManager* menu = UIManager::TryGetInstance()) menu->OnClanDataChanged();
     };
 }
 

@@ -56,7 +56,6 @@ std::string Without(std::string s, char removed) {
     return s;
 }
 
-
 // Version parts as numbers, after lower-casing and dropping every "v" and blank;
 // nullopt when a part is not a whole number.
 std::optional<std::vector<long long>> VersionParts(std::string version) {
