@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,6 +30,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* ModeratorToken = "mod-token-123";
+constexpr const char* ApproverToken = "approver-token";
+constexpr const char* AliceToken = "alice-session";
 
 // A loopback port of our own that never answers: listening (connections
 // wait for ever) or only bound (connections are refused).
@@ -71,8 +74,11 @@ std::string RawExchange(int port, const std::string& bytes) {
 
 struct WebApiHttpTest : ::testing::Test {
     World world;
-    WebApiService service{{WebApiService::DefaultAddress, ":memory:", ModeratorToken, "approver-token",
-                           [] { return std::chrono::sys_days{std::chrono::year{2026} / 3 / 9}; }}};
+    WebApiService service{{WebApiService::DefaultAddress, ":memory:", ModeratorToken, ApproverToken,
+                           [] { return std::chrono::sys_days{std::chrono::year{2026} / 3 / 9}; },
+                           [](const std::string& token) {
+                               return token == AliceToken ? std::optional<std::string>("alice") : std::nullopt;
+                           }}};
     HttpServer server{[this](const WebRequestMessage& m) { return service.Serve(m); }};
     std::string api;
 
@@ -111,23 +117,26 @@ TEST_F(WebApiHttpTest, TheSameCallsWorkOverLoopbackHttp) {
     EXPECT_EQ(Call(WebRequest::Post(api + "/track", {{"eventName", "open shop & more"}})).responseCode(), 200);
     EXPECT_EQ(service.store().EventCount("open shop & more"), 1);
 
-    WebRequest upload = Call(WebRequest::PostMultipart(
+    WebRequest upload = WebRequest::PostMultipart(
         api + "/uploadMap", {{"title", "Dust", {}, {}},
                              {"description", "Dusty map", {}, {}},
                              {"createdBy", "alice", {}, {}},
                              {"isPublic", "false", {}, {}},
                              {"thumbnail", std::string("\xff\xd8\0\r\n", 5), "thumbnail.jpg", "image/jpeg"},
-                             {"mapFile", R"({"objects":[]})", "map.json", "application/json"}}));
-    ASSERT_EQ(upload.responseCode(), 200) << upload.text();
-    const std::string id = json::parse(upload.text()).value("id", "");
-    json maps = json::parse(Call(WebRequest::Get(api + "/getPopularMaps?startIndex=0&endIndex=20&showPublic=false"))
-                                .text());
+                             {"mapFile", R"({"objects":[]})", "map.json", "application/json"}});
+    upload.SetBearerAuthorization(AliceToken);
+    WebRequest uploaded = Call(std::move(upload));
+    ASSERT_EQ(uploaded.responseCode(), 200) << uploaded.text();
+    const std::string id = json::parse(uploaded.text()).value("id", "");
+    WebRequest list = WebRequest::Get(api + "/getPopularMaps?startIndex=0&endIndex=20&showPublic=false");
+    list.SetBearerAuthorization(ApproverToken);
+    json maps = json::parse(Call(std::move(list)).text());
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0]["id"], id);
 
-    EXPECT_EQ(Call(WebRequest::PostJson(api + "/setMapConfig", R"({"token":"k3y9q","mapConfig":"{\"a\":1}"})"))
-                  .responseCode(),
-              200);
+    WebRequest config = WebRequest::PostJson(api + "/setMapConfig", R"({"token":"k3y9q","mapConfig":"{\"a\":1}"})");
+    config.SetBearerAuthorization(AliceToken);
+    EXPECT_EQ(Call(std::move(config)).responseCode(), 200);
     EXPECT_EQ(Call(WebRequest::Get(api + "/getMapConfig?token=k3y9q")).text(), R"({"a":1})");
 }
 

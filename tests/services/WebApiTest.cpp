@@ -2,6 +2,7 @@
 #include "engine/WebRequestRouter.h"
 #include "engine/World.h"
 #include "services/webapi/FormData.h"
+#include "services/sqlite/SqliteDatabase.h"
 #include "services/webapi/WebApiService.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,32 +30,57 @@ constexpr const char* Api = "https://zarn.io/api";
 constexpr const char* ModeratorToken = "mod-token-123";
 constexpr const char* ApproverToken = "approver-token-456";
 
+// Signed-in players' access tokens and their accounts.
+const std::map<std::string, std::string> Sessions = {
+    {"author-session", "author_1"}, {"alice-session", "alice"}, {"bob-session", "bob"},
+    {"u1-session", "u1"},           {"u2-session", "u2"},       {"u3-session", "u3"},
+};
+
+std::optional<std::string> AccountOf(const std::string& token) {
+    auto it = Sessions.find(token);
+    return it == Sessions.end() ? std::nullopt : std::optional(it->second);
+}
+
 std::chrono::system_clock::time_point Day(int y, unsigned m, unsigned d) {
     return std::chrono::sys_days{std::chrono::year{y} / m / d} + std::chrono::hours{23} + std::chrono::minutes{59};
 }
 
-WebRequest Upload(std::string title, std::string isPublic = "false", std::string thumbnail = "\xff\xd8jpeg") {
-    return WebRequest::PostMultipart(std::string(Api) + "/uploadMap",
-                                     {{"title", std::move(title), {}, {}},
-                                      {"description", "A map with\r\n--lines", {}, {}},
-                                      {"createdBy", "author_1", {}, {}},
-                                      {"isPublic", std::move(isPublic), {}, {}},
-                                      {"thumbnail", std::move(thumbnail), "thumbnail.jpg", "image/jpeg"},
-                                      {"mapFile", R"({"mapSettings":{"gameName":"Dust"}})", "map.json",
-                                       "application/json"}});
+// An empty token sends no credential.
+WebRequest Authorized(WebRequest request, const std::string& token) {
+    if (!token.empty()) request.SetBearerAuthorization(token);
+    return request;
 }
 
-WebRequest Authorized(WebRequest request, const std::string& token) {
-    request.SetBearerAuthorization(token);
-    return request;
+WebRequest Upload(std::string title, std::string isPublic = "false", std::string thumbnail = "\xff\xd8jpeg",
+                  std::string createdBy = "author_1", const std::string& token = "author-session") {
+    return Authorized(WebRequest::PostMultipart(std::string(Api) + "/uploadMap",
+                                                {{"title", std::move(title), {}, {}},
+                                                 {"description", "A map with\r\n--lines", {}, {}},
+                                                 {"createdBy", std::move(createdBy), {}, {}},
+                                                 {"isPublic", std::move(isPublic), {}, {}},
+                                                 {"thumbnail", std::move(thumbnail), "thumbnail.jpg", "image/jpeg"},
+                                                 {"mapFile", R"({"mapSettings":{"gameName":"Dust"}})", "map.json",
+                                                  "application/json"}}),
+                      token);
+}
+
+WebRequest Like(const std::string& uid, const std::string& mapId, const std::string& token,
+                const std::string& vote = "1") {
+    return Authorized(
+        WebRequest::Post(std::string(Api) + "/likeMap", {{"valuestr", vote}, {"uid", uid}, {"mapId", mapId}}), token);
+}
+
+WebRequest SetConfig(const std::string& token, const std::string& config, const std::string& session) {
+    return Authorized(
+        WebRequest::PostJson(std::string(Api) + "/setMapConfig", json{{"token", token}, {"mapConfig", config}}.dump()),
+        session);
 }
 
 struct WebApiTest : ::testing::Test {
     World world;
     std::chrono::system_clock::time_point now = Day(2026, 12, 5);
-    WebApiService service{{WebApiService::DefaultAddress, ":memory:", ModeratorToken, ApproverToken, [this] {
-                               return now;
-                           }}};
+    WebApiService service{{WebApiService::DefaultAddress, ":memory:", ModeratorToken, ApproverToken,
+                           [this] { return now; }, AccountOf}};
 
     void SetUp() override {
         world.MakeCurrent();
@@ -66,6 +94,11 @@ struct WebApiTest : ::testing::Test {
     }
     WebRequest Get(const std::string& pathAndQuery) { return Call(WebRequest::Get(Api + pathAndQuery)); }
     json Body(const WebRequest& request) { return json::parse(request.text(), nullptr, false); }
+    // The maps waiting for approval, as an approver lists them.
+    json Unapproved(const std::string& range = "startIndex=0&endIndex=20") {
+        const std::string address = std::string(Api) + "/getPopularMaps?" + range + "&showPublic=false";
+        return Body(Call(Authorized(WebRequest::Get(address), ApproverToken)));
+    }
     std::string UploadedMapId() {
         WebRequest upload = Call(Upload("Dust"));
         EXPECT_EQ(upload.responseCode(), 200) << upload.text();
@@ -147,7 +180,7 @@ TEST_F(WebApiTest, PublishedMapsArePrivateUntilAnApproverApproves) {
 
     EXPECT_EQ(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=true").text(), "[]")
         << "asking for a public map does not skip approval";
-    json listed = Body(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=false"));
+    json listed = Unapproved();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0], (json{{"id", id}, {"title", "Dust"}, {"description", "A map with\r\n--lines"},
                                {"createdBy", "author_1"}, {"thumbsUp", 0}, {"thumbsDown", 0}, {"playCount", 0},
@@ -161,14 +194,12 @@ TEST_F(WebApiTest, PublishedMapsArePrivateUntilAnApproverApproves) {
     EXPECT_EQ(approved.responseCode(), 200);
     EXPECT_EQ(approved.text(), "Map approved");
 
-    const std::string like = std::string(Api) + "/likeMap";
-    for (auto [uid, vote] : {std::pair{"u1", "1"}, {"u2", "1"}, {"u3", "0"}, {"u2", "-1"}}) {
-        WebRequest voted = Call(WebRequest::Post(like, {{"valuestr", vote}, {"uid", uid}, {"mapId", id}}));
+    for (auto [uid, vote] : {std::pair<std::string, std::string>{"u1", "1"}, {"u2", "1"}, {"u3", "0"}, {"u2", "-1"}}) {
+        WebRequest voted = Call(Like(uid, id, uid + "-session", vote));
         EXPECT_EQ(voted.responseCode(), 200);
         EXPECT_EQ(voted.text(), R"({"message":"Thanks for voting!"})");
     }
-    EXPECT_EQ(Call(WebRequest::Post(like, {{"valuestr", "1"}, {"uid", "u1"}, {"mapId", "gone"}})).text(),
-              "Unknown map");
+    EXPECT_EQ(Call(Like("u1", "gone", "u1-session")).text(), "Unknown map");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", id}})).text(), "Play counted");
 
@@ -186,8 +217,8 @@ TEST_F(WebApiTest, PopularMapsArePagedMostPlayedFirst) {
     for (int plays = 0; plays < 2; ++plays) Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", ids[2]}}));
     Call(WebRequest::Post(std::string(Api) + "/playMap", {{"mapId", ids[0]}}));
 
-    json first = Body(Get("/getPopularMaps?startIndex=0&endIndex=2&showPublic=false"));
-    json rest = Body(Get("/getPopularMaps?startIndex=2&endIndex=20&showPublic=false"));
+    json first = Unapproved("startIndex=0&endIndex=2");
+    json rest = Unapproved("startIndex=2&endIndex=20");
     ASSERT_EQ(first.size(), 2u);
     ASSERT_EQ(rest.size(), 1u);
     EXPECT_EQ(first[0]["id"], ids[2]);
@@ -197,17 +228,66 @@ TEST_F(WebApiTest, PopularMapsArePagedMostPlayedFirst) {
 
 TEST_F(WebApiTest, MapConfigIsStoredUnderItsToken) {
     const std::string map = "{\"objects\":[1,2],\n\"name\":\"Q\"}";
-    const std::string set = std::string(Api) + "/setMapConfig";
-    EXPECT_EQ(Call(WebRequest::PostJson(set, json{{"token", "ab12c"}, {"mapConfig", "old"}}.dump())).responseCode(),
-              200);
-    WebRequest saved = Call(WebRequest::PostJson(set, json{{"token", "ab12c"}, {"mapConfig", map}}.dump()));
+    WebRequest saved = Call(SetConfig("ab12c", map, "alice-session"));
     EXPECT_EQ(saved.responseCode(), 200);
+    EXPECT_EQ(saved.text(), "Map configuration saved");
     WebRequest fetched = Get("/getMapConfig?token=ab12c");
     EXPECT_EQ(fetched.responseCode(), 200);
     EXPECT_EQ(fetched.text(), map);
     WebRequest missing = Get("/getMapConfig?token=zz99z");
     EXPECT_EQ(missing.responseCode(), 404);
     EXPECT_EQ(missing.text(), "Unknown token");
+}
+
+TEST_F(WebApiTest, PlayerWritesActOnlyForTheAccountTheirTokenSignsIn) {
+    const std::string id = UploadedMapId();
+    ASSERT_EQ(Call(SetConfig("ab12c", "alice's map", "alice-session")).responseCode(), 200);
+    const std::string api = Api;
+    const std::string unapproved = api + "/getPopularMaps?startIndex=0&endIndex=20&showPublic=false";
+    struct Case {
+        const char* what;
+        std::function<WebRequest()> make;
+        long status;
+        const char* body;
+    } cases[] = {
+        {"like without a token", [&] { return Like("alice", id, ""); }, 401, "Missing bearer token"},
+        {"like with a made-up token", [&] { return Like("alice", id, "alice-sessionX"); }, 401, "Not signed in"},
+        {"like with the moderator's token", [&] { return Like("alice", id, ModeratorToken); }, 401, "Not signed in"},
+        {"like under another uid", [&] { return Like("bob", id, "alice-session"); }, 403,
+         "uid is not the signed-in account"},
+        {"like under a made-up uid", [&] { return Like("fake_7", id, "alice-session"); }, 403,
+         "uid is not the signed-in account"},
+        {"upload without a token", [&] { return Upload("Dust", "false", "\xff\xd8jpeg", "author_1", ""); }, 401,
+         "Missing bearer token"},
+        {"upload as another player", [&] { return Upload("Dust", "false", "\xff\xd8jpeg", "author_1", "bob-session"); },
+         403, "createdBy is not the signed-in account"},
+        {"config without a token", [&] { return SetConfig("ab12c", "bob's map", ""); }, 401, "Missing bearer token"},
+        {"config token of another account", [&] { return SetConfig("ab12c", "bob's map", "bob-session"); }, 403,
+         "Token taken by another account"},
+        {"config rewritten by its owner", [&] { return SetConfig("ab12c", "alice's new map", "alice-session"); }, 409,
+         "Map configuration already set"},
+        {"unapproved maps without a token", [&] { return WebRequest::Get(unapproved); }, 401, "Missing bearer token"},
+        {"unapproved maps for a player", [&] { return Authorized(WebRequest::Get(unapproved), "alice-session"); }, 403,
+         "Not allowed"},
+        {"unapproved maps for a moderator", [&] { return Authorized(WebRequest::Get(unapproved), ModeratorToken); },
+         403, "Not allowed"},
+    };
+    for (const Case& c : cases) {
+        WebRequest request = Call(c.make());
+        EXPECT_EQ(request.responseCode(), c.status) << c.what << ": " << request.text();
+        EXPECT_EQ(request.text(), c.body) << c.what;
+    }
+    for (int i = 0; i < 50; ++i) Call(Like("made_up_" + std::to_string(i), id, ""));
+    EXPECT_EQ(Get("/getMapConfig?token=ab12c").text(), "alice's map");
+    EXPECT_EQ(Unapproved().size(), 1u) << "no upload went through";
+    EXPECT_EQ(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=true").responseCode(), 200)
+        << "approved maps stay open to all";
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Call(Like("alice", id, "alice-session")).responseCode(), 200);
+    EXPECT_EQ(Call(Like("bob", id, "bob-session", "0")).responseCode(), 200);
+    EXPECT_EQ(service.store().FindMap(id)->thumbsUp, 1) << "a like counts once per account";
+    EXPECT_EQ(service.store().FindMap(id)->thumbsDown, 1);
+    EXPECT_EQ(service.store().FindMap(id)->createdBy, "author_1");
 }
 
 TEST_F(WebApiTest, BadRequestsGetAClearStatusAndChangeNothing) {
@@ -265,26 +345,29 @@ TEST_F(WebApiTest, BadRequestsGetAClearStatusAndChangeNothing) {
         {"play id path", [&] { return WebRequest::Post(api + "/playMap", {{"mapId", "../maps"}}); }, 400},
         {"play unknown map", [&] { return WebRequest::Post(api + "/playMap", {{"mapId", "nosuchmap"}}); }, 404},
         {"approve without token", [&] { return WebRequest::Post(api + "/approveMap", {{"mapId", id}}); }, 401},
-        {"config token path",
-         [&] { return WebRequest::PostJson(api + "/setMapConfig", R"({"token":"../x","mapConfig":"{}"})"); }, 400},
-        {"config missing map", [&] { return WebRequest::PostJson(api + "/setMapConfig", R"({"token":"abc"})"); }, 400},
+        {"config token path", [&] { return SetConfig("../x", "{}", "alice-session"); }, 400},
+        {"config missing map",
+         [&] { return Authorized(WebRequest::PostJson(api + "/setMapConfig", R"({"token":"abc"})"), "alice-session"); },
+         400},
         {"get config no token", [&] { return WebRequest::Get(api + "/getMapConfig"); }, 400},
         {"get config bad token", [&] { return WebRequest::Get(api + "/getMapConfig?token=a%20b"); }, 400},
-        {"like vote 2",
-         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "2"}, {"uid", "u"}, {"mapId", id}}); }, 400},
-        {"like vote text",
-         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "up"}, {"uid", "u"}, {"mapId", id}}); }, 400},
-        {"like bad uid",
-         [&] { return WebRequest::Post(api + "/likeMap", {{"valuestr", "1"}, {"uid", "a b"}, {"mapId", id}}); }, 400},
-        {"upload as JSON", [&] { return WebRequest::PostJson(api + "/uploadMap", "{}"); }, 400},
+        {"like vote 2", [&] { return Like("u1", id, "u1-session", "2"); }, 400},
+        {"like vote text", [&] { return Like("u1", id, "u1-session", "up"); }, 400},
+        {"like bad uid", [&] { return Like("a b", id, "u1-session"); }, 400},
+        {"upload as JSON",
+         [&] { return Authorized(WebRequest::PostJson(api + "/uploadMap", "{}"), "author-session"); }, 400},
         {"upload cut short",
          [&] {
              WebRequest r = WebRequest::PostJson(api + "/uploadMap", "--b\r\nContent-Disposition: form-data; name=");
              r.SetRequestHeader("Content-Type", "multipart/form-data; boundary=b");
-             return r;
+             return Authorized(std::move(r), "author-session");
          },
          400},
-        {"upload one-part", [&] { return WebRequest::PostMultipart(api + "/uploadMap", {{"title", "x", {}, {}}}); },
+        {"upload one-part",
+         [&] {
+             return Authorized(WebRequest::PostMultipart(api + "/uploadMap", {{"title", "x", {}, {}}}),
+                               "author-session");
+         },
          400},
         {"upload empty title", [&] { return Upload(""); }, 400},
         {"upload isPublic maybe", [&] { return Upload("Dust", "maybe"); }, 400},
@@ -301,7 +384,7 @@ TEST_F(WebApiTest, BadRequestsGetAClearStatusAndChangeNothing) {
         EXPECT_EQ(request.text().find("token-"), std::string::npos) << c.what << " must not echo a token";
     }
     EXPECT_TRUE(service.store().Messages().empty());
-    EXPECT_EQ(Body(Get("/getPopularMaps?startIndex=0&endIndex=20&showPublic=false")).size(), 1u);
+    EXPECT_EQ(Unapproved().size(), 1u);
     EXPECT_EQ(Body(Get("/getleaderboard?stat=elo")).size(), 1u);
     EXPECT_EQ(service.store().FindMap(id)->playCount, 0);
     EXPECT_FALSE(service.store().FindMap(id)->isPublic);
@@ -346,7 +429,7 @@ TEST(WebApiStoreTest, EmbeddedStoreKeepsItsDataAcrossARestart) {
     {
         WebApiService first(settings);
         first.SetStat("alice", "elo", 1234);
-        first.store().SetMapConfig("tok", "{}");
+        first.store().SetMapConfig("tok", "alice", "{}");
     }
     WebApiService second(settings);
     EXPECT_EQ(second.store().Leaderboard("elo", 10), (std::vector<std::pair<std::string, double>>{{"alice", 1234}}));
@@ -356,4 +439,26 @@ TEST(WebApiStoreTest, EmbeddedStoreKeepsItsDataAcrossARestart) {
     std::filesystem::remove_all(folder);
     settings.storePath = (folder / "no/such/dir/x.db").string();
     EXPECT_THROW(WebApiService{settings}, std::runtime_error);
+}
+
+TEST(WebApiStoreTest, ConfigurationsStoredBeforeOwnersStayAndCannotBeRewritten) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zarn-webapi-old-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string path = WebApiService::StoreFileIn(folder);
+    {
+        services::sqlite::SqliteDatabase old(path, "old store");
+        old.Execute("CREATE TABLE map_configs (token TEXT PRIMARY KEY, config TEXT NOT NULL);"
+                    "INSERT INTO map_configs VALUES ('oldtk', '{\"old\":1}');");
+    }
+    {
+        WebApiService::Settings settings;
+        settings.storePath = path;
+        WebApiService service(settings);
+        EXPECT_EQ(service.store().MapConfig("oldtk"), "{\"old\":1}");
+        EXPECT_EQ(service.store().MapConfigOwner("oldtk"), "");
+        EXPECT_FALSE(service.store().SetMapConfig("oldtk", "alice", "{}"));
+        EXPECT_TRUE(service.store().SetMapConfig("newtk", "alice", "{}"));
+        EXPECT_EQ(service.store().MapConfigOwner("newtk"), "alice");
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -109,19 +109,6 @@ bool SameToken(const std::string& given, const std::string& expected) {
     return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
-// Checks "Authorization: Bearer <token>" against the one token that may;
-// nullopt when it may.
-std::optional<WebResponse> RefuseUnlessBearer(const WebRequestMessage& request, const std::string& allowed) {
-    const std::string header = request.Header("Authorization");
-    if (header.empty()) return Text(401, "Missing bearer token");
-    constexpr std::string_view scheme = "Bearer ";
-    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0 ||
-        header.size() - scheme.size() > MaxBearerLength)
-        return Text(401, "Malformed bearer token");
-    if (!SameToken(header.substr(scheme.size()), allowed)) return Text(403, "Not allowed");
-    return std::nullopt;
-}
-
 std::optional<FormData> ReadForm(const WebRequestMessage& request) {
     const std::string type = request.Header("Content-Type");
     if (type.rfind("multipart/form-data", 0) == 0) return FormData::FromMultipart(request.body, type);
@@ -176,6 +163,28 @@ void WebApiService::SetStat(const std::string& uid, const std::string& stat, dou
     state->store.SetStat(uid, stat, value);
 }
 
+// The one reading of "Authorization: Bearer <token>": the moderator's or the
+// approver's token, or a signed-in player's, whose account then acts.
+WebApiService::Credential WebApiService::Check(const WebRequestMessage& request, Allowance need) const {
+    const std::string header = request.Header("Authorization");
+    if (header.empty()) return {Text(401, "Missing bearer token"), {}};
+    constexpr std::string_view scheme = "Bearer ";
+    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0 ||
+        header.size() - scheme.size() > MaxBearerLength)
+        return {Text(401, "Malformed bearer token"), {}};
+    const std::string token = header.substr(scheme.size());
+    if (need == Allowance::Account) {
+        std::optional<std::string> account =
+            state->settings.accountOf ? state->settings.accountOf(token) : std::nullopt;
+        if (!account || !IsUid(*account)) return {Text(401, "Not signed in"), {}};
+        return {std::nullopt, *account};
+    }
+    const std::string& allowed =
+        need == Allowance::Moderate ? state->settings.moderatorToken : state->settings.approverToken;
+    if (!SameToken(token, allowed)) return {Text(403, "Not allowed"), {}};
+    return {};
+}
+
 WebResponse WebApiService::Serve(const WebRequestMessage& request) const {
     struct Route {
         const char* path;
@@ -209,11 +218,11 @@ WebResponse WebApiService::Serve(const WebRequestMessage& request) const {
         if (path == "/api/getleaderboard") return GetLeaderboard(*values);
         if (path == "/api/addToBlacklist") return AddToBlacklist(request, *values);
         if (path == "/api/track") return Track(*values);
-        if (path == "/api/getPopularMaps") return GetPopularMaps(*values);
+        if (path == "/api/getPopularMaps") return GetPopularMaps(request, *values);
         if (path == "/api/playMap") return PlayMap(*values);
         if (path == "/api/approveMap") return ApproveMap(request, *values);
         if (path == "/api/getMapConfig") return GetMapConfig(*values);
-        return LikeMap(*values);
+        return LikeMap(request, *values);
     } catch (const std::exception&) {
         // The store's own text may name its file; the caller only learns that it failed.
         return Text(500, "Store error");
@@ -240,7 +249,7 @@ WebResponse WebApiService::GetLeaderboard(const FormData& query) const {
 }
 
 WebResponse WebApiService::AddToBlacklist(const WebRequestMessage& request, const FormData& form) const {
-    if (auto refused = RefuseUnlessBearer(request, state->settings.moderatorToken)) return *refused;
+    if (auto caller = Check(request, Allowance::Moderate); caller.refused) return *caller.refused;
     const std::string* uid = Field(form, "uid");
     if (!uid) return Text(400, "Missing uid");
     if (!IsUid(*uid)) return Text(400, "Bad uid");
@@ -266,7 +275,7 @@ WebResponse WebApiService::Track(const FormData& form) const {
     return Text(200, "OK");
 }
 
-WebResponse WebApiService::GetPopularMaps(const FormData& query) const {
+WebResponse WebApiService::GetPopularMaps(const WebRequestMessage& request, const FormData& query) const {
     const std::string* startText = Field(query, "startIndex");
     const std::string* endText = Field(query, "endIndex");
     const std::string* showPublic = Field(query, "showPublic");
@@ -276,6 +285,9 @@ WebResponse WebApiService::GetPopularMaps(const FormData& query) const {
     if (!start || !end || *end < *start) return Text(400, "Bad index range");
     if (*end - *start > MaxMapsPerPage) return Text(400, "At most 100 maps per page");
     if (*showPublic != "true" && *showPublic != "false") return Text(400, "showPublic must be true or false");
+    // Maps waiting for approval are unreviewed: only an approver sees them.
+    if (*showPublic == "false")
+        if (auto caller = Check(request, Allowance::Approve); caller.refused) return *caller.refused;
     nlohmann::json maps = nlohmann::json::array();
     for (auto& map : state->store.PopularMaps(*showPublic == "true", *start, *end))
         maps.push_back({{"id", map.id},
@@ -298,7 +310,7 @@ WebResponse WebApiService::PlayMap(const FormData& form) const {
 }
 
 WebResponse WebApiService::ApproveMap(const WebRequestMessage& request, const FormData& form) const {
-    if (auto refused = RefuseUnlessBearer(request, state->settings.approverToken)) return *refused;
+    if (auto caller = Check(request, Allowance::Approve); caller.refused) return *caller.refused;
     const std::string* id = Field(form, "mapId");
     if (!id) return Text(400, "Missing mapId");
     if (!IsId(*id, MaxMapIdLength)) return Text(400, "Bad mapId");
@@ -307,6 +319,8 @@ WebResponse WebApiService::ApproveMap(const WebRequestMessage& request, const Fo
 }
 
 WebResponse WebApiService::SetMapConfig(const WebRequestMessage& request) const {
+    const Credential caller = Check(request, Allowance::Account);
+    if (caller.refused) return *caller.refused;
     auto body = ReadJsonObject(request.body);
     if (!body) return Text(400, "Expected a JSON object");
     const std::string* token = JsonText(*body, "token");
@@ -315,7 +329,10 @@ WebResponse WebApiService::SetMapConfig(const WebRequestMessage& request) const 
     if (!IsId(*token, MaxTokenLength)) return Text(400, "Bad token");
     if (config->size() > MaxMapBytes) return Text(413, "Map too large");
     if (!IsCleanText(*config, MaxMapBytes, true)) return Text(400, "Bad mapConfig");
-    state->store.SetMapConfig(*token, *config);
+    // A token names one map for good, so every player of a room fetches the same one.
+    if (!state->store.SetMapConfig(*token, caller.account, *config))
+        return state->store.MapConfigOwner(*token) == caller.account ? Text(409, "Map configuration already set")
+                                                                      : Text(403, "Token taken by another account");
     return Text(200, "Map configuration saved");
 }
 
@@ -328,7 +345,9 @@ WebResponse WebApiService::GetMapConfig(const FormData& query) const {
     return {200, {{"Content-Type", "application/json"}}, *config};
 }
 
-WebResponse WebApiService::LikeMap(const FormData& form) const {
+WebResponse WebApiService::LikeMap(const WebRequestMessage& request, const FormData& form) const {
+    const Credential caller = Check(request, Allowance::Account);
+    if (caller.refused) return *caller.refused;
     const std::string* value = Field(form, "valuestr");
     const std::string* uid = Field(form, "uid");
     const std::string* id = Field(form, "mapId");
@@ -337,11 +356,14 @@ WebResponse WebApiService::LikeMap(const FormData& form) const {
     if (!vote) return Text(400, "Bad vote");
     if (!IsUid(*uid)) return Text(400, "Bad uid");
     if (!IsId(*id, MaxMapIdLength)) return Text(400, "Bad mapId");
-    if (!state->store.Vote(*id, *uid, *vote > 0)) return Text(404, "Unknown map");
+    if (*uid != caller.account) return Text(403, "uid is not the signed-in account");
+    if (!state->store.Vote(*id, caller.account, *vote > 0)) return Text(404, "Unknown map");
     return Json({{"message", "Thanks for voting!"}});
 }
 
 WebResponse WebApiService::UploadMap(const WebRequestMessage& request) const {
+    const Credential caller = Check(request, Allowance::Account);
+    if (caller.refused) return *caller.refused;
     auto form = FormData::FromMultipart(request.body, request.Header("Content-Type"));
     if (!form) return Text(400, "Expected a multipart form");
     const std::string* title = Field(*form, "title");
@@ -355,6 +377,7 @@ WebResponse WebApiService::UploadMap(const WebRequestMessage& request) const {
     if (!IsCleanText(*title, MaxTitleBytes)) return Text(400, "Bad title");
     if (!IsCleanText(*description, MaxDescriptionBytes, true)) return Text(400, "Bad description");
     if (!IsUid(*createdBy)) return Text(400, "Bad createdBy");
+    if (*createdBy != caller.account) return Text(403, "createdBy is not the signed-in account");
     if (*isPublic != "true" && *isPublic != "false") return Text(400, "isPublic must be true or false");
     if (thumbnail->fileName.empty() || thumbnail->value.empty()) return Text(400, "Missing thumbnail file");
     if (mapFile->fileName.empty() || mapFile->value.empty()) return Text(400, "Missing map file");
@@ -362,7 +385,7 @@ WebResponse WebApiService::UploadMap(const WebRequestMessage& request) const {
     if (mapFile->value.size() > MaxMapBytes) return Text(413, "Map too large");
     if (!IsCleanText(mapFile->value, MaxMapBytes, true)) return Text(400, "Bad map file");
     // A map goes public only through an approver, whatever the uploader asks.
-    WebApiStore::MapRecord map{RandomHex(8), *title, *description, *createdBy, 0, 0, 0, false};
+    WebApiStore::MapRecord map{RandomHex(8), *title, *description, caller.account, 0, 0, 0, false};
     state->store.AddMap(map, mapFile->value, thumbnail->value);
     return Json({{"id", map.id}});
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,8 @@ class FormData;
 // Every input is checked before it reaches the store: a bad request gets a
 // 4xx status with a short text body, never a crash or a partial write. The
 // moderator and approver tokens are settings and never show in a reply.
+// Writes made for a player (likes, uploads, map configurations) act for the
+// account that the request's bearer token signs in, never for a uid it names.
 class WebApiService {
 public:
     static constexpr const char* DefaultAddress = "https://zarn.io";
@@ -42,6 +45,9 @@ public:
         std::string moderatorToken;
         std::string approverToken;
         Clock clock; // the server's "now"; null is the system clock
+        // The account a signed-in player's access token belongs to, if any; called
+        // on the serving thread. Null signs nobody in, so player writes are refused.
+        std::function<std::optional<std::string>(const std::string& token)> accountOf;
     };
 
     // The embedded default's store file under folder, which is created.
@@ -69,17 +75,25 @@ private:
         WebApiStore store;
     };
 
+    // What a route asks of the bearer token.
+    enum class Allowance { Account, Moderate, Approve };
+    struct Credential {
+        std::optional<engine::WebResponse> refused;
+        std::string account; // the signed-in account, for Allowance::Account
+    };
+    Credential Check(const engine::WebRequestMessage& request, Allowance need) const;
+
     engine::WebResponse Date() const;
     engine::WebResponse GetLeaderboard(const FormData& query) const;
     engine::WebResponse AddToBlacklist(const engine::WebRequestMessage& request, const FormData& form) const;
     engine::WebResponse Message(const engine::WebRequestMessage& request) const;
     engine::WebResponse Track(const FormData& form) const;
-    engine::WebResponse GetPopularMaps(const FormData& query) const;
+    engine::WebResponse GetPopularMaps(const engine::WebRequestMessage& request, const FormData& query) const;
     engine::WebResponse PlayMap(const FormData& form) const;
     engine::WebResponse ApproveMap(const engine::WebRequestMessage& request, const FormData& form) const;
     engine::WebResponse SetMapConfig(const engine::WebRequestMessage& request) const;
     engine::WebResponse GetMapConfig(const FormData& query) const;
-    engine::WebResponse LikeMap(const FormData& form) const;
+    engine::WebResponse LikeMap(const engine::WebRequestMessage& request, const FormData& form) const;
     engine::WebResponse UploadMap(const engine::WebRequestMessage& request) const;
 
     std::shared_ptr<State> state;

@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS maps (id TEXT PRIMARY KEY, title TEXT NOT NULL, descr
                                  map_file TEXT NOT NULL, thumbnail BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS votes (map_id TEXT NOT NULL, uid TEXT NOT NULL, up INTEGER NOT NULL,
                                   PRIMARY KEY (map_id, uid));
-CREATE TABLE IF NOT EXISTS map_configs (token TEXT PRIMARY KEY, config TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS map_configs (token TEXT PRIMARY KEY, config TEXT NOT NULL, owner TEXT);
 )sql";
 
 constexpr const char* MapColumns =
@@ -31,6 +31,9 @@ constexpr const char* MapColumns =
 
 WebApiStore::WebApiStore(const std::string& path) : db(path, "web API store", true) {
     db.Execute(Schema);
+    // Stores from before owners were kept: their configurations stay, owned by nobody.
+    if (!Statement(db, "SELECT 1 FROM pragma_table_info('map_configs') WHERE name = 'owner'").Step())
+        db.Execute("ALTER TABLE map_configs ADD COLUMN owner TEXT");
 }
 
 void WebApiStore::SetStat(const std::string& uid, const std::string& stat, double value) {
@@ -187,15 +190,25 @@ bool WebApiStore::Vote(const std::string& mapId, const std::string& uid, bool up
     return found;
 }
 
-void WebApiStore::SetMapConfig(const std::string& token, const std::string& config) {
+bool WebApiStore::SetMapConfig(const std::string& token, const std::string& owner, const std::string& config) {
     std::lock_guard lock(mutex);
+    bool saved = false;
     db.InTransaction([&] {
-        Statement(db, "INSERT INTO map_configs (token, config) VALUES (?, ?) "
-                      "ON CONFLICT (token) DO UPDATE SET config = excluded.config")
+        Statement(db, "INSERT INTO map_configs (token, config, owner) VALUES (?, ?, ?) ON CONFLICT (token) DO NOTHING")
             .Bind(token)
             .Bind(config)
+            .Bind(owner)
             .Run();
+        saved = db.Changes() > 0;
     });
+    return saved;
+}
+
+std::optional<std::string> WebApiStore::MapConfigOwner(const std::string& token) const {
+    std::lock_guard lock(mutex);
+    Statement query(db, "SELECT owner FROM map_configs WHERE token = ?");
+    if (!query.Bind(token).Step()) return std::nullopt;
+    return query.Text(0);
 }
 
 std::optional<std::string> WebApiStore::MapConfig(const std::string& token) const {

@@ -57,8 +57,11 @@ public:
     // One vote per account and map; a later vote replaces the earlier one.
     bool Vote(const std::string& mapId, const std::string& uid, bool up);
 
-    void SetMapConfig(const std::string& token, const std::string& config);
+    // A token names one map for good: false, and nothing written, when it is taken.
+    bool SetMapConfig(const std::string& token, const std::string& owner, const std::string& config);
     std::optional<std::string> MapConfig(const std::string& token) const;
+    // The account that wrote the token ("" for one kept from before owners were stored).
+    std::optional<std::string> MapConfigOwner(const std::string& token) const;
 
 private:
     services::sqlite::SqliteDatabase db;
