@@ -227,8 +227,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
             apiSettings.storePath = services::webapi::WebApiService::StoreFileIn(dataDir);
             cloudSettings.storePath = services::cloud::Backend::StoreFileIn(dataDir);
         }
-        webApi.emplace(apiSettings);
         cloud.emplace(cloudSettings);
+        // The web API's writes act for the account the database signed in.
+        apiSettings.accountOf = [&signedIn = *cloud](const std::string& token) { return signedIn.SessionUid(token); };
+        webApi.emplace(apiSettings);
     } catch (const std::exception& e) {
         err << app.get_name() << ": cannot open the data folder " << dataDir << ": " << e.what() << "\n";
         return 1;

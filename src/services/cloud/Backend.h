@@ -68,6 +68,9 @@ public:
     void FailNext(Operation operation, std::string message);
     // The raw JSON at `path`, read past the access rules; none when absent.
     std::optional<std::string> Peek(const std::string& path) const;
+    // The account a session token signs in, for services that take the
+    // acting account from it.
+    std::optional<std::string> SessionUid(const std::string& token) const;
     // Raised after each committed write with its path and raw JSON.
     engine::Event<const std::string&, const std::string&>& OnWritten() { return written; }
 
@@ -89,7 +92,6 @@ private:
 
     bool Injected(Operation operation, std::string& message);
     Session OpenSession(const CloudStore::Account& account);
-    std::optional<std::string> SessionUid(const std::string& token) const;
 
     BackendSettings settings;
     PasswordHasher hasher;
