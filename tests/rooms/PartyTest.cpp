@@ -215,6 +215,35 @@ TEST_F(PartyFixture, OnlyTheLeadersLeaderAndRedirectAreObeyed) {
     }
 }
 
+// Leadership does not pass on when the leader leaves: "Leader" still names the
+// leader's account, and nobody takes it by writing it meanwhile.
+TEST_F(PartyFixture, WithTheLeaderGoneNoMemberTakesTheLeadOrMovesTheParty) {
+    FillRoom("target3", 1, {{"C0", 0}, {"C1", 2}, {"C2", 600}});
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    const std::string party = OpenPartyWith(ann, {&ben, &cat});
+    ASSERT_FALSE(party.empty());
+    const std::string annId = ann.Rooms().UserId();
+    ann.World().MakeCurrent();
+    ann.Net().LeaveParty();
+    ASSERT_TRUE(FramesUntil([&] { return ann.Rooms().State() == ClientState::ConnectedToMasterServer; }));
+    Frames(3);
+
+    ben.SetRoom({{"Leader", ben.Rooms().UserId()}});
+    Frames(3);
+    ben.SetRoom({{"redirect", std::string("target3")}});
+    Seconds(2);
+    for (GamePlayer* p : {&ben, &cat}) {
+        p->World().MakeCurrent();
+        EXPECT_EQ(NetworkManager::CurrentPartyLeaderId(), annId) << p->World().name();
+        EXPECT_EQ(p->Room().Name(), party) << p->World().name();
+        EXPECT_EQ(p->LogCount("Party keys ignored: player "), 2) << p->World().name();
+    }
+    ben.World().MakeCurrent();
+    EXPECT_FALSE(ben.Play());
+}
+
 TEST_F(PartyFixture, JoinByNameRefusesBlankAndDigitlessNamesAndTheRoomOneIsIn) {
     GamePlayer& a = Add("ann");
     a.World().MakeCurrent();
