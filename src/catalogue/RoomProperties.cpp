@@ -1,5 +1,9 @@
 #include "catalogue/RoomProperties.h"
 
+#include "engine/Debug.h"
+#include "engine/World.h"
+#include "shell/AlltimeUIManager.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -19,12 +23,32 @@ std::optional<T> Read(const Hashtable& properties, std::string_view key) {
     return *typed;
 }
 
-// One half of "nextMaps": exactly three ints.
-bool ReadChoices(const Value& value, std::array<int, RoomProperties::NEXT_MATCH_CHOICES>& out) {
+using Choices = std::array<int, RoomProperties::NEXT_MATCH_CHOICES>;
+
+constexpr int NOT_OFFERED = -1;
+
+bool IsMap(int entry) { return entry == NOT_OFFERED || (entry > 0 && entry < AlltimeUIManager::SCENE_COUNT); }
+bool IsMode(int entry) { return entry >= NOT_OFFERED; }
+
+// One row of "nextMaps": one to three ints, each passing `valid`; the rest of `out` is -1.
+// Says what is wrong, or nothing.
+std::optional<std::string> ReadChoices(const Value& value, bool (*valid)(int), Choices& out) {
     const Value::IntArray* ints = value.If<Value::IntArray>();
-    if (!ints || ints->size() != out.size()) return false;
+    if (!ints) return "a row that is no int array";
+    if (ints->empty() || ints->size() > out.size()) return "a row of " + std::to_string(ints->size()) + " entries";
+    for (int entry : *ints)
+        if (!valid(entry)) return "the entry " + std::to_string(entry);
+    out.fill(NOT_OFFERED);
     std::copy(ints->begin(), ints->end(), out.begin());
-    return true;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadNextMaps(const Value& value, RoomProperties::NextMaps& next) {
+    const Value::Array* rows = value.If<Value::Array>();
+    if (!rows || rows->size() != 2) return std::string("not two rows");
+    if (auto wrong = ReadChoices((*rows)[0], IsMap, next.maps)) return "maps: " + *wrong;
+    if (auto wrong = ReadChoices((*rows)[1], IsMode, next.modes)) return "modes: " + *wrong;
+    return std::nullopt;
 }
 
 } // namespace
@@ -62,11 +86,12 @@ std::optional<int> RoomProperties::GetRoomBrowserMap(const Hashtable& properties
 std::optional<RoomProperties::NextMaps> RoomProperties::GetNextMaps(const Hashtable& properties) {
     const Value* value = properties.Find(std::string(NEXT_MAPS_KEY));
     if (!value) return std::nullopt;
-    const Value::Array* halves = value->If<Value::Array>();
-    if (!halves || halves->size() != 2) return std::nullopt;
     NextMaps next;
-    if (!ReadChoices((*halves)[0], next.maps) || !ReadChoices((*halves)[1], next.modes)) return std::nullopt;
-    return next;
+    std::optional<std::string> wrong = ReadNextMaps(*value, next);
+    if (!wrong) return next;
+    if (engine::World* world = engine::World::Current())
+        world->log().Write(engine::LogLevel::Warning, "The room's \"nextMaps\" are ignored: " + *wrong);
+    return std::nullopt;
 }
 
 RoomProperties::Value RoomProperties::NextMapsValue(const NextMaps& next) {

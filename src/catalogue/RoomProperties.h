@@ -71,7 +71,8 @@ public:
     static constexpr int NEXT_MATCH_CHOICES = 3;
     static constexpr int TEAM_SCORE_KEYS = 4;
 
-    // The three choices of the next match: map build indices and, in step, mode ids.
+    // The three choices of the next match: map build indices and, in step, mode ids;
+    // -1 marks a choice that is not offered.
     struct NextMaps {
         std::array<int, NEXT_MATCH_CHOICES> maps{};
         std::array<int, NEXT_MATCH_CHOICES> modes{};
@@ -89,7 +90,10 @@ public:
     // other reader counts as no valid map.
     static std::optional<int> GetRoomBrowserMap(const Hashtable& properties);
 
-    // "nextMaps": two int arrays of three; any other shape reads as missing.
+    // "nextMaps": two int arrays of one to three entries each (a forced mode with
+    // fewer maps writes a shorter maps row); entries a row lacks read as -1.
+    // Any other shape, or an entry that is neither -1 nor a map of the scene
+    // table (resp. a mode id), reads as missing and is logged: another player wrote it.
     static std::optional<NextMaps> GetNextMaps(const Hashtable& properties);
     static Value NextMapsValue(const NextMaps& next);
 

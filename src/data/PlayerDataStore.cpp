@@ -27,6 +27,7 @@
 #include <string_view>
 #include <cctype>
 #include <charconv>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <regex>
@@ -61,6 +62,12 @@ struct SignInAttempt {
     }
 };
 
+// An account id asked of the page for one e-mail.
+struct IdLookup {
+    std::string email;
+    PlayerDataStore::StringCallback call;
+};
+
 struct PlayerDataStoreStatics {
     std::string MYUID;
     std::map<std::string, std::string> localUserData;
@@ -81,8 +88,10 @@ struct PlayerDataStoreStatics {
     // Single pending callbacks: a new request of the kind replaces the old one.
     PlayerDataStore::StringCallback onLoginGoogle;
     PlayerDataStore::StringCallback currentGetPromoCallback;
-    PlayerDataStore::StringCallback currentGetUserIdOfUsernameCall;
-    PlayerDataStore::StringCallback friendReqThen;
+    // Id lookups and friend requests waiting for the page, oldest first: a page
+    // may be asked again before it answers, and each answer has one caller.
+    std::deque<IdLookup> idLookups;
+    std::deque<PlayerDataStore::StringCallback> friendRequests;
     std::map<std::string, std::string> usernameCache;
     PlayerDataStore::PanelHooks panelHooks;
 };
@@ -658,14 +667,18 @@ void PlayerDataStore::DecideFriendRequest(const std::string& otherUID, bool acce
 }
 
 void PlayerDataStore::GetUserIdOfUsername(const std::string& username, StringCallback call) {
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetUserIdOfUsernameCall = std::move(call);
-    CallPage("getUIDByEmail", {username + "@" + USERNAME_EMAIL_DOMAIN});
+    std::string email = username + "@" + USERNAME_EMAIL_DOMAIN;
+    engine::World::CurrentStatics<PlayerDataStoreStatics>().idLookups.push_back({email, std::move(call)});
+    CallPage("getUIDByEmail", {email});
 }
 
 void PlayerDataStore::SendFriendRequestTo(const std::string& whoUsername, StringCallback then) {
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().friendReqThen = std::move(then);
-    GetUserIdOfUsername(whoUsername, [](const std::string& otherUid) {
-        if (TextHelpers::ToLower(otherUid).find("error") != std::string::npos) return Answer(engine::World::CurrentStatics<PlayerDataStoreStatics>().friendReqThen, "<color=red>User not found");
+    GetUserIdOfUsername(whoUsername, [then = std::move(then)](const std::string& otherUid) mutable {
+        if (TextHelpers::ToLower(otherUid).find("error") != std::string::npos) {
+            if (then) then("<color=red>User not found");
+            return;
+        }
+        engine::World::CurrentStatics<PlayerDataStoreStatics>().friendRequests.push_back(std::move(then));
         CallPage("sendFriendRequest", {MYUID(), otherUid});
     });
 }
@@ -727,14 +740,36 @@ void PlayerDataStore::OnSetDataNew(const std::string& result) {
 
 void PlayerDataStore::OnGotUserUID(const std::string& userId) {
     std::string answer = "Error";
-    if (size_t colon = userId.find(':'); colon != std::string::npos) {
+    const size_t colon = userId.find(':');
+    if (colon != std::string::npos) {
         size_t next = userId.find(':', colon + 1);
         answer = TextHelpers::WithoutChars(userId.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1),
                               "\r\n '");
     } else {
         DebugNew::LogError("ERROR: username is: " + userId);
     }
-    Answer(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetUserIdOfUsernameCall, answer);
+    auto& lookups = engine::World::CurrentStatics<PlayerDataStoreStatics>().idLookups;
+    if (lookups.empty()) return;
+    // An answer that names its e-mail in front of the ":" goes to that lookup;
+    // any other goes to the oldest, the page answering in the order asked.
+    auto lookup = lookups.begin();
+    if (colon != std::string::npos) {
+        const std::string named = TextHelpers::ToLower(TextHelpers::WithoutChars(userId.substr(0, colon), "\r\n '\""));
+        auto match = std::find_if(lookups.begin(), lookups.end(),
+                                  [&named](const IdLookup& l) { return TextHelpers::ToLower(l.email) == named; });
+        if (match != lookups.end()) lookup = match;
+    }
+    StringCallback call = std::move(lookup->call);
+    lookups.erase(lookup);
+    if (call) call(answer);
+}
+
+void PlayerDataStore::OnSentFriendRequest(const std::string& result) {
+    auto& waiting = engine::World::CurrentStatics<PlayerDataStoreStatics>().friendRequests;
+    if (waiting.empty()) return;
+    StringCallback then = std::move(waiting.front());
+    waiting.pop_front();
+    if (then) then(result);
 }
 
 void PlayerDataStore::OnInvite(const std::string& pars) {
@@ -794,7 +829,7 @@ bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string
     else if (method == "OnFriendRequestsUpdate") OnFriendRequestsUpdate(text);
     else if (method == "OnFriendError") OnFriendError(text);
     else if (method == "OnGotUserUID") OnGotUserUID(text);
-    else if (method == "OnSentFriendRequest") Answer(s.friendReqThen, text);
+    else if (method == "OnSentFriendRequest") OnSentFriendRequest(text);
     else if (method == "OnInvite") OnInvite(text);
     else if (method == "OnSessionError") OnSessionError(text);
     else if (method == "ond") {

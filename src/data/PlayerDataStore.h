@@ -142,6 +142,8 @@ public:
     static void CreateClan(const std::string& clanName, const std::string& clanColorHex, StringCallback setCallback);
     static void GetFriendsAndRequests();
     static void DecideFriendRequest(const std::string& otherUID, bool accept);
+    // Every lookup waits for its own answer: the page's answer may name the
+    // e-mail in front of the ":" ("ann@...:uid"); one that does not answers the oldest lookup.
     static void GetUserIdOfUsername(const std::string& username, StringCallback call);
     static void SendFriendRequestTo(const std::string& whoUsername, StringCallback then);
     static void GetUsernameByUID(const std::string& uid, StringCallback callback);
@@ -154,6 +156,7 @@ public:
     static void OnSetData(const std::string& result);
     static void OnSetDataNew(const std::string& result);
     static void OnGotUserUID(const std::string& userId);
+    static void OnSentFriendRequest(const std::string& result);
     static void OnInvite(const std::string& pars);
     void OnFriendsUpdate(const std::string& friendsList);
     void OnFriendRequestsUpdate(const std::string& requestsList);

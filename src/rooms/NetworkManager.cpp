@@ -13,6 +13,7 @@
 #include "editor/MapBuilder.h"
 #include "editor/MapSettings.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "front/ScreenTransition.h"
@@ -523,6 +524,7 @@ bool NetworkManager::CurrentRoomIsParty() {
 std::string NetworkManager::CurrentPartyLeaderId() {
     const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
     if (!room || !CurrentRoomIsParty()) return NO_PARTY_LEADER;
+    if (state().partyLeaderRoom == room->Name()) return state().partyLeader;
     return RoomProperties::GetString(room->CustomProperties(), RoomProperties::LEADER_KEY).value_or(NO_PARTY_LEADER);
 }
 
@@ -888,6 +890,10 @@ void NetworkManager::OnJoinRoomFailed(int code, const std::string& message) {
 }
 
 void NetworkManager::OnJoinedRoom() {
+    // Whoever leads from now on is settled by the leader's writes, not by the room's cache.
+    state().partyLeaderRoom.clear();
+    state().partyLeader = CurrentPartyLeaderId();
+    state().partyLeaderRoom = Client().CurrentRoom()->Name();
     joinRoomNameOnConnect.clear();
     // A join by name ends here; kept, the next room left would join it again.
     urlRoomNameRequest().clear();
@@ -932,6 +938,7 @@ void NetworkManager::LoadRoomMap() {
 }
 
 void NetworkManager::OnLeftRoom() {
+    state().partyLeaderRoom.clear();
     if (SdkManager::CurrentSdkType() == SdkType::CrazyGames) services::host::HostPage::Current().Call("onLeftRoom");
     SetURL("");
     UIManager* menu = UIManager::TryGetInstance();
@@ -954,8 +961,22 @@ void NetworkManager::OnRoomPropertiesUpdate(const Hashtable& changed) {
         if (newRoom) DebugNew::Log("map was changed. This is probably on room created");
         else OnMapChanged(changed, *map);
     }
-    if (std::optional<std::string> redirect = RoomProperties::GetString(changed, RoomProperties::REDIRECT_KEY))
-        HostPanel::JoinCustomRoom(*redirect);
+}
+
+void NetworkManager::OnRoomPropertiesUpdateFrom(const Hashtable& changed, services::realtime::Player* sender) {
+    std::optional<std::string> leader = RoomProperties::GetString(changed, RoomProperties::LEADER_KEY);
+    std::optional<std::string> redirect = RoomProperties::GetString(changed, RoomProperties::REDIRECT_KEY);
+    if (!leader && !redirect) return;
+    // Any member can write any key; only the leader's party keys count.
+    const std::string current = CurrentPartyLeaderId();
+    if (!sender || sender->UserId().empty() || sender->UserId() != current) {
+        engine::Debug::LogWarning("Party keys ignored: " +
+                                  (sender ? "player " + std::to_string(sender->ActorNumber()) : std::string("a player who left")) +
+                                  " does not lead the party");
+        return;
+    }
+    if (leader) state().partyLeader = *leader;
+    if (redirect) HostPanel::JoinCustomRoom(*redirect);
 }
 
 void NetworkManager::OnMapChanged(const Hashtable& changed, int map) {

@@ -93,6 +93,10 @@ public:
         bool isJoinCustomGame = false;
         std::optional<services::realtime::Hashtable> propertiesOnFailedJoinRandom;
         float lastMapChangeTime = 0;
+        // The party leader as this client accepted it, and the room it leads: taken
+        // from the room when joining it, then changed only by the leader's own writes.
+        std::string partyLeader;
+        std::string partyLeaderRoom;
     };
     static State& state() { return engine::World::CurrentStatics<State>(); }
 
@@ -145,7 +149,8 @@ public:
     static void SetMyPlayerPropertiesForParty();
     // In a room whose "Lobby" is true.
     static bool CurrentRoomIsParty();
-    // The party room's "Leader"; "none" outside a party or without a leader.
+    // The party room's "Leader" as written when the party was joined or since by
+    // its leader; "none" outside a party or without a leader.
     static std::string CurrentPartyLeaderId();
     static constexpr const char* NO_PARTY_LEADER = "none";
     static constexpr int PARTY_MAX_PLAYERS = 4;
@@ -234,6 +239,9 @@ public:
     void OnCreateRoomFailed(int code, const std::string& message) override;
     void OnLeftRoom() override;
     void OnRoomPropertiesUpdate(const services::realtime::Hashtable& changed) override;
+    // The party keys ("Leader", "redirect"), obeyed only when the party's leader wrote them.
+    void OnRoomPropertiesUpdateFrom(const services::realtime::Hashtable& changed,
+                                    services::realtime::Player* sender) override;
     void OnPlayerEnteredRoom(services::realtime::Player& player) override;
     void OnPlayerLeftRoom(services::realtime::Player& player) override;
 

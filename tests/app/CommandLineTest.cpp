@@ -54,6 +54,19 @@ TEST(CommandLine, PlayRunsTheWholeLoopOnTheDefaultsAndPrintsWhatThePlayerSees) {
     }
 }
 
+// Trickshot has two maps: the vote offers two options, and the loop still plays on.
+TEST(CommandLine, AModeWithFewerMapsThanOptionsVotesAndPlaysItsSecondMatch) {
+    Outcome r = Zarn({"--mode", "Trickshot", "--bots", "1", "--seconds", "30", "play"});
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    std::size_t at = 0;
+    for (const char* step : {"(Trickshot)", "match 1 over", "you voted for ", "the vote:", "Next Mode: Trickshot",
+                             "next match: map ", "match 2 over", "back in the menu: scene 0 \"Lobby\""}) {
+        const std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << r.out;
+        at = found;
+    }
+}
+
 TEST(CommandLine, ASecondRunStartsFromTheProgressTheFirstStored) {
     const auto dataDir =
         (std::filesystem::temp_directory_path() / ("zarn-cli-progress-" + std::to_string(::getpid()))).string();

@@ -1,5 +1,7 @@
 #include "catalogue/RoomProperties.h"
 
+#include "engine/World.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -137,9 +139,13 @@ TEST(RoomPropertiesTest, MalformedNextMapsReadsAsMissing) {
         {"no halves", Array{}},
         {"one half", Array{three}},
         {"three halves", Array{three, three, three}},
-        {"short maps", Array{IntArray{1, 2}, three}},
         {"long modes", Array{three, IntArray{1, 2, 3, 4}}},
         {"empty halves", Array{IntArray{}, IntArray{}}},
+        {"empty maps", Array{IntArray{}, three}},
+        {"the menu as a map", Array{IntArray{0, 2, 3}, three}},
+        {"a map past the scene table", Array{IntArray{1, 2, 15}, three}},
+        {"a negative map", Array{IntArray{-2, 2, 3}, three}},
+        {"a negative mode", Array{three, IntArray{0, -7, 1}}},
         {"maps as values", Array{Array{1, 2, 3}, three}},
         {"modes as doubles", Array{three, Array{1.0, 2.0, 3.0}}},
         {"half a string", Array{three, "1,2,3"}},
@@ -151,6 +157,34 @@ TEST(RoomPropertiesTest, MalformedNextMapsReadsAsMissing) {
         EXPECT_EQ(P::GetNextMaps(Hashtable{{"nextMaps", value}}), std::nullopt);
     }
     EXPECT_EQ(P::GetNextMaps(Hashtable{}), std::nullopt);
+
+    // Another player wrote it, so a refusal is logged.
+    engine::World world;
+    world.MakeCurrent();
+    EXPECT_EQ(P::GetNextMaps(Hashtable{{"nextMaps", Array{IntArray{1, 2, 99}, three}}}), std::nullopt);
+    ASSERT_EQ(world.log().Entries().size(), 1u);
+    EXPECT_EQ(world.log().Entries()[0].message, "The room's \"nextMaps\" are ignored: maps: the entry 99");
+    EXPECT_EQ(P::GetNextMaps(Hashtable{}), std::nullopt);
+    EXPECT_EQ(world.log().Entries().size(), 1u) << "no value is no fault";
+}
+
+// A forced mode with fewer maps than choices writes a shorter maps row.
+TEST(RoomPropertiesTest, NextMapsRowsOfOneToThreeEntriesPadWithChoicesNotOffered) {
+    using IntArray = Value::IntArray;
+    struct Case {
+        IntArray maps, modes;
+        P::NextMaps read;
+    };
+    const Case cases[] = {
+        {{12, 13}, {10, 10, 10}, {{12, 13, -1}, {10, 10, 10}}},
+        {{7}, {7, 7, 7}, {{7, -1, -1}, {7, 7, 7}}},
+        {{1, 2, 3}, {4}, {{1, 2, 3}, {4, -1, -1}}},
+        {{14, -1, 1}, {0, 9, -1}, {{14, -1, 1}, {0, 9, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Value(c.maps).ToString());
+        EXPECT_EQ(P::GetNextMaps(Hashtable{{"nextMaps", Value::Array{c.maps, c.modes}}}), c.read);
+    }
 }
 
 TEST(RoomPropertiesTest, VoteKeysOnlyForTheThreeChoices) {

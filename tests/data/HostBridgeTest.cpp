@@ -163,6 +163,45 @@ TEST_F(HostBridge, FriendRequestsResolveTheNameFirst) {
     EXPECT_EQ(Last("respondToFriendRequest").args, Texts({"me", "A1b2", "reject"}));
 }
 
+// Two names looked up before the page answers: each caller gets its own name's id.
+TEST_F(HostBridge, IdLookupsInARowEachAnswerTheirOwnCaller) {
+    const std::string ann = std::string("ann@") + PlayerDataStore::USERNAME_EMAIL_DOMAIN;
+    const std::string ben = std::string("ben@") + PlayerDataStore::USERNAME_EMAIL_DOMAIN;
+    struct Case {
+        const char* how;
+        std::vector<std::string> answers; // in the order the page sends them
+        std::string annGets, benGets;
+    };
+    const std::vector<Case> cases{
+        {"in order, naming nobody", {"uid: A1", "uid: B2"}, "A1", "B2"},
+        {"out of order, naming the e-mail", {ben + ":B2", "'" + ann + "': A1"}, "A1", "B2"},
+        {"the e-mail in other letter case", {"BEN@PLAYERS.ZARN.IO:B2", "x:A1"}, "A1", "B2"},
+        {"the first name unknown", {"no such user", "uid: B2"}, "Error", "B2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<std::string> annGot, benGot;
+        PlayerDataStore::GetUserIdOfUsername("ann", [&](const std::string& id) { annGot.push_back(id); });
+        PlayerDataStore::GetUserIdOfUsername("ben", [&](const std::string& id) { benGot.push_back(id); });
+        for (const std::string& answer : c.answers) Send("OnGotUserUID", answer);
+        Send("OnGotUserUID", "uid: late"); // nobody waits any more
+        EXPECT_EQ(annGot, std::vector<std::string>{c.annGets});
+        EXPECT_EQ(benGot, std::vector<std::string>{c.benGets});
+    }
+
+    // Friend requests to two names: each sender hears about its own.
+    PlayerDataStore::MYUID() = "me";
+    std::vector<std::string> toAnn, toBen;
+    PlayerDataStore::SendFriendRequestTo("ann", [&](const std::string& v) { toAnn.push_back(v); });
+    PlayerDataStore::SendFriendRequestTo("ben", [&](const std::string& v) { toBen.push_back(v); });
+    Send("OnGotUserUID", ben + ":B2");
+    Send("OnGotUserUID", "not found");
+    EXPECT_EQ(Last("sendFriendRequest").args, Texts({"me", "B2"}));
+    Send("OnSentFriendRequest", "<color=green>Sent");
+    EXPECT_EQ(toAnn, std::vector<std::string>{"<color=red>User not found"});
+    EXPECT_EQ(toBen, std::vector<std::string>{"<color=green>Sent"});
+}
+
 TEST_F(HostBridge, FriendListsReachTheOpenPanelAndNewRequestsAreAnnounced) {
     std::vector<std::vector<std::string>> friends, requests;
     PlayerDataStore::panelHooks().friendListFriends = [&](const auto& ids) { friends.push_back(ids); };

@@ -11,6 +11,7 @@
 #include "modes/LeaderboardManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "shell/AlltimeUIManager.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,37 @@ TEST_F(VoteFixture, ThreeClientsVoteAtOnceAndAllLoadTheNextMapInTheSameRoom) {
         EXPECT_TRUE(p->Room().IsOpen());
         EXPECT_TRUE(RoomProperties::GetNextMaps(p->RoomTable())) << "the options of the match after travel along";
     }
+}
+
+// Trickshot forces two maps, so the match controller offers [[12, 13], [10, 10, 10]].
+TEST_F(VoteFixture, AForcedModeWithTwoMapsOffersBothAndEveryClientCountsTheVote) {
+    mode = test::TestMode(GameMode::TRICK_ID, "Trickshot", 600, {12, 13});
+    GamePlayer& ann = Add("ann", {mode});
+    GamePlayer& ben = Add("ben", {mode});
+    HostAndJoin({&ann, &ben}, mode->id);
+    Frames(5);
+    ASSERT_EQ(*ann.RoomTable().Find("nextMaps"),
+              services::realtime::Value(services::realtime::Value::Array{services::realtime::Value::IntArray{12, 13},
+                                                                         services::realtime::Value::IntArray{10, 10, 10}}));
+    EndAll({&ann, &ben});
+    Click(ann, *panels[0]->mapVoteBtns[1]);
+    Click(ben, *panels[1]->mapVoteBtns[1]);
+    Frames(10);
+    const std::string shown = AlltimeUIManager::SceneNameFromBuildIndex(13) + "\r\nTrickshot\r\n<color=yellow><size=150%>2 Votes";
+    for (std::size_t i = 0; i < 2; ++i) {
+        GamePlayer& p = i == 0 ? ann : ben;
+        EXPECT_EQ(RoomInt(p, "map1votes"), 2) << p.World().name();
+        EXPECT_TRUE(panels[i]->mapVoteGOs[0]->activeSelf());
+        EXPECT_TRUE(panels[i]->mapVoteGOs[1]->activeSelf());
+        EXPECT_FALSE(panels[i]->mapVoteGOs[2]->activeSelf()) << "no third map to offer";
+        EXPECT_EQ(panels[i]->mapVoteTxts[1]->text, shown);
+    }
+    ASSERT_TRUE(FramesUntil([&] {
+        for (GamePlayer* p : {&ann, &ben})
+            if (!InMatch(*p) || p->World().scenes().GetActiveScene().buildIndex != 13) return false;
+        return true;
+    }, 3000));
+    for (GamePlayer* p : {&ann, &ben}) EXPECT_EQ(RoomInt(*p, "C0"), GameMode::TRICK_ID);
 }
 
 TEST_F(VoteFixture, WithoutOptionsTheNextMapIsARandomMapOfTheMode) {

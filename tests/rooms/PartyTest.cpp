@@ -168,6 +168,82 @@ TEST_F(PartyFixture, TheLeadersRedirectTakesTheWholePartyToTheNamedRoom) {
     EXPECT_FALSE(member.Rooms().InRoom());
 }
 
+// Any member can write any room key; the party keys count only from the leader.
+TEST_F(PartyFixture, OnlyTheLeadersLeaderAndRedirectAreObeyed) {
+    FillRoom("target3", 1, {{"C0", 0}, {"C1", 2}, {"C2", 600}});
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    const std::string party = OpenPartyWith(ann, {&ben, &cat});
+    ASSERT_FALSE(party.empty());
+    const std::vector<GamePlayer*> all{&ann, &ben, &cat};
+    auto leaderSeenBy = [](GamePlayer& p) {
+        p.World().MakeCurrent();
+        return NetworkManager::CurrentPartyLeaderId();
+    };
+    auto expectEveryone = [&](const std::string& leader, int ignored) {
+        for (GamePlayer* p : all) {
+            EXPECT_EQ(p->Room().Name(), party) << p->World().name();
+            EXPECT_EQ(leaderSeenBy(*p), leader) << p->World().name();
+            EXPECT_EQ(p->LogCount("Party keys ignored: player "), ignored) << p->World().name();
+        }
+    };
+    const std::string annId = ann.Rooms().UserId();
+    const std::string catId = cat.Rooms().UserId();
+
+    ben.SetRoom({{"Leader", ben.Rooms().UserId()}});
+    Frames(3);
+    ben.SetRoom({{"redirect", std::string("target3")}});
+    Seconds(2);
+    expectEveryone(annId, 2);
+    ben.World().MakeCurrent();
+    EXPECT_FALSE(ben.Play()) << "still no leader";
+
+    // The leader hands over; from then on its own redirect is a member's.
+    ann.SetRoom({{"Leader", catId}});
+    Frames(3);
+    expectEveryone(catId, 2);
+    ann.SetRoom({{"redirect", std::string("target3")}});
+    Seconds(2);
+    expectEveryone(catId, 3);
+
+    // The new leader's redirect: it leaves the party at once, and the others still follow it.
+    cat.SetRoom({{"redirect", std::string("target3")}});
+    for (GamePlayer* p : all) {
+        ASSERT_TRUE(InMatch(*p)) << p->World().name();
+        EXPECT_EQ(p->Room().Name(), "target3");
+    }
+}
+
+// Leadership does not pass on when the leader leaves: "Leader" still names the
+// leader's account, and nobody takes it by writing it meanwhile.
+TEST_F(PartyFixture, WithTheLeaderGoneNoMemberTakesTheLeadOrMovesTheParty) {
+    FillRoom("target3", 1, {{"C0", 0}, {"C1", 2}, {"C2", 600}});
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    const std::string party = OpenPartyWith(ann, {&ben, &cat});
+    ASSERT_FALSE(party.empty());
+    const std::string annId = ann.Rooms().UserId();
+    ann.World().MakeCurrent();
+    ann.Net().LeaveParty();
+    ASSERT_TRUE(FramesUntil([&] { return ann.Rooms().State() == ClientState::ConnectedToMasterServer; }));
+    Frames(3);
+
+    ben.SetRoom({{"Leader", ben.Rooms().UserId()}});
+    Frames(3);
+    ben.SetRoom({{"redirect", std::string("target3")}});
+    Seconds(2);
+    for (GamePlayer* p : {&ben, &cat}) {
+        p->World().MakeCurrent();
+        EXPECT_EQ(NetworkManager::CurrentPartyLeaderId(), annId) << p->World().name();
+        EXPECT_EQ(p->Room().Name(), party) << p->World().name();
+        EXPECT_EQ(p->LogCount("Party keys ignored: player "), 2) << p->World().name();
+    }
+    ben.World().MakeCurrent();
+    EXPECT_FALSE(ben.Play());
+}
+
 TEST_F(PartyFixture, JoinByNameRefusesBlankAndDigitlessNamesAndTheRoomOneIsIn) {
     GamePlayer& a = Add("ann");
     a.World().MakeCurrent();

@@ -46,6 +46,11 @@ public:
     void OnPlayerLeftRoom(Player& p) override { Add("PlayerLeft " + std::to_string(p.ActorNumber())); }
     void OnMasterClientSwitched(Player& p) override { Add("MasterSwitched " + std::to_string(p.ActorNumber())); }
     void OnRoomPropertiesUpdate(const Hashtable& changed) override { Add("RoomProps " + Value(changed).ToString()); }
+    // Kept apart from the log: the writer of each room change, 0 when unknown.
+    std::vector<int> roomWriters;
+    void OnRoomPropertiesUpdateFrom(const Hashtable&, Player* sender) override {
+        roomWriters.push_back(sender ? sender->ActorNumber() : 0);
+    }
     void OnPlayerPropertiesUpdate(Player& p, const Hashtable& changed) override {
         Add("PlayerProps " + std::to_string(p.ActorNumber()) + " " + Value(changed).ToString());
     }
@@ -479,6 +484,24 @@ private:
     int remaining;
     bool waiting = false;
 };
+
+TEST_F(RealtimeTest, EveryRoomChangeArrivesWithItsWriterEvenWhenTheWriterLeavesAtOnce) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    for (RealtimeClient* client : {&ann, &ben}) Connect(*client);
+    Create(ann, "arena");
+    Join(ben, "arena");
+    Step();
+    ClearLogs();
+    ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"map", "Desert"}}));
+    Step();
+    ASSERT_TRUE(ben.CurrentRoom()->SetCustomProperties({{"map", "Docks"}}));
+    ASSERT_TRUE(ben.LeaveRoom());
+    Step(3);
+    EXPECT_EQ(Events(ann).roomWriters, (std::vector<int>{1, 2})) << "ben was still in the room when his change came";
+    EXPECT_EQ(Events(ann).Take(), (Lines{"RoomProps {map: 'Desert'}", "RoomProps {map: 'Docks'}", "PlayerLeft 2"}));
+    EXPECT_EQ(Events(ben).roomWriters, (std::vector<int>{1, 2})) << "his own echo still comes while he leaves";
+}
 
 TEST_F(RealtimeTest, ConditionalUpdatesFailOnMismatchAndRacingVotersLoseNothing) {
     RealtimeClient& ann = Add("Ann");

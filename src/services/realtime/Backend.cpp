@@ -384,6 +384,7 @@ void Backend::SetRoomProperties(Peer& peer, Request& request) {
     }
     if (room.ApplyRoomChanges(request.properties)) MarkChanged(*peer.master, room);
     Message changed = MessageOf(MessageKind::RoomProperties);
+    changed.actor = peer.actor;
     changed.properties = std::make_shared<const Hashtable>(std::move(request.properties));
     // A conditional update always comes back, so the writer learns it won.
     bool toWriter = room.BroadcastPropsChangeToAll() || !request.expected.empty();

@@ -65,7 +65,7 @@ enum class MessageKind {
     PlayerEntered,     // player
     PlayerLeft,        // actor
     MasterSwitched,    // actor: the new master client
-    RoomProperties,    // properties: the changes
+    RoomProperties,    // actor: the writer, properties: the changes
     PlayerProperties,  // actor, properties: the changes
     PropertiesFailed,  // code, text
     Instantiated,      // instantiation

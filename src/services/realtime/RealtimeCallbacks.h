@@ -50,6 +50,9 @@ public:
     virtual void OnPlayerLeftRoom(Player&) {}
     virtual void OnMasterClientSwitched(Player&) {}
     virtual void OnRoomPropertiesUpdate(const Hashtable& /*changed*/) {}
+    // The same change with the player who wrote it, once every target has had
+    // OnRoomPropertiesUpdate; null when the writer is no longer in the room.
+    virtual void OnRoomPropertiesUpdateFrom(const Hashtable& /*changed*/, Player* /*sender*/) {}
     virtual void OnPlayerPropertiesUpdate(Player&, const Hashtable& /*changed*/) {}
     // A conditional update found other values, or an update was refused.
     virtual void OnPropertiesUpdateFailed(int /*code*/, const std::string& /*message*/) {}

@@ -587,6 +587,10 @@ void RealtimeClient::Handle(const Message& message) {
     case MessageKind::RoomProperties:
         room->Apply(*message.properties);
         Notify([&message](RealtimeCallbacks& t) { t.OnRoomPropertiesUpdate(*message.properties); });
+        // Looked up again: a callback above may have left the room.
+        Notify([this, &message](RealtimeCallbacks& t) {
+            if (room) t.OnRoomPropertiesUpdateFrom(*message.properties, room->GetPlayer(message.actor));
+        });
         return;
     case MessageKind::PlayerProperties:
         if (Player* player = room->GetPlayer(message.actor)) {
