@@ -592,13 +592,18 @@ TeamSelectPanel::ChosenTeam MapInfo::ChosenTeamHandler() {
 void MapInfo::ShowSelectTeamPanel() {
     RealtimeClient& client = RealtimeClient::Of(world());
     const services::realtime::Room* room = client.CurrentRoom();
-    if (PlatformDetector::isMobileWeb() && room && room->IsVisible()) {
-        if (std::optional<services::realtime::Team> t = client.Teams().TryGetTeamByName(TeamMember::TEAM_T)) {
+    if (PlatformDetector::isMobileWeb() && room && room->IsVisible() &&
+        client.Teams().TryGetTeamByName(TeamMember::TEAM_T)) {
+        // The first team that takes the player; when neither does, the panel
+        // below lets the player wait and pick, rather than stay without a team.
+        for (const char* name : {TeamMember::TEAM_T, TeamMember::TEAM_CT}) {
+            const std::optional<services::realtime::Team> team = client.Teams().TryGetTeamByName(name);
             std::string result;
             bool wasNullBefore = false;
-            const bool allowed = CanJoinTeam(*t, result, wasNullBefore);
-            OnChosenTeam(allowed ? TeamMember::TEAM_T : TeamMember::TEAM_CT, nullptr, nullptr);
-            return;
+            if (team && CanJoinTeam(*team, result, wasNullBefore)) {
+                OnChosenTeam(name, nullptr, nullptr);
+                return;
+            }
         }
     }
     engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();

@@ -61,6 +61,16 @@ void ColourClanTag(std::string& nameLine, const std::string& tag, const std::str
     nameLine.replace(at, std::string(CLAN_COLOR_PLACEHOLDER).size(), colour);
 }
 
+// The ban action stores "1" or "0"; a blank value is no ban. Other words for
+// no ban are read as such, and any other text (a reason, a date) is a ban:
+// only a value that says no clears it.
+bool ReadsAsBanned(const std::string& value) {
+    const std::string word = TextHelpers::ToLower(TextHelpers::WithoutBlanks(value));
+    for (const char* none : {"", "0", "false", "no", "null"})
+        if (word == none) return false;
+    return true;
+}
+
 // The other account's values, as its public record holds them.
 struct PublicRecord {
     std::string username;
@@ -85,8 +95,7 @@ struct PublicRecord {
         r.username = text("myUsername");
         r.accountCreateDate = text("accountCreateDate");
         r.clan = text("clan");
-        const std::string banned = text("banned");
-        r.banned = !TextHelpers::IsBlank(banned) && banned.find('0') == std::string::npos;
+        r.banned = ReadsAsBanned(text("banned"));
         r.totalKills = number("totalKills");
         r.totalDeaths = number("totalDeaths");
         r.totalHeadshots = number("totalHeadshots");

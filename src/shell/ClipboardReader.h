@@ -26,9 +26,11 @@ public:
         OnGotClipboard(engine::Clipboard::Get());
     }
 
-    // The reader is taken before it runs, so it may ask again.
+    // The reader is taken before it runs, so it may ask again. The log keeps
+    // only the size: the clipboard holds invite links and whatever else the
+    // player copied elsewhere.
     static void OnGotClipboard(const std::string& clipboard) {
-        DebugNew::Log("OnGotClipboard:" + clipboard);
+        DebugNew::Log("OnGotClipboard:" + std::to_string(clipboard.size()) + " characters");
         ClipboardCallback call = std::move(currentCallback());
         currentCallback() = nullptr;
         if (call) call(clipboard);

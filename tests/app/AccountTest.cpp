@@ -3,6 +3,10 @@
 #include "app/Client.h"
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
+#include "menus/NameTag.h"
+#include "services/cloud/DatabaseClient.h"
+#include "services/host/HostPage.h"
+#include "services/host/ScriptedPage.h"
 #include "services/cloud/Backend.h"
 #include "services/realtime/Backend.h"
 #include "shell/DebugNew.h"
@@ -10,6 +14,7 @@
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -233,4 +238,81 @@ TEST_F(AccountFixture, ValidationFailuresAnswerAtOnceWithoutAnAccount) {
     EXPECT_EQ(Login(p, "A", "secret1"), std::vector<std::string>{"Username is too short"});
     EXPECT_EQ(Login(p, "AB", "secret1"), std::vector<std::string>{"Error: Wrong email or password."})
         << "the refused sign-up made no account";
+}
+
+TEST_F(AccountFixture, ABadgeShowsOnlyWhenTheAdminScreenGaveIt) {
+    auto& first = Start();
+    ASSERT_EQ(Register(first, "Mallory", "secret1"), kSuccess);
+    const std::string uid = PlayerDataStore::MYUID();
+    // Her own writes: through the game's store and, as a changed client would, straight to the database.
+    PlayerDataStore::SetInt("verified", 1);
+    services::cloud::DatabaseClient::Of(first.World()).SetValueAsync("users/" + uid + "/verifiedyellow", "1");
+    harness.RunFor(2);
+    EXPECT_FALSE(cloud.Peek("users/" + uid + "/verified"));
+    EXPECT_FALSE(cloud.Peek("users/" + uid + "/verifiedyellow"));
+    first.World().MakeCurrent();
+    PlayerDataStore::Logout();
+
+    auto& second = Start();
+    ASSERT_EQ(Login(second, "Mallory", "secret1"), kSuccess);
+    EXPECT_EQ(NameTag::BadgePrefix(), "") << "a badge she gave herself is none";
+
+    cloud.WriteAsService("users/" + uid + "/verifiedgreen", R"("1")");
+    PlayerDataStore::Logout();
+    ASSERT_EQ(Login(second, "Mallory", "secret1"), kSuccess);
+    EXPECT_EQ(NameTag::BadgePrefix(), "<sprite=2>");
+}
+
+namespace {
+
+// The hosting page's clan function as a page script runs it: handed to the
+// database as the page's signed-in account, the answer sent back with its id.
+void ServeClanFunctions(test::GamePlayer& p) {
+    auto page = std::make_shared<services::host::ScriptedPage>();
+    engine::World* world = &p.World();
+    page->On(Backend::RemovePlayerFromClan, [world](const services::host::HostCall& call, services::host::ScriptedPage& self) {
+        std::vector<std::string> args;
+        for (const auto& arg : call.args) args.push_back(std::get<std::string>(arg));
+        const std::string id = args.back();
+        args.pop_back();
+        services::cloud::DatabaseClient::Of(*world).CallFunctionAsync(call.function, args).ContinueWithOnMainThread(
+            [&self, id](const services::cloud::Task<std::string>& done) {
+                self.SendMessage(PlayerDataStore::HOST_OBJECT_NAME, "OnSetDataNew",
+                                 (done.IsCompletedSuccessfully() ? done.Result() : done.Exception()) + "&" + id);
+            });
+    });
+    services::host::HostPage::Of(p.World()).Attach(page);
+}
+
+} // namespace
+
+TEST_F(AccountFixture, AClanMemberForgingTheLeadersUidCannotKick) {
+    auto& annClient = Start();
+    ASSERT_EQ(Register(annClient, "Ann", "secret1"), kSuccess);
+    const std::string ann = PlayerDataStore::MYUID();
+    auto& bobClient = Start();
+    ASSERT_EQ(Register(bobClient, "Bob", "secret1"), kSuccess);
+    const std::string bob = PlayerDataStore::MYUID();
+    cloud.WriteAsService("clans/WOLF", R"({"name":"WOLF","color":"FF8800FF","leader":")" + ann +
+                                           R"(","members":{")" + ann + R"(":true,")" + bob + R"(":true,"cat":true}})");
+    ServeClanFunctions(annClient);
+    ServeClanFunctions(bobClient);
+    auto kick = [&](test::GamePlayer& p, std::vector<std::string> args) {
+        auto answers = std::make_shared<std::vector<std::string>>();
+        p.World().MakeCurrent();
+        PlayerDataStore::CallSetDataFunc("removePlayerFromClan", [answers](const std::string& a) { answers->push_back(a); },
+                                         args);
+        for (int i = 0; i < 60 && answers->empty(); ++i) harness.StepFrames(1);
+        return *answers;
+    };
+    auto members = [&] { return nlohmann::json::parse(cloud.Peek("clans/WOLF/members").value_or("{}")); };
+
+    // Bob sends what the leader's profile card sends: the clan, the member, the leader's uid.
+    EXPECT_EQ(kick(bobClient, {"WOLF", "cat", ann}), std::vector<std::string>{Backend::PermissionDenied});
+    EXPECT_TRUE(members().contains("cat"));
+    EXPECT_EQ(cloud.Peek("clans/WOLF/leader"), "\"" + ann + "\"");
+
+    EXPECT_EQ(kick(annClient, {"WOLF", "cat", ann}), std::vector<std::string>{"Success"});
+    EXPECT_FALSE(members().contains("cat"));
+    EXPECT_TRUE(members().contains(bob));
 }

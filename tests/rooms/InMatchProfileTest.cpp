@@ -194,14 +194,21 @@ TEST(InMatchProfileText, ShortFormKeepsOneDecimalRoundingHalvesUp) {
     for (const Row& row : rows) EXPECT_EQ(MapInfo::ToShortString(row.number), row.text) << row.number;
 }
 
-TEST_F(InMatchProfile, BannedIsANonBlankTextWithoutAZero) {
+TEST_F(InMatchProfile, BannedReadsWhatTheStoredValueSays) {
     struct Row {
-        const char* banned; // null: no key
+        const char* banned; // the JSON value; null: no key
         bool isBanned;
-    } rows[] = {{"0", false}, {"10", false}, {"1", true}, {"true", true}, {"", false}, {"  ", false}, {nullptr, false}};
+    } rows[] = {
+        {R"("0")", false},     {R"("1")", true},          {R"("true")", true},  {R"("yes")", true},
+        {R"("false")", false}, {R"("False")", false},     {R"("no")", false},   {R"(" 0 ")", false},
+        {R"("")", false},      {R"("  ")", false},        {"null", false},      {nullptr, false},
+        {"0", false},          {"1", true},               {"false", false},     {"true", true},
+        // Texts that hold a 0 but say nothing of the sort: a count, a date, a reason.
+        {R"("10")", true},     {R"("2025-03-01")", true}, {R"("cheating, 0 warnings")", true},
+    };
     for (const Row& row : rows) {
         records["users/x/public"] =
-            row.banned ? std::string(R"({"myUsername":"X","banned":")") + row.banned + "\"}" : R"({"myUsername":"X"})";
+            row.banned ? std::string(R"({"myUsername":"X","banned":)") + row.banned + "}" : R"({"myUsername":"X"})";
         EXPECT_EQ(View("x").card.banned, row.isBanned) << (row.banned ? row.banned : "no key");
     }
 }

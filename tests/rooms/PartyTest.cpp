@@ -9,9 +9,13 @@
 #include "engine/World.h"
 #include "rooms/CopyPasteButton.h"
 #include "rooms/HostPanel.h"
+#include "services/host/HostPage.h"
+#include "services/host/ScriptedPage.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
+#include "shell/ClipboardReader.h"
+#include "shell/DebugNew.h"
 #include "shell/TextHelpers.h"
 #include "support/GameClients.h"
 
@@ -362,6 +366,32 @@ TEST_F(PartyFixture, CopyAndPasteButtonsMoveALinkWithoutItsWhitespace) {
     EXPECT_EQ(copied.text, "Copied!");
     Seconds(0.6f);
     EXPECT_EQ(copied.text, "Copy");
+}
+
+TEST_F(PartyFixture, APastedLinkReachesTheFieldButNotTheLog) {
+    GamePlayer& a = Add("ann");
+    a.World().MakeCurrent();
+    DebugNew::debugOverrideEnable() = true;
+    auto page = std::make_shared<services::host::ScriptedPage>();
+    services::host::HostPage::Of(a.World()).Attach(page);
+    auto& field = a.World().CreateGameObject("JoinField").AddComponent<engine::InputField>();
+    auto& paste = a.World().CreateGameObject("Paste").AddComponent<CopyPasteButton>();
+    paste.isPaste = true;
+    paste.inputFieldRef = &field;
+
+    // Read at once from the system clipboard, and delivered later by the page.
+    engine::Clipboard::Set("https://zarn.io/#PRIVATE3");
+    paste.OnClicked();
+    EXPECT_EQ(field.text(), "https://zarn.io/#PRIVATE3");
+    ClipboardReader::currentCallback() = [&](const std::string& text) { field.SetText(text); };
+    page->SendMessage("AlltimeUIManager", "OnGotClipboard", "https://zarn.io/#SECRET4");
+    Frames(2);
+    a.World().MakeCurrent();
+    EXPECT_EQ(field.text(), "https://zarn.io/#SECRET4");
+
+    EXPECT_EQ(a.LogCount("OnGotClipboard:"), 2) << "each read is still logged";
+    EXPECT_EQ(a.LogCount("PRIVATE3"), 0);
+    EXPECT_EQ(a.LogCount("SECRET4"), 0);
 }
 
 } // namespace

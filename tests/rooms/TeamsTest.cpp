@@ -11,6 +11,7 @@
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Player.h"
 #include "services/realtime/PlayerTeams.h"
+#include "shell/PlatformDetector.h"
 #include "shell/CameraFacingBillboard.h"
 #include "support/GameClients.h"
 
@@ -261,6 +262,48 @@ TEST_F(TeamsFixture, ARefusalRestartsTheCountdownAndTheAutoPick) {
         << "one countdown, one second at a time";
     EXPECT_FALSE(TeamOf(ann)) << "the first auto-pick went with the first countdown";
     Seconds(2);
+    EXPECT_EQ(TeamOf(ann), (Team{"ct", 1}));
+    EXPECT_NE(ann.MyPlayer(), nullptr);
+}
+
+TEST_F(TeamsFixture, OnMobileWebTheAutomaticChoiceFallsBackToTheOtherTeamAndThenToThePanel) {
+    // Teams of one: the host takes t, a bare player ct, so both are full.
+    GamePlayer& host = GameClientsFixture::Add("host", {test::TestMode(0, "Free For All", 600), TeamMode(1)}, true);
+    GamePlayer& ann = GameClientsFixture::Add("ann", {test::TestMode(0, "Free For All", 600), TeamMode(1)}, true);
+    HostAndJoin({&host}, kTeamDeathmatch);
+    Frames(2);
+    Click(host, "Team1Button");
+    Frames(2);
+    ASSERT_EQ(TeamOf(host), (Team{"t", 2}));
+    RealtimeClient& bare = Bare();
+    bare.Teams().SetAvailableTeams(TeamMember::RoomTeams());
+    ASSERT_TRUE(bare.JoinRoom("arena"));
+    ASSERT_TRUE(FramesUntil([&] { return bare.InRoom(); }));
+    Hashtable inCt;
+    inCt.Set(PlayerTeams::kTeamKey, Value(static_cast<std::uint8_t>(TeamMember::CT_CODE)));
+    ASSERT_TRUE(bare.LocalPlayer()->SetCustomProperties(inCt));
+    Frames(3);
+
+    // Ann asks again as the team switch does, now on the mobile web, with the panel of her start closed.
+    JoinArena(ann);
+    Frames(2);
+    ASSERT_NE(Panel(ann), nullptr);
+    ann.World().Destroy(Panel(ann)->gameObject());
+    Frames(1);
+    ASSERT_EQ(Panel(ann), nullptr);
+    PlatformDetector::flags().isMobileWeb = true;
+    ann.Match().ShowSelectTeamPanel();
+    Frames(2);
+    EXPECT_FALSE(TeamOf(ann));
+    ASSERT_NE(Panel(ann), nullptr) << "refused by both teams, the player gets the panel";
+
+    // Once ct has room, the panel's own pick takes it.
+    Hashtable noTeam;
+    noTeam.Set(PlayerTeams::kTeamKey, Value());
+    ASSERT_TRUE(bare.LocalPlayer()->SetCustomProperties(noTeam));
+    ann.World().MakeCurrent();
+    CursorController::canLock() = true;
+    Seconds(6.5f);
     EXPECT_EQ(TeamOf(ann), (Team{"ct", 1}));
     EXPECT_NE(ann.MyPlayer(), nullptr);
 }

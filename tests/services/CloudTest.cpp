@@ -6,7 +6,9 @@
 #include "services/cloud/DatabaseClient.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,6 +92,93 @@ TEST_F(CloudFixture, AccessRulesLetAnAccountUseItsRecordAndReadOthersPublicPart)
     }
     EXPECT_EQ(cloud->Peek("users/" + a + "/public/elo"), "\"9\"") << "only the owner's write landed";
     EXPECT_EQ(cloud->Peek("users/" + a), R"({"uid":"a","public":{"elo":"9"},"coins":"9"})") << "in the order written";
+}
+
+TEST_F(CloudFixture, TheBanAndTheBadgesAreTheServicesToWrite) {
+    auto& ann = NewClient();
+    const std::string a = SignedUp(ann, "ann@x.io");
+    const std::string record = "users/" + a;
+    cloud->WriteAsService(record + "/banned", R"("1")");
+    cloud->WriteAsService(record + "/verifiedgreen", R"("1")");
+    cloud->WriteAsService(record + "/public/banned", R"("1")");
+
+    struct Case {
+        std::string path, json;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {record + "/verified", R"("1")", false},
+        {record + "/verifiedyellow", R"("1")", false},
+        {record + "/verifiedgreen", "null", false},
+        {record + "/cc", R"("1")", false},
+        {record + "/banned", R"("0")", false},
+        {record + "/banned/since", R"("today")", false},
+        {record + "/public/verified", R"("1")", false},
+        {record + "/public/banned", "null", false},
+        {record + "/verifiedBadge", R"("1")", true},
+        {record + "/public/elo", R"("1")", true},
+        // A whole part: the rest lands, the service's keys stay as stored.
+        {record + "/public", R"({"elo":"2","banned":"0"})", true},
+        {record, R"({"uid":"x","verified":"1","banned":"0","public":{"verified":"1"}})", true},
+        {record, "null", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Done(ann.SetRawJsonValueAsync(c.path, c.json)).Exception(), c.allowed ? "" : Backend::PermissionDenied)
+            << c.path << " " << c.json;
+    EXPECT_EQ(cloud->Peek(record), R"({"banned":"1","verifiedgreen":"1","public":{"banned":"1"}})");
+
+    cloud->WriteAsService(record + "/banned", R"("0")");
+    EXPECT_EQ(Done(ann.GetValueAsync(record + "/banned")).Result().GetRawJsonValue(), R"("0")")
+        << "the account reads what the service wrote";
+    EXPECT_THROW(cloud->WriteAsService("rooms/ABC", "{}"), std::invalid_argument);
+}
+
+TEST_F(CloudFixture, OnlyTheSessionsAccountActsInAClanRemoval) {
+    auto& ann = NewClient();
+    auto& bob = NewClient();
+    auto& guest = NewClient();
+    const std::string a = SignedUp(ann, "ann@x.io");
+    const std::string b = SignedUp(bob, "bob@x.io");
+    const std::string clan = "clans/WOLF";
+    auto reset = [&] {
+        cloud->WriteAsService(clan, R"({"name":"WOLF","leader":")" + a + R"(","members":{")" + a + R"(":true,")" + b +
+                                        R"(":true,"cat":true}})");
+    };
+    struct Case {
+        const char* what;
+        DatabaseClient* who;
+        std::string member, newLeader;
+        bool allowed;
+        std::string leader;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {
+        {"a member forging the leader's uid", &bob, "cat", a, false, a, {a, b, "cat"}},
+        {"a member making itself leader", &bob, "cat", b, false, a, {a, b, "cat"}},
+        {"no session", &guest, "cat", a, false, a, {a, b, "cat"}},
+        {"a member leaving, naming a leader", &bob, b, b, true, a, {a, "cat"}},
+        {"the leader kicking", &ann, "cat", a, true, a, {a, b}},
+        {"the leader leaving, handing on", &ann, a, b, true, b, {b, "cat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        auto task = Done(c.who->CallFunctionAsync(Backend::RemovePlayerFromClan, {"WOLF", c.member, c.newLeader, "ID"}));
+        EXPECT_EQ(task.IsCompletedSuccessfully(), c.allowed) << task.Exception();
+        if (!c.allowed) {
+            EXPECT_EQ(task.Exception(), Backend::PermissionDenied);
+        }
+        auto record = nlohmann::json::parse(cloud->Peek(clan).value_or("{}"));
+        EXPECT_EQ(record["leader"], c.leader);
+        std::vector<std::string> members;
+        for (auto& [uid, _] : record["members"].items()) members.push_back(uid);
+        std::sort(members.begin(), members.end());
+        std::vector<std::string> expected = c.members;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(members, expected);
+    }
+    EXPECT_EQ(Done(ann.SetValueAsync(clan + "/leader", a)).Exception(), Backend::PermissionDenied)
+        << "a clan changes only through the function";
 }
 
 TEST(CloudPathTest, ValidPathsAndTheReasonsForRefusal) {

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace services::cloud {
 
@@ -76,13 +77,57 @@ bool IsRecordPath(const std::vector<std::string>& segments) {
     return segments.size() >= 2 && segments[0] == "users";
 }
 
+bool IsClanPath(const std::vector<std::string>& segments) {
+    return segments.size() >= 2 && segments[0] == "clans";
+}
+
+// Where the store keeps the record of the path: an account's under its uid,
+// a clan's under "clans/" + tag, which no uid can be.
+std::string StoreKey(const std::vector<std::string>& segments) {
+    return IsClanPath(segments) ? "clans/" + segments[1] : segments[1];
+}
+
 bool MayRead(const std::string& uid, const std::vector<std::string>& segments) {
     if (!IsRecordPath(segments)) return false;
     return segments[1] == uid || (segments.size() >= 3 && segments[2] == "public");
 }
 
+// Keys of a record, and of its "public" part, that the admin screen sets
+// through the service: the ban and the badges. The account's own writes never
+// reach them.
+bool IsServiceOwned(const std::string& key) {
+    for (const char* owned : Backend::ServiceOwnedKeys)
+        if (key == owned) return true;
+    return false;
+}
+
+bool IsServiceOwnedPath(const std::vector<std::string>& segments) {
+    return (segments.size() >= 3 && IsServiceOwned(segments[2])) ||
+           (segments.size() >= 4 && segments[2] == "public" && IsServiceOwned(segments[3]));
+}
+
 bool MayWrite(const std::string& uid, const std::vector<std::string>& segments) {
-    return IsRecordPath(segments) && segments[1] == uid;
+    return IsRecordPath(segments) && segments[1] == uid && !IsServiceOwnedPath(segments);
+}
+
+// An object level the account writes whole keeps the stored service-owned
+// values and none of its own.
+void KeepServiceOwned(const Json* stored, Json& written) {
+    if (written.is_object())
+        for (const char* owned : Backend::ServiceOwnedKeys) written.erase(owned);
+    if (!stored || !stored->is_object()) return;
+    for (const char* owned : Backend::ServiceOwnedKeys) {
+        auto it = stored->find(owned);
+        if (it == stored->end()) continue;
+        if (!written.is_object()) written = Json::object();
+        written[owned] = *it;
+    }
+}
+
+const Json* PublicPart(const Json& record) {
+    if (!record.is_object()) return nullptr;
+    auto it = record.find("public");
+    return it == record.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -132,8 +177,8 @@ bool Backend::Injected(Operation operation, std::string& message) {
 std::optional<std::string> Backend::Peek(const std::string& path) const {
     std::string error;
     auto segments = CloudPath::Split(path, error);
-    if (!segments || !IsRecordPath(*segments)) return std::nullopt;
-    auto text = store.Record((*segments)[1]);
+    if (!segments || !(IsRecordPath(*segments) || IsClanPath(*segments))) return std::nullopt;
+    auto text = store.Record(StoreKey(*segments));
     if (!text) return std::nullopt;
     Json record = Json::parse(*text);
     const Json* node = Find(record, *segments);
@@ -224,16 +269,77 @@ void Backend::Write(const std::string& token, const std::string& path, const std
     Json value = Json::parse(rawJson, nullptr, false);
     if (value.is_discarded()) return task.Fail("Invalid JSON value for " + path);
     try {
-        auto text = store.Record(*uid);
-        Json record = text ? Json::parse(*text) : Json::object();
-        Put(record, *segments, std::move(value));
-        bool gone = record.is_null() || (record.is_object() && record.empty());
-        store.SetRecord(*uid, gone ? std::nullopt : std::optional<std::string>(record.dump()));
+        Commit(*segments, std::move(value), true);
     } catch (const std::exception& e) {
         return task.Fail(e.what());
     }
     written.Invoke(path, rawJson);
     task.Succeed({});
+}
+
+void Backend::Commit(const std::vector<std::string>& segments, Json value, bool byAccount) {
+    const std::string key = StoreKey(segments);
+    auto text = store.Record(key);
+    Json record = text ? Json::parse(*text) : Json::object();
+    if (byAccount && segments.size() == 2) {
+        KeepServiceOwned(&record, value);
+        if (value.is_object() && value.contains("public")) KeepServiceOwned(PublicPart(record), value["public"]);
+        else {
+            Json kept;
+            KeepServiceOwned(PublicPart(record), kept);
+            if (!kept.is_null()) value["public"] = std::move(kept);
+        }
+    } else if (byAccount && segments.size() == 3 && segments[2] == "public") {
+        KeepServiceOwned(PublicPart(record), value);
+    }
+    Put(record, segments, std::move(value));
+    bool gone = record.is_null() || (record.is_object() && record.empty());
+    store.SetRecord(key, gone ? std::nullopt : std::optional<std::string>(record.dump()));
+}
+
+void Backend::WriteAsService(const std::string& path, const std::string& rawJson) {
+    std::string error;
+    auto segments = CloudPath::Split(path, error);
+    if (!segments || !(IsRecordPath(*segments) || IsClanPath(*segments)))
+        throw std::invalid_argument("Not a record path: " + path);
+    Json value = Json::parse(rawJson);
+    Commit(*segments, std::move(value), false);
+    written.Invoke(path, rawJson);
+}
+
+void Backend::Call(const std::string& token, const std::string& function, const std::vector<std::string>& args,
+                   const Task<std::string>& task) {
+    auto uid = SessionUid(token);
+    if (!uid) return task.Fail(PermissionDenied);
+    if (function != RemovePlayerFromClan) return task.Fail("No function named " + function);
+    if (args.size() < 3) return task.Fail("removePlayerFromClan takes a clan, a member and a new leader");
+    try {
+        RemoveFromClan(*uid, args[0], args[1], args[2], task);
+    } catch (const std::exception& e) {
+        task.Fail(e.what());
+    }
+}
+
+// The acting account is the session's, never one named in the arguments: the
+// leader removes anyone and may hand the lead on, a member removes only itself.
+void Backend::RemoveFromClan(const std::string& acting, const std::string& tag, const std::string& member,
+                             const std::string& newLeader, const Task<std::string>& task) {
+    std::string error;
+    auto segments = CloudPath::Split("clans/" + tag, error);
+    if (!segments || segments->size() != 2) return task.Fail(error.empty() ? "Invalid clan " + tag : error);
+    auto text = store.Record(StoreKey(*segments));
+    Json clan = text ? Json::parse(*text) : Json();
+    if (!clan.is_object()) return task.Fail("No clan " + tag);
+    auto leader = clan.find("leader");
+    const bool leads = leader != clan.end() && leader->is_string() && leader->get<std::string>() == acting;
+    if (!leads && member != acting) return task.Fail(PermissionDenied);
+    auto members = clan.find("members");
+    const bool listed = members != clan.end() && members->is_object();
+    if (listed) members->erase(member);
+    if (leads && (newLeader == acting || (listed && members->contains(newLeader)))) *leader = newLeader;
+    Commit(*segments, clan, false);
+    written.Invoke("clans/" + tag, clan.dump());
+    task.Succeed("Success");
 }
 
 } // namespace services::cloud

@@ -6,6 +6,8 @@
 #include "services/cloud/Task.h"
 #include "services/cloud/Types.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -34,7 +36,9 @@ struct BackendSettings {
   handled at their own Dispatch phase.
   Rule (access): only a signed-in account reads or writes, and only inside
   users/<its uid>; every signed-in account also reads users/<any uid>/public.
-  Everything else is refused with "Permission denied". A request carries the
+  The keys ServiceOwnedKeys of a record are the service's: the account's
+  writes to them are refused too, and a whole record the account writes keeps
+  the stored ones. Everything else is refused with "Permission denied". A request carries the
   session it was made under, so a write queued before a sign-out still counts
   for the account that made it.
 */
@@ -46,6 +50,12 @@ public:
     static constexpr const char* EmailInUse = "The email address is already in use by another account.";
     static constexpr const char* WeakPassword = "The password must be 6 characters long or more.";
     static constexpr const char* BadEmail = "The email address is badly formatted.";
+
+    // Set only through the admin screen: the ban and the badges.
+    static constexpr const char* ServiceOwnedKeys[] = {"banned", "verified", "verifiedyellow", "verifiedgreen", "cc"};
+
+    // The hosting page's clan function that runs here: (tag, member uid, new leader uid).
+    static constexpr const char* RemovePlayerFromClan = "removePlayerFromClan";
 
     enum class Operation { SignIn, SignUp, Read, Write };
 
@@ -71,6 +81,10 @@ public:
     // The account a session token signs in, for services that take the
     // acting account from it.
     std::optional<std::string> SessionUid(const std::string& token) const;
+    // The admin screen's (or the page's) write of a record path ("users/..." or
+    // "clans/..."), past the access rules; throws on any other path or a value
+    // that is not JSON.
+    void WriteAsService(const std::string& path, const std::string& rawJson);
     // Raised after each committed write with its path and raw JSON.
     engine::Event<const std::string&, const std::string&>& OnWritten() { return written; }
 
@@ -89,7 +103,13 @@ private:
     void Read(const std::string& token, const std::string& path, const Task<DataSnapshot>& task);
     void Write(const std::string& token, const std::string& path, const std::string& rawJson,
                const Task<Written>& task);
+    void Call(const std::string& token, const std::string& function, const std::vector<std::string>& args,
+              const Task<std::string>& task);
+    void RemoveFromClan(const std::string& acting, const std::string& tag, const std::string& member,
+                        const std::string& newLeader, const Task<std::string>& task);
 
+    // Puts `value` at the checked record path; an account's whole-record write keeps the service's keys.
+    void Commit(const std::vector<std::string>& segments, nlohmann::ordered_json value, bool byAccount);
     bool Injected(Operation operation, std::string& message);
     Session OpenSession(const CloudStore::Account& account);
 

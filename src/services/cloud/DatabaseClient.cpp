@@ -133,4 +133,13 @@ Task<Written> DatabaseClient::SetRawJsonValueAsync(const std::string& path, cons
     return task;
 }
 
+Task<std::string> DatabaseClient::CallFunctionAsync(const std::string& function, const std::vector<std::string>& args) {
+    Task<std::string> task;
+    requests.push_back([task, function, args, session = token](Backend* server) {
+        if (!server) return task.Fail(NoDatabase);
+        server->Call(session, function, args, task);
+    });
+    return task;
+}
+
 } // namespace services::cloud

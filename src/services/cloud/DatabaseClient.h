@@ -50,6 +50,8 @@ public:
     Task<Written> SetValueAsync(const std::string& path, const std::string& text);
     // Sets the path to the parsed JSON; "null" removes it.
     Task<Written> SetRawJsonValueAsync(const std::string& path, const std::string& json);
+    // Runs a function of the service as the signed-in account; the answer text, or the refusal.
+    Task<std::string> CallFunctionAsync(const std::string& function, const std::vector<std::string>& args);
 
 private:
     friend class Backend;
