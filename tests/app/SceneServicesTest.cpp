@@ -174,6 +174,7 @@ TEST_F(SceneServicesFixture, ThePlayersLevelRisesWithExperienceInTheMenuAndInThe
     GamePlayer& ann = Add("ann");
     GamePlayer& ben = Add("ben");
     ann.World().MakeCurrent();
+    ASSERT_NE(LevelManager::instance(), nullptr) << "the menu's level curve";
     const int level3 = LevelManager::instance()->GetLevelFromXP(0) + 2;
     // Just into level 3 of the shipped curve.
     int total = 0;
@@ -189,6 +190,7 @@ TEST_F(SceneServicesFixture, ThePlayersLevelRisesWithExperienceInTheMenuAndInThe
         << "the level the others see";
 
     ann.World().MakeCurrent();
+    ASSERT_NE(LevelManager::instance(), nullptr) << "the match's level curve";
     int next = total;
     while (LevelManager::instance()->GetLevelFromXP(next) == level3) next += 50;
     LeaderboardManager::AddScoreAndKill(next - total, true);
