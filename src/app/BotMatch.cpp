@@ -2,6 +2,7 @@
 
 #include "catalogue/RoomProperties.h"
 #include "data/PlayerDataStore.h"
+#include "economy/LevelManager.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -126,6 +127,13 @@ std::string BotMatch::Progress() {
     return engine::Format("rating {0}, games played {1}, ZP {2}",
                           {PlayerDataStore::GetInt("elo", GameEndedPanel::DEFAULT_ELO),
                            PlayerDataStore::GetInt("gamesPlayed", 0), PlayerDataStore::GetInt("coins", 0)});
+}
+
+std::string BotMatch::Level() {
+    const int total = PlayerDataStore::GetInt("totalScore", 0);
+    int level = 1, span = 0, gained = 0;
+    if (LevelManager* levels = LevelManager::instance()) levels->GetLevelAndRemainingXP(total, level, span, gained);
+    return engine::Format("level {0} ({1}/{2} XP), ZP {3}", {level, gained, span, PlayerDataStore::GetInt("coins", 0)});
 }
 
 void BotMatch::UseMatchLength(engine::World& world) {
@@ -295,6 +303,7 @@ bool BotMatch::ShowResults(std::ostream& out) {
                                  : (rating > ratingBefore ? "+" : "") + std::to_string(rating - ratingBefore))
         << "), ZP " << zpBefore << " -> " << zp << ", games played " << PlayerDataStore::GetInt("gamesPlayed", 0)
         << "\n";
+    out << Level() << "\n";
     return true;
 }
 

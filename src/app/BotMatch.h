@@ -47,6 +47,8 @@ public:
 
     // Stored progress of the player's client: rating, games played and ZP.
     static std::string Progress();
+    // The player's level from the scene's curve, the experience within it and the ZP.
+    static std::string Level();
 
 private:
     struct Seat {

@@ -1,6 +1,7 @@
 #include "app/MatchScene.h"
 
 #include "app/AuthoredContent.h"
+#include "app/SceneServices.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
@@ -29,15 +30,13 @@
 #include "modes/GunGameTopPanel.h"
 #include "modes/HardpointManager.h"
 #include "modes/ScoreboardTemplates.h"
+#include "modes/SearchAndDestroyManager.h"
 #include "modes/VozadaruziBackInCanvas.h"
-#include "player/CursorController.h"
-#include "player/KeybindManager.h"
-#include "player/QualityManager.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
+#include "rooms/NetworkManager.h"
 #include "shell/GamePausedPanel.h"
 #include "shell/Popup.h"
-#include "shell/TextureLoader.h"
 #include "shell/UiTemplate.h"
 
 #include <functional>
@@ -184,19 +183,15 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
 
 } // namespace
 
-// The pointer lock, the key bindings and the graphics preset: every scene carries one of each.
-void AddSceneSingletons(engine::World& world) {
-    world.CreateGameObject("CursorController").AddComponent<CursorController>();
-    world.CreateGameObject("KeybindManager").AddComponent<KeybindManager>();
-    world.CreateGameObject("QualityManager").AddComponent<QualityManager>();
-    world.CreateGameObject("TextureLoader").AddComponent<TextureLoader>();
-}
-
 void BuildMatchScene(engine::World& world) {
     // The hosting page answers the store by this object's name, in every scene.
     world.CreateGameObject(PlayerDataStore::HOST_OBJECT_NAME).AddComponent<PlayerDataStore>();
     engine::TemplateRegistry::Current().Instantiate("AlltimeUIManager");
     AddSceneSingletons(world);
+    // A bomb-defuse map carries the mode's manager: its presence tells the client the mode runs.
+    const GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
+    if (mode && mode->id == GameMode::BOMB_DEFUSE_ID)
+        world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>();
     RegisterModeTemplates();
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
     // The room's next map is fetched from the match, so the match scene has its own loader.

@@ -10,7 +10,4 @@ namespace zarn {
 // the overlay and the match controller.
 void BuildMatchScene(engine::World& world);
 
-// The pointer lock, key bindings and graphics preset of a scene; the menu scene adds them too.
-void AddSceneSingletons(engine::World& world);
-
 } // namespace zarn

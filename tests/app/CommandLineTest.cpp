@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -45,13 +46,24 @@ TEST(CommandLine, PlayRunsTheWholeLoopOnTheDefaultsAndPrintsWhatThePlayerSees) {
                              "you are in team \"", "match 1 running", "  progress: clock 0", "match 1 over",
                              "chat and kill feed:\n", "</color> killed <color=", "results: Team Deathmatch_",
                              "final standings:\n team ", "  1. Guest",
-                             "result: ", "rating 3500 -> ", "games played 1", "you voted for ", "the vote:",
+                             "result: ", "rating 3500 -> ", "games played 1", "\nlevel ", "you voted for ", "the vote:",
                              "Next Map: ", "next match: map ", "in the same room", "match 2 over", "games played 2",
-                             "back in the menu: scene 0 \"Lobby\"", "stored progress: rating "}) {
+                             "\nlevel ", "back in the menu: scene 0 \"Lobby\"", "stored progress: rating "}) {
         const std::size_t found = r.out.find(step, at);
         ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << r.out;
         at = found;
     }
+    // After each match: the level on the shipped curve, the experience within it and the ZP the store holds.
+    const std::size_t last = r.out.rfind("\nlevel ");
+    const std::string line = r.out.substr(last + 1, r.out.find('\n', last + 1) - last - 1);
+    const std::size_t zp = r.out.rfind("stored progress: ");
+    const std::string storedZp = r.out.substr(r.out.find(", ZP ", zp), r.out.find('\n', zp) - r.out.find(", ZP ", zp));
+    EXPECT_TRUE(line.ends_with(" XP)" + storedZp)) << line << " / " << storedZp;
+    int level = 0, gained = -1, span = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "level %d (%d/%d XP)", &level, &gained, &span), 3) << line;
+    EXPECT_GE(level, 2) << "two public matches against bots climb past the first level: " << line;
+    EXPECT_GE(gained, 0);
+    EXPECT_LT(gained, span);
 }
 
 // Trickshot has two maps: the vote offers two options, and the loop still plays on.

@@ -4,6 +4,7 @@
 #include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
+#include "shell/AudioManager.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,15 @@ struct MatchFixture : test::GameClientsFixture {
     }
     static int ViewId(engine::GameObject& object) {
         return object.GetComponent<services::realtime::NetworkView>()->ViewID();
+    }
+    // How often the named sound of the client's scene has started.
+    static int SoundPlays(GamePlayer& p, const std::string& name) {
+        p.World().MakeCurrent();
+        AudioManager* audio = AudioManager::instance();
+        if (!audio) return -1;
+        for (const AudioManager::Sound& sound : audio->sounds)
+            if (sound.name == name) return sound.source ? sound.source->playCount() : -1;
+        return -1;
     }
     static Health& HealthOf(GamePlayer& p, int viewId) {
         p.World().MakeCurrent();
@@ -75,6 +85,10 @@ TEST_F(MatchFixture, AShotLowersTheVictimsHealthOnEveryClientByTheSameAmount) {
     EXPECT_LT(left, full) << "the body shot hurt Ben on his own client";
     EXPECT_GT(left, 0);
     for (GamePlayer* p : {&ann, &cat}) EXPECT_EQ(HealthOf(*p, benView).currentHealth, left) << p->World().name();
+    // The hit is heard by both: the shooter's hit mark and the victim's pain, each from its own match scene.
+    EXPECT_EQ(SoundPlays(ann, "hitted"), 1);
+    EXPECT_EQ(SoundPlays(ben, "gethit"), 1);
+    EXPECT_EQ(SoundPlays(cat, "gethit"), 0);
 }
 
 TEST_F(MatchFixture, EveryClientDressesAPlayerInTheSkinItsOwnerChose) {

@@ -31,6 +31,7 @@
 #include "support/GameClients.h"
 #include "support/Harness.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -575,7 +576,9 @@ TEST_F(ArmedPlayers, TheBombIsPlantedOnlyOnTheGroundInASiteDuringTheActionPhase)
 
     press(false);
     EXPECT_FALSE(bomb.IsBeingPlanted());
-    EXPECT_TRUE(ann->ShownErrors().empty()) << "in the air the press is refused silently";
+    // Only the debug build's greeting from the match scene's channel shows.
+    EXPECT_THAT(ann->ShownErrors(), ::testing::Each(::testing::StartsWith("<color=white>DEBUG MODE")))
+        << "in the air the press is refused silently";
 
     press(true);
     EXPECT_TRUE(Shows(*ann, Bomb::kNotInSiteMessage));

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "front/ScreenTransition.h"
 #include "modes/BackInCanvas.h"
 #include "modes/BattleRoyaleBackInCanvas.h"
 #include "modes/BattleRoyaleManager.h"
@@ -162,14 +163,16 @@ TEST_F(DeadCameraFixture, TheCountdownBringsThePlayerBackAfterFourSecondsOnAComp
         EXPECT_FALSE(body) << "the player object is gone, the camera stays";
         float startY = camera->transform().position().y;
         float risen = 0;
+        // The countdown, then the screen wipe covers the respawn.
+        const float back = path.back + ScreenTransition::kSlideDuration;
         while (!ben.MyPlayer() && Now(ben) - died < 6) {
             if (line && shown.back() != line->text) shown.push_back(line->text);
             if (camera) risen = camera->transform().position().y - startY;
             Frames(1);
         }
-        EXPECT_NEAR(Now(ben) - died, path.back, 0.05f);
+        EXPECT_NEAR(Now(ben) - died, back, 0.05f);
         EXPECT_EQ(shown, path.shown);
-        EXPECT_NEAR(risen, 1.8f * (path.back - 1.0f / 60), 0.1f) << "the camera rises while it waits";
+        EXPECT_NEAR(risen, 1.8f * (back - 1.0f / 60), 0.1f) << "the camera rises while it waits";
         Frames(1);
         EXPECT_EQ(Find<DeadCamera>(ben), nullptr);
         EXPECT_EQ(Find<BackInCanvas>(ben), nullptr) << "the death screen goes with its camera";
@@ -206,7 +209,7 @@ TEST_F(DeadCameraFixture, SpaceOrATouchRespawnsEarlyFromOnePointFifteenSecondsOn
         else input.BeginTouch(0, {100, 100});
         Frames(1);
         if (!c.computer) input.EndTouch(0);
-        Frames(2);
+        Seconds(ScreenTransition::kSlideDuration + 2.0f / 60); // the wipe covers the respawn
         EXPECT_EQ(ben.MyPlayer() != nullptr, c.respawns);
         if (!c.respawns) {
             EXPECT_EQ(line->text.rfind("Back in: ", 0), 0u);
@@ -231,8 +234,8 @@ TEST_F(DeadCameraFixture, InParkourTheDeadPlayerIsBackAtOnce) {
     BackInCanvas* screen = Find<BackInCanvas>(ben);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->backInTxt->text, DeadCamera::SPAWNING_TEXT);
-    // No wipe in the scene: the respawn waits only for the dead object to go.
-    Frames(2);
+    // The respawn waits for the wipe and for the dead object to go.
+    Seconds(ScreenTransition::kSlideDuration + 2.0f / 60);
     EXPECT_NE(ben.MyPlayer(), nullptr);
     EXPECT_EQ(ben.LogCount("myPlayer exist, but called Respawn()!"), 0);
 }
@@ -338,7 +341,7 @@ TEST_F(SpectatingFixture, ABombRoundDeathRespawnsBeforeTheFightAndSpectatesDurin
         round.currentGameState = state;
         WireDeathScreens(ben);
         Kill(ben, &ann);
-        Seconds(0.2f);
+        Seconds(0.2f + ScreenTransition::kSlideDuration);
         bool spectating = state == State::ActionPhase;
         EXPECT_EQ(ben.MyPlayer() == nullptr, spectating);
         EXPECT_EQ(Find<VozadaruziDeadCamera>(ben) != nullptr, spectating);
