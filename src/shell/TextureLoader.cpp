@@ -46,6 +46,19 @@ TextureLoader* TextureLoader::instance() {
 void TextureLoader::Awake() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
 void TextureLoader::Start() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
 
+void TextureLoader::OnDisable() {
+    // Going inactive stops the bundle fetches; their waiters would never hear back.
+    std::map<std::string, std::vector<MeshCallback>> waiting;
+    {
+        auto& s = world().Statics<LoaderStatics>();
+        std::lock_guard lock(s.assetBundleLock);
+        waiting.swap(s.loadRequests);
+    }
+    for (auto& [url, callbacks] : waiting)
+        for (auto& callback : callbacks)
+            if (callback) callback(nullptr);
+}
+
 int TextureLoader::RequestedSize(int customSizePc) {
     if (PlatformDetector::isMobileWeb()) return MOBILE_WEB_SIZE;
     int n = customSizePc;
@@ -138,17 +151,24 @@ void TextureLoader::LoadAssetBundleMesh(const std::string& path, MeshCallback ca
 
 void TextureLoader::InstanceLoadAssetBundleMesh(const std::string& url, MeshCallback callback) {
     auto& s = engine::World::CurrentStatics<LoaderStatics>();
-    std::lock_guard lock(s.assetBundleLock);
-    if (auto loaded = s.loadedAssetBundles.find(url); loaded != s.loadedAssetBundles.end() && loaded->second) {
-        if (callback) callback(loaded->second);
-        return;
+    {
+        std::lock_guard lock(s.assetBundleLock);
+        if (auto loaded = s.loadedAssetBundles.find(url); loaded != s.loadedAssetBundles.end() && loaded->second) {
+            if (callback) callback(loaded->second);
+            return;
+        }
+        if (gameObject().activeInHierarchy()) {
+            if (auto pending = s.loadRequests.find(url); pending != s.loadRequests.end()) {
+                pending->second.push_back(std::move(callback));
+                return;
+            }
+            s.loadRequests[url].push_back(std::move(callback));
+            StartCoroutine(IenuDownloadMeshBundle(url));
+            return;
+        }
     }
-    if (auto pending = s.loadRequests.find(url); pending != s.loadRequests.end()) {
-        pending->second.push_back(std::move(callback));
-        return;
-    }
-    s.loadRequests[url].push_back(std::move(callback));
-    if (gameObject().activeInHierarchy()) StartCoroutine(IenuDownloadMeshBundle(url));
+    // An inactive loader runs no fetch, so nothing would ever answer.
+    if (callback) callback(nullptr);
 }
 
 engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
@@ -205,7 +225,11 @@ engine::Routine TextureLoader::IenuDownloadTexture(std::string key, std::string 
         co_return;
     }
     auto texture = std::make_shared<engine::Texture2D>();
-    if (!texture->LoadImage(request.text())) co_return;
+    if (!texture->LoadImage(request.text())) {
+        engine::Debug::LogError("The texture could not be decoded. URL was: " + url + ". SkinName was: " + key);
+        if (then) then(nullptr);
+        co_return;
+    }
     texture->filterMode = filterMode;
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     engine::World::CurrentStatics<LoaderStatics>().textureCache[key] = texture;
