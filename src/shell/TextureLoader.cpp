@@ -13,6 +13,7 @@
 #include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,8 @@ struct LoaderStatics {
     std::recursive_mutex assetBundleLock;
     std::map<std::string, std::shared_ptr<engine::Mesh>> loadedAssetBundles;
     std::map<std::string, std::vector<TextureLoader::MeshCallback>> loadRequests;
+    // The loader whose routine fetches each pending bundle.
+    std::map<std::string, engine::Ref<TextureLoader>> fetchers;
 };
 
 // The first seconds of a phone's browser are busy; downloads wait a moment then.
@@ -47,16 +50,24 @@ void TextureLoader::Awake() { engine::World::CurrentStatics<LoaderStatics>().ins
 void TextureLoader::Start() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
 
 void TextureLoader::OnDisable() {
-    // Going inactive stops the bundle fetches; their waiters would never hear back.
-    std::map<std::string, std::vector<MeshCallback>> waiting;
+    // Going inactive stops this loader's bundle fetches; their waiters would never hear back.
+    std::vector<MeshCallback> waiting;
     {
         auto& s = world().Statics<LoaderStatics>();
         std::lock_guard lock(s.assetBundleLock);
-        waiting.swap(s.loadRequests);
+        for (auto it = s.fetchers.begin(); it != s.fetchers.end();) {
+            if (it->second && it->second.get() != this) {
+                ++it;
+                continue;
+            }
+            auto& callbacks = s.loadRequests[it->first];
+            std::move(callbacks.begin(), callbacks.end(), std::back_inserter(waiting));
+            s.loadRequests.erase(it->first);
+            it = s.fetchers.erase(it);
+        }
     }
-    for (auto& [url, callbacks] : waiting)
-        for (auto& callback : callbacks)
-            if (callback) callback(nullptr);
+    for (auto& callback : waiting)
+        if (callback) callback(nullptr);
 }
 
 int TextureLoader::RequestedSize(int customSizePc) {
@@ -163,6 +174,7 @@ void TextureLoader::InstanceLoadAssetBundleMesh(const std::string& url, MeshCall
                 return;
             }
             s.loadRequests[url].push_back(std::move(callback));
+            s.fetchers[url] = this;
             StartCoroutine(IenuDownloadMeshBundle(url));
             return;
         }
@@ -188,6 +200,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
                 s.loadedAssetBundles[url] = mesh;
                 std::vector<MeshCallback> waiting = std::move(s.loadRequests[url]);
                 s.loadRequests.erase(url);
+                s.fetchers.erase(url);
                 for (auto& callback : waiting)
                     if (callback) callback(mesh);
                 co_return;
@@ -204,6 +217,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
         std::lock_guard lock(s.assetBundleLock);
         waiting = std::move(s.loadRequests[url]);
         s.loadRequests.erase(url);
+        s.fetchers.erase(url);
     }
     for (auto& callback : waiting)
         if (callback) callback(nullptr);

@@ -274,6 +274,15 @@ TEST_F(MeshFixture, AnInactiveLoaderAnswersItsWaitersWithNone) {
     Frames(5);
     ASSERT_EQ(afterwards.size(), 1u);
     EXPECT_TRUE(afterwards[0]) << "back on, it fetches again";
+
+    // Another loader going inactive leaves this one's fetches alone.
+    std::vector<MeshPtr> kept;
+    Load("meshes/hat8", kept);
+    world.CreateGameObject("OtherLoader").AddComponent<TextureLoader>().gameObject().SetActive(false);
+    EXPECT_TRUE(kept.empty());
+    Frames(5);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0]);
 }
 
 } // namespace
