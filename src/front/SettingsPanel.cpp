@@ -58,6 +58,17 @@ constexpr std::array<Region, 4> kRegions{{
     {4, "sa", "South America"},
 }};
 
+// The device settings this panel reads and writes. Reset deletes these only: the
+// same store also keeps the guest's progress, the editor's map cache, the inbox
+// and the keys of other features.
+constexpr std::array<const char*, 27> kOwnSettingKeys{
+    "volume", "musicvolume", "sense", "mouseFlick", "mouseAcceleration", "fov", "crosshairScale",
+    "crosshairLink", "sniperScope", "sniperScopeScale", "hudScale", "vignette", "renderDistance",
+    "renderScaleWeb", "region", "developerOptions", "muzzleFlash", "bulletHoles", "motionBlur",
+    "renderWeapon", "ragdolls", "uiAnimations", "showProgressRightAfterGame", "shadows", "sscc",
+    "inGameLeaderboard", "disableTextures",
+};
+
 constexpr int kHighPreset = 2;
 const char* const kRefreshNotice = "Please refresh for the changes to take effect!";
 
@@ -307,7 +318,10 @@ void SettingsPanel::SetSSCC(bool on) {
 }
 
 void SettingsPanel::SetRenderWeaponCommand(bool on, const std::string& code) {
-    if (code != kRenderWeaponDebugCode) {
+    // Hiding the weapon is a debugging aid: a release client takes the code only
+    // once the player has switched developer options on.
+    bool codeAccepted = engine::Application::Current().isDebugBuild || StoredBool("developerOptions", 0);
+    if (!codeAccepted || code != kRenderWeaponDebugCode) {
         engine::Debug::LogError("invalid p value");
         on = true;
     }
@@ -470,7 +484,7 @@ void SettingsPanel::SetVeryLowGraphicsMode() {
 
 void SettingsPanel::ResetAll() {
     Ask("Reset Player Settings", "Are you sure?", [] {
-        Prefs().DeleteAll();
+        for (const char* key : kOwnSettingKeys) Prefs().DeleteKey(key);
         // Kept deleted on the device too, not only for this run.
         Prefs().Save();
         engine::SceneManager::Current().LoadScene(0);

@@ -144,6 +144,7 @@ void CharacterSkinManager::SetCharacterSkin(int characterSkinIndex, int hatSkinI
         h = HAT_OWN_HEAD;
 
     currentUpdatedInstantCharacterSkinIndex = s;
+    currentUpdatedInstantHatIndex = h;
     const CharacterSkinData& d = catalogue->characterSkinDatas[static_cast<size_t>(s)];
     if (maleGO) maleGO->SetActive(!d.isFemale);
     if (femaleGO) femaleGO->SetActive(d.isFemale);
@@ -155,8 +156,8 @@ void CharacterSkinManager::SetCharacterSkin(int characterSkinIndex, int hatSkinI
         LoadFromResources(s, h, *catalogue);
     } else {
         engine::Ref<CharacterSkinManager> self(this);
-        GetPicture(BodyPicture(s), kBodyPictureSize, [self](std::shared_ptr<engine::Texture2D> texture) {
-            if (self) self->ApplyBodyTexture(std::move(texture));
+        GetPicture(BodyPicture(s), kBodyPictureSize, [self, s](std::shared_ptr<engine::Texture2D> texture) {
+            if (self && self->currentUpdatedInstantCharacterSkinIndex == s) self->ApplyBodyTexture(std::move(texture));
         });
         LoadStreamedHead(s, h, d.useHatIndex, *catalogue);
         if (s != lastCharacterSkinIndex) LoadStreamedAttachment(s, d.useBodyAttachmentIndex);
@@ -192,11 +193,11 @@ void CharacterSkinManager::LoadStreamedHead(int s, int h, int useHatIndex, const
     engine::Ref<CharacterSkinManager> self(this);
     if (h >= 0) {
         const Hat& hat = *catalogue.allHats[static_cast<size_t>(h)];
-        TextureLoader::LoadAssetBundleMesh(hat.meshPath, [self](std::shared_ptr<engine::Mesh> mesh) {
-            if (self && mesh) self->SetHeadMesh(std::move(mesh));
+        TextureLoader::LoadAssetBundleMesh(hat.meshPath, [self, s, h](std::shared_ptr<engine::Mesh> mesh) {
+            if (self && mesh && self->IsNewestRequest(s, h)) self->SetHeadMesh(std::move(mesh));
         });
-        GetPicture(hat.texturePath, kHeadPictureSize, [self](std::shared_ptr<engine::Texture2D> texture) {
-            if (self) self->SetHeadTexture(std::move(texture));
+        GetPicture(hat.texturePath, kHeadPictureSize, [self, s, h](std::shared_ptr<engine::Texture2D> texture) {
+            if (self && self->IsNewestRequest(s, h)) self->SetHeadTexture(std::move(texture));
         });
         return;
     }
@@ -206,11 +207,11 @@ void CharacterSkinManager::LoadStreamedHead(int s, int h, int useHatIndex, const
         return;
     }
     const int meshOf = useHatIndex == CharacterSkinData::OWN ? s : useHatIndex;
-    TextureLoader::LoadAssetBundleMesh(HeadMesh(meshOf), [self, s](std::shared_ptr<engine::Mesh> mesh) {
-        if (self && mesh && self->currentUpdatedInstantCharacterSkinIndex == s) self->SetHeadMesh(std::move(mesh));
+    TextureLoader::LoadAssetBundleMesh(HeadMesh(meshOf), [self, s, h](std::shared_ptr<engine::Mesh> mesh) {
+        if (self && mesh && self->IsNewestRequest(s, h)) self->SetHeadMesh(std::move(mesh));
     });
-    GetPicture(HeadPicture(s), kHeadPictureSize, [self, s](std::shared_ptr<engine::Texture2D> texture) {
-        if (self && self->currentUpdatedInstantCharacterSkinIndex == s) self->SetHeadTexture(std::move(texture));
+    GetPicture(HeadPicture(s), kHeadPictureSize, [self, s, h](std::shared_ptr<engine::Texture2D> texture) {
+        if (self && self->IsNewestRequest(s, h)) self->SetHeadTexture(std::move(texture));
     });
 }
 

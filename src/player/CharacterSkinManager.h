@@ -26,9 +26,9 @@ struct WeaponCarrierData;
   Dresses one character model in a skin and a hat. Modes, editions and custom
   maps may swap a default skin first; then the body is picked and the pictures
   and meshes are loaded (streamed, or from the phone build's own resources).
-  Rule: head and attachment answers are applied only while their skin is still
-  the newest request, so a late download never dresses the wrong skin; the body
-  picture takes whichever answer arrives last.
+  Rule: every answer is applied only while it is still for the newest request
+  (the body and attachment for its skin, the head or hat for its skin and hat),
+  so a late download never dresses the model in an older choice.
 */
 class CharacterSkinManager : public engine::MonoBehaviour {
 public:
@@ -92,6 +92,12 @@ public:
     void SetHeadMesh(std::shared_ptr<engine::Mesh> m);
 
 private:
+    // The hat of the newest request, beside currentUpdatedInstantCharacterSkinIndex.
+    int currentUpdatedInstantHatIndex = -99;
+    bool IsNewestRequest(int skin, int hat) const {
+        return currentUpdatedInstantCharacterSkinIndex == skin && currentUpdatedInstantHatIndex == hat;
+    }
+
     SkinRules ReadRules(bool isMainMenuCharacter, const WeaponCarrierData* catalogue) const;
     void ApplyBodyTexture(std::shared_ptr<engine::Texture2D> texture);
     void LoadFromResources(int skin, int hat, const WeaponCarrierData& catalogue);

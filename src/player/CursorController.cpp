@@ -30,7 +30,7 @@ void CursorController::Update() {
     const engine::Input& input = engine::Input::Current();
     bool portalPauseKey =
         input.GetKeyDown(engine::KeyCode::P) && SdkManager::CurrentSdkType() == SdkType::CrazyGames;
-    if (input.GetButtonDown("Pause") || portalPauseKey) StaticOnEscape();
+    if (input.GetButtonDown("Pause") || portalPauseKey) OnPausePressed();
 }
 
 } // namespace zarn

@@ -99,6 +99,8 @@ void MobileControls::Update() {
         Horizontal = moveJoystick->Horizontal();
         Vertical = moveJoystick->Vertical();
     }
+    // A rotation or a resized window changes the screen under the controls.
+    halfScreenWidth = static_cast<float>(engine::Screen::width() / 2);
     for (int i = 0; i < input.touchCount; ++i) ReadTouch(input.GetTouch(i));
 }
 

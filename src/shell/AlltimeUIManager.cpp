@@ -302,7 +302,8 @@ void AlltimeUIManager::GiveCoins(int amountTotal, SetCallback setCallback) {
     PlayerDataStore::SetInt("coins", current + amountTotal, [self, current, amountTotal, setCallback](
                                                                 const std::string& result) {
         if (setCallback) setCallback(result);
-        if (!self) return;
+        // A refused or failed write added nothing, so nothing flies in.
+        if (!self || result != PlayerDataStore::SUCCESS) return;
         self->ShowCanvas();
         engine::GameObject* attractor = self->world().Find("coin-attractor");
         if (!attractor) {
@@ -498,7 +499,10 @@ std::string AlltimeUIManager::GetAuthToken() {
     const std::string& url = engine::Application::Current().absoluteURL;
     size_t at = url.find(kKey);
     if (at == std::string::npos) return "";
-    return TextHelpers::WithoutBlanks(url.substr(at + kKey.size()));
+    // The token ends where the next query parameter or the fragment begins.
+    size_t start = at + kKey.size();
+    size_t end = url.find_first_of("&#", start);
+    return TextHelpers::WithoutBlanks(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 std::string AlltimeUIManager::LimitStringCharacters(const std::string& inputString, int characterLimit) {

@@ -27,10 +27,8 @@ std::queue<engine::Ref<engine::GameObject>>& DelayUtility::delayObjectPool() {
 }
 
 void DelayUtility::Delay(float delayTime, std::function<void()> action) {
-    if (!(delayTime > 0)) {
-        engine::Debug::LogWarning("Delay time should be greater than 0.");
-        return;
-    }
+    // Still run: a caller that computed no delay wants the action soon, not never.
+    if (!(delayTime > 0)) engine::Debug::LogWarning("Delay time should be greater than 0.");
     engine::GameObject& delayObject = TakeDelayObject(engine::World::Require());
     delayObject.GetComponent<DelayRunner>()->StartCoroutine(IenuDelay(delayTime, std::move(action), delayObject));
 }
@@ -54,7 +52,8 @@ engine::GameObject& DelayUtility::TakeDelayObject(engine::World& world) {
 
 engine::Routine DelayUtility::IenuDelay(float delayTime, std::function<void()> action,
                                         engine::Ref<engine::GameObject> delayObject) {
-    co_await engine::WaitForSeconds{delayTime};
+    if (delayTime > 0) co_await engine::WaitForSeconds{delayTime};
+    else co_await engine::NextFrame{};
     if (action) action();
     if (!delayObject) co_return;
     delayObject->SetActive(false);

@@ -18,7 +18,7 @@ namespace zarn {
 // objects wait, inactive, in delayObjectPool and the oldest is reused first.
 class DelayUtility {
 public:
-    // A delay of 0 or less only warns.
+    // A delay of 0 or less warns and runs the action on the next frame.
     static void Delay(float delayTime, std::function<void()> action);
 
     // Per-client queue of idle delay objects.

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "shell/DebugNew.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zarn {
@@ -61,7 +62,18 @@ engine::GameObject* PoolManager::SpawnObject(const std::string& objectToSpawn, e
 
 void PoolManager::ReturnObjectToPool(engine::GameObject& who, float afterSeconds) {
     PoolManager& manager = RequireInstance();
-    manager.StartCoroutine(manager.IenuReturn(engine::Ref<engine::GameObject>(who), afterSeconds));
+    auto& pending = engine::World::CurrentStatics<Statics>().pendingReturns;
+    const engine::RoutineScheduler& routines = manager.world().routines();
+    std::erase_if(pending, [&](const PendingReturn& p) { return !p.who || !routines.IsRunning(p.routine); });
+    // A second return would list the copy twice, or take it back from its next owner.
+    bool onItsWay = std::any_of(pending.begin(), pending.end(), [&](const PendingReturn& p) { return p.who == &who; });
+    if (onItsWay) {
+        DebugNew::LogWarning(kAlreadyReturnedWarning);
+        return;
+    }
+    engine::RoutineHandle routine =
+        manager.StartCoroutine(manager.IenuReturn(engine::Ref<engine::GameObject>(who), afterSeconds));
+    if (routines.IsRunning(routine)) pending.push_back({engine::Ref<engine::GameObject>(who), routine});
 }
 
 engine::Routine PoolManager::IenuReturn(engine::Ref<engine::GameObject> who, float afterSeconds) {
@@ -71,6 +83,8 @@ engine::Routine PoolManager::IenuReturn(engine::Ref<engine::GameObject> who, flo
         waited += world().time().deltaTime;
     }
     if (!who) co_return;
+    std::erase_if(engine::World::CurrentStatics<Statics>().pendingReturns,
+                  [&](const PendingReturn& p) { return p.who == who; });
 
     const std::string& name = who->name();
     const size_t suffixLength = std::strlen(kCloneSuffix);
@@ -80,8 +94,13 @@ engine::Routine PoolManager::IenuReturn(engine::Ref<engine::GameObject> who, flo
         DebugNew::LogWarning(kNotPooledWarning);
         co_return;
     }
+    auto& idle = pool->inactiveObjects;
+    if (std::find(idle.begin(), idle.end(), who) != idle.end()) {
+        DebugNew::LogWarning(kAlreadyReturnedWarning);
+        co_return;
+    }
     who->SetActive(false);
-    pool->inactiveObjects.push_back(who);
+    idle.push_back(who);
 }
 
 } // namespace zarn

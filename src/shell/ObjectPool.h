@@ -29,6 +29,7 @@ class PoolManager : public engine::MonoBehaviour {
 public:
     static constexpr const char* kCloneSuffix = "(Clone)";
     static constexpr const char* kNotPooledWarning = "could not release an object that is not pooled!";
+    static constexpr const char* kAlreadyReturnedWarning = "ignored a second return of an object to its pool!";
 
     static PoolManager* instance();
     static std::vector<PooledObjectInfo>& objectPools();
@@ -38,15 +39,21 @@ public:
     static engine::GameObject* SpawnObject(const std::string& objectToSpawn, engine::Vector3 spawnPosition,
                                            engine::Quaternion spawnRotation);
     // Hands a copy back after afterSeconds of frame time; a copy destroyed
-    // meanwhile is left alone.
+    // meanwhile is left alone. A copy already idle or already on its way back
+    // is not taken twice: the second return only warns.
     static void ReturnObjectToPool(engine::GameObject& who, float afterSeconds);
 
     void Awake() override;
 
 private:
+    struct PendingReturn {
+        engine::Ref<engine::GameObject> who;
+        engine::RoutineHandle routine;
+    };
     struct Statics {
         engine::Ref<PoolManager> instance;
         std::vector<PooledObjectInfo> objectPools;
+        std::vector<PendingReturn> pendingReturns;
     };
     // The manager a return runs on; one is made when the scene placed none.
     static PoolManager& RequireInstance();

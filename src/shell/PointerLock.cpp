@@ -39,6 +39,12 @@ void PointerLock::LockCursor(bool isLocked) {
     SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden);
 }
 
+void PointerLock::OnPausePressed() {
+    // The player asked for it: no report of a soft show may swallow it.
+    surpressNextEvent() = false;
+    StaticOnEscape();
+}
+
 void PointerLock::StaticOnEscape() {
     State& s = state();
     if (s.surpressNextEvent) {
@@ -51,8 +57,10 @@ void PointerLock::StaticOnEscape() {
 }
 
 bool PointerLock::SoftShowCurosr(bool show) {
-    // The page reports the lock it loses now; that report must not pause.
-    surpressNextEvent() = true;
+    // Freeing the pointer makes the page report a lost lock, which must not
+    // pause. Nothing reports anything when the pointer is locked again, nor on
+    // touch devices: a flag set then would swallow the player's next real pause.
+    if (show && !PlatformDetector::isMobile()) surpressNextEvent() = true;
     if (!show) AskPageToLock();
     state().locked = !show;
     engine::Cursor::SetLockState(show ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);

@@ -14,8 +14,9 @@ namespace zarn {
   ads lock and free it with no scene component present; the match's cursor
   component adds only the lock allowance timer, which a pointer lock restarts.
   Rule: a lock asked for within 1.5 s of the last one (canLock false) still
-  locks and only warns; a soft show makes the next pause request a no-op, since
-  the page reports the lock it loses then as if the player had paused.
+  locks and only warns; a soft show on a computer makes the next pause request
+  a no-op, since the page reports the lock it loses then as if the player had
+  paused. A pause key pressed by the player always pauses.
 */
 class PointerLock {
 public:
@@ -40,6 +41,8 @@ public:
     static void LockCursor(bool isLocked);
     // A pause request.
     static void StaticOnEscape();
+    // The player pressed a pause key: pauses even while a soft show's report is awaited.
+    static void OnPausePressed();
     // Shows or hides the pointer without pausing or resuming anything.
     static bool SoftShowCurosr(bool show);
 

@@ -13,6 +13,7 @@
 #include "shell/PlatformDetector.h"
 #include "shell/TextHelpers.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,8 @@ struct LoaderStatics {
     std::recursive_mutex assetBundleLock;
     std::map<std::string, std::shared_ptr<engine::Mesh>> loadedAssetBundles;
     std::map<std::string, std::vector<TextureLoader::MeshCallback>> loadRequests;
+    // The loader whose routine fetches each pending bundle.
+    std::map<std::string, engine::Ref<TextureLoader>> fetchers;
 };
 
 // The first seconds of a phone's browser are busy; downloads wait a moment then.
@@ -45,6 +48,27 @@ TextureLoader* TextureLoader::instance() {
 
 void TextureLoader::Awake() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
 void TextureLoader::Start() { engine::World::CurrentStatics<LoaderStatics>().instance = this; }
+
+void TextureLoader::OnDisable() {
+    // Going inactive stops this loader's bundle fetches; their waiters would never hear back.
+    std::vector<MeshCallback> waiting;
+    {
+        auto& s = world().Statics<LoaderStatics>();
+        std::lock_guard lock(s.assetBundleLock);
+        for (auto it = s.fetchers.begin(); it != s.fetchers.end();) {
+            if (it->second && it->second.get() != this) {
+                ++it;
+                continue;
+            }
+            auto& callbacks = s.loadRequests[it->first];
+            std::move(callbacks.begin(), callbacks.end(), std::back_inserter(waiting));
+            s.loadRequests.erase(it->first);
+            it = s.fetchers.erase(it);
+        }
+    }
+    for (auto& callback : waiting)
+        if (callback) callback(nullptr);
+}
 
 int TextureLoader::RequestedSize(int customSizePc) {
     if (PlatformDetector::isMobileWeb()) return MOBILE_WEB_SIZE;
@@ -138,17 +162,25 @@ void TextureLoader::LoadAssetBundleMesh(const std::string& path, MeshCallback ca
 
 void TextureLoader::InstanceLoadAssetBundleMesh(const std::string& url, MeshCallback callback) {
     auto& s = engine::World::CurrentStatics<LoaderStatics>();
-    std::lock_guard lock(s.assetBundleLock);
-    if (auto loaded = s.loadedAssetBundles.find(url); loaded != s.loadedAssetBundles.end() && loaded->second) {
-        if (callback) callback(loaded->second);
-        return;
+    {
+        std::lock_guard lock(s.assetBundleLock);
+        if (auto loaded = s.loadedAssetBundles.find(url); loaded != s.loadedAssetBundles.end() && loaded->second) {
+            if (callback) callback(loaded->second);
+            return;
+        }
+        if (gameObject().activeInHierarchy()) {
+            if (auto pending = s.loadRequests.find(url); pending != s.loadRequests.end()) {
+                pending->second.push_back(std::move(callback));
+                return;
+            }
+            s.loadRequests[url].push_back(std::move(callback));
+            s.fetchers[url] = this;
+            StartCoroutine(IenuDownloadMeshBundle(url));
+            return;
+        }
     }
-    if (auto pending = s.loadRequests.find(url); pending != s.loadRequests.end()) {
-        pending->second.push_back(std::move(callback));
-        return;
-    }
-    s.loadRequests[url].push_back(std::move(callback));
-    if (gameObject().activeInHierarchy()) StartCoroutine(IenuDownloadMeshBundle(url));
+    // An inactive loader runs no fetch, so nothing would ever answer.
+    if (callback) callback(nullptr);
 }
 
 engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
@@ -168,6 +200,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
                 s.loadedAssetBundles[url] = mesh;
                 std::vector<MeshCallback> waiting = std::move(s.loadRequests[url]);
                 s.loadRequests.erase(url);
+                s.fetchers.erase(url);
                 for (auto& callback : waiting)
                     if (callback) callback(mesh);
                 co_return;
@@ -184,6 +217,7 @@ engine::Routine TextureLoader::IenuDownloadMeshBundle(std::string url) {
         std::lock_guard lock(s.assetBundleLock);
         waiting = std::move(s.loadRequests[url]);
         s.loadRequests.erase(url);
+        s.fetchers.erase(url);
     }
     for (auto& callback : waiting)
         if (callback) callback(nullptr);
@@ -205,7 +239,11 @@ engine::Routine TextureLoader::IenuDownloadTexture(std::string key, std::string 
         co_return;
     }
     auto texture = std::make_shared<engine::Texture2D>();
-    if (!texture->LoadImage(request.text())) co_return;
+    if (!texture->LoadImage(request.text())) {
+        engine::Debug::LogError("The texture could not be decoded. URL was: " + url + ". SkinName was: " + key);
+        if (then) then(nullptr);
+        co_return;
+    }
     texture->filterMode = filterMode;
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     engine::World::CurrentStatics<LoaderStatics>().textureCache[key] = texture;

@@ -19,8 +19,9 @@ namespace zarn {
   It also fetches small bundles that each hold one mesh (the first asset the
   bundle names), with one download shared by everyone asking for the same
   address and up to three attempts a second apart.
-  Rule: failures reach the caller only as a null picture or mesh; a reply that
-  is not a picture is dropped without an answer.
+  Rule: every request is answered once; failures reach the caller only as a
+  null picture or mesh (a reply that is not a picture, a loader that is or
+  goes inactive).
 */
 class TextureLoader : public engine::MonoBehaviour {
 public:
@@ -48,8 +49,9 @@ public:
                                   engine::FilterMode filterMode = engine::FilterMode::Bilinear,
                                   int customSizePc = NO_SIZE, int customSizeMobile = NO_SIZE);
 
-    // A mesh by bundle path, under the streaming-assets location. With the
-    // loader inactive the request waits.
+    // A mesh by bundle path, under the streaming-assets location. An inactive
+    // loader fetches nothing: its requests, and those waiting when it goes
+    // inactive, are answered with null.
     static void LoadAssetBundleMesh(const std::string& path, MeshCallback callback);
     static std::string MeshBundleAddress(const std::string& path);
 
@@ -59,6 +61,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
 
 private:
     void InstanceGetTexture2DOf(bool force, std::string skinName, TextureCallback then, engine::FilterMode filterMode,

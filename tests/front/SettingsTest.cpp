@@ -291,8 +291,29 @@ struct RenderWeaponFixture : SettingsFixture {
         main.SetTag("MainCamera");
         main.AddComponent<engine::Camera>();
         postProcessing = &main.AddComponent<engine::PostProcessLayer>();
+        // The code is taken only by debug builds and with developer options on.
+        world.application().isDebugBuild = true;
     }
 };
+
+TEST_F(RenderWeaponFixture, AReleaseClientTakesTheCodeOnlyWithDeveloperOptions) {
+    struct Case {
+        bool debugBuild;
+        int developerOptions; // -1: never stored
+        bool weaponHidden;
+    };
+    for (const Case& c : {Case{false, -1, false}, Case{false, 0, false}, Case{false, 1, true}, Case{true, -1, true}}) {
+        SCOPED_TRACE(testing::Message() << "debug " << c.debugBuild << ", developerOptions " << c.developerOptions);
+        world.application().isDebugBuild = c.debugBuild;
+        if (c.developerOptions < 0) prefs().DeleteKey("developerOptions");
+        else prefs().SetInt("developerOptions", c.developerOptions);
+        if (!panel) OpenPanel();
+        Run(std::string("render-wep true ") + SettingsPanel::kRenderWeaponDebugCode);
+        Run(std::string("render-wep false ") + SettingsPanel::kRenderWeaponDebugCode);
+        EXPECT_EQ(weaponCamera->enabled(), !c.weaponHidden);
+        EXPECT_EQ(prefs().GetInt("renderWeapon", -1), c.weaponHidden ? 0 : 1);
+    }
+}
 
 TEST_F(RenderWeaponFixture, RightCodeTurnsTheWeaponOff) {
     OpenPanel();
@@ -674,20 +695,30 @@ TEST_F(OverlayFixture, PresetButtonAsksFirst) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.qualityButtonBorders[i]->activeSelf(), i == 3) << i;
 }
 
-TEST_F(OverlayFixture, ResetClearsEveryLocalKeyAndReturnsToTheMenu) {
-    const std::vector<std::string> keys{"volume", "region", "Keybinding3", "button_fire", "guestName", "quality"};
-    for (const auto& key : keys) prefs().SetInt(key, 1);
+TEST_F(OverlayFixture, ResetClearsThePanelsSettingsOnlyAndReturnsToTheMenu) {
+    const std::vector<std::string> settings{
+        "volume", "musicvolume", "sense", "mouseFlick", "mouseAcceleration", "fov", "crosshairScale",
+        "crosshairLink", "sniperScope", "sniperScopeScale", "hudScale", "vignette", "renderDistance",
+        "renderScaleWeb", "region", "developerOptions", "muzzleFlash", "bulletHoles", "motionBlur",
+        "renderWeapon", "ragdolls", "uiAnimations", "showProgressRightAfterGame", "shadows", "sscc",
+        "inGameLeaderboard", "disableTextures"};
+    // Kept by other features in the same store.
+    const std::vector<std::string> others{"editor-map-cache", "message0",  "lastMessageIndex", "coins",
+                                          "guestName",        "Keybinding3", "button_fire",     "quality"};
+    for (const auto& key : settings) prefs().SetInt(key, 1);
+    for (const auto& key : others) prefs().SetInt(key, 1);
     OpenPanel();
 
     Click("Buttons/ResetAll");
     EXPECT_EQ(title->text, "Reset Player Settings");
     EXPECT_EQ(message->text, "Are you sure?");
     Answer(false);
-    for (const auto& key : keys) EXPECT_TRUE(prefs().HasKey(key)) << key;
+    for (const auto& key : settings) EXPECT_TRUE(prefs().HasKey(key)) << key;
 
     Click("Buttons/ResetAll");
     Answer(true);
-    for (const auto& key : keys) EXPECT_FALSE(prefs().HasKey(key)) << key;
+    for (const auto& key : settings) EXPECT_FALSE(prefs().HasKey(key)) << key;
+    for (const auto& key : others) EXPECT_EQ(prefs().GetInt(key, 0), 1) << key;
     Frames(1);
     EXPECT_EQ(world.scenes().GetActiveScene().buildIndex, 0);
 }

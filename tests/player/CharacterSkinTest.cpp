@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/WebReply.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/WebResponse.h"
 #include "engine/World.h"
@@ -77,7 +78,7 @@ TEST(CharacterSkinRules, ModesEditionsMapsAndBombTeamsSwapOnlyWhatTheyShould) {
         EXPECT_EQ(CharacterSkinManager::Replace(row.skin, row.hat, row.mainMenu, row.rules), row.expected) << row.what;
 }
 
-// A desktop (or phone) client with a catalogue of 12 skins and two hats, a
+// A desktop (or phone) client with a catalogue of 12 skins and three hats, a
 // content host whose pictures and mesh bundles are named after their path, and
 // a character with both bodies, a head and an attachment.
 struct SkinFixture : ::testing::Test {
@@ -99,7 +100,7 @@ struct SkinFixture : ::testing::Test {
         data->characterSkinDatas[3].useBodyAttachmentIndex = CharacterSkinData::NONE;
         data->characterSkinDatas[4].useHatIndex = 9;
         data->characterSkinDatas[4].useBodyAttachmentIndex = 10;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             auto hat = std::make_shared<Hat>();
             hat->meshPath = "hats/meshes/" + std::to_string(i);
             hat->texturePath = "hats/textures/" + std::to_string(i);
@@ -204,6 +205,59 @@ TEST_F(SkinFixture, ALateHeadOfAnAbandonedSkinIsDropped) {
     Frames(120);
     EXPECT_EQ(Head(), "characters/meshes/head/7");
     EXPECT_EQ(Attachment(), "characters/meshes/body-attachments/7");
+}
+
+TEST_F(SkinFixture, LateBodyAndHatAnswersOfAnOlderChoiceAreDropped) {
+    struct Row {
+        const char* what;
+        Choice first, second;
+        std::vector<std::string> late; // content of the first choice that answers only after the second
+        std::string head, headPicture, bodyPicture;
+    };
+    const std::vector<Row> rows = {
+        {"an abandoned skin's body", {8, -1}, {7, -1}, {"characters/textures/body/8"},
+         "characters/meshes/head/7", "characters/textures/head/7", "characters/textures/body/7"},
+        {"an abandoned hat", {6, 0}, {6, 1}, {"hats/meshes/0", "hats/textures/0"},
+         "hats/meshes/1", "hats/textures/1", "characters/textures/body/6"},
+        {"a hat taken off again", {5, 2}, {5, -1}, {"hats/meshes/2", "hats/textures/2"},
+         "characters/meshes/head/5", "characters/textures/head/5", "characters/textures/body/5"},
+    };
+    auto& router = engine::WebRequestRouter::Current();
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24) +
+                            std::string(5, '\0');
+    auto picture = [](const std::string& name) {
+        std::shared_ptr<engine::Texture2D> cached;
+        TextureLoader::GetTexture2DOf(true, name, [&](std::shared_ptr<engine::Texture2D> t) { cached = t; });
+        return cached;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::pair<engine::WebReply, std::string>> held;
+        std::vector<int> routes;
+        for (const std::string& path : row.late) {
+            bool isPicture = path.find("textures/") != std::string::npos;
+            std::string prefix = TextureLoader::CONTENT_HOST +
+                                 (isPicture ? TextureLoader::STREAM_PATH + std::string("/") + path + ".png"
+                                            : "/bundles/" + path);
+            std::string body = isPicture ? png : R"({"name":"b","scenes":[],"templates":[")" + path + R"("]})";
+            routes.push_back(router.RegisterAsync(prefix, [&held, body](const engine::WebRequestMessage&,
+                                                                       engine::WebReply reply) {
+                held.emplace_back(std::move(reply), body);
+            }));
+        }
+        skin->SetCharacterSkin(row.first.skin, row.first.hat, false);
+        Frames(5);
+        skin->SetCharacterSkin(row.second.skin, row.second.hat, false);
+        Frames(5);
+        ASSERT_EQ(held.size(), row.late.size());
+        for (auto& [reply, body] : held) reply.Respond({200, {}, body});
+        Frames(5);
+        for (int id : routes) router.Unregister(id);
+
+        EXPECT_EQ(Head(), row.head);
+        EXPECT_EQ(skin->headMeshRenderer->material->mainTexture, picture(row.headPicture));
+        EXPECT_EQ(body->material->mainTexture, picture(row.bodyPicture));
+    }
 }
 
 TEST_F(SkinFixture, ANewHatReloadsTheHeadButKeepsTheAttachment) {

@@ -171,7 +171,44 @@ TEST_F(CursorFixture, SoftShowSwallowsOnlyTheNextPauseRequest) {
     Names names = CallNames();
     EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"LockCursor", "PreventCtrlW"}));
     EXPECT_EQ(locks, 0) << "a soft hide resumes nothing";
-    EXPECT_TRUE(CursorController::surpressNextEvent());
+    EXPECT_FALSE(CursorController::surpressNextEvent()) << "locking again loses no lock to report";
+}
+
+TEST_F(CursorFixture, AfterASoftCursorTheNextRealPausePauses) {
+    struct Case {
+        const char* name;
+        std::function<void(CursorFixture&)> softCursor;
+        std::function<void(CursorFixture&)> press;
+    };
+    // The page reports the lock it loses when the pointer is shown; that report is swallowed.
+    auto showAndHide = [](CursorFixture& f) {
+        CursorController::SoftShowCurosr(true);
+        f.page->SendMessage("CursorController", "OnEscapeJS");
+        f.world.Step(kFrame);
+        EXPECT_EQ(f.pauses, 0);
+        CursorController::SoftShowCurosr(false);
+    };
+    auto showUnreported = [](CursorFixture&) { CursorController::SoftShowCurosr(true); };
+    auto pauseButton = [](CursorFixture& f) { f.world.input().PressButton("Pause"); };
+    auto pageEscape = [](CursorFixture& f) { f.page->SendMessage("CursorController", "OnEscapeJS"); };
+    const Case cases[] = {
+        {"inventory shown and hidden, then the Pause button", showAndHide, pauseButton},
+        {"inventory shown and hidden, then Escape in the page", showAndHide, pageEscape},
+        {"shown with no report of the lost lock, then the Pause button", showUnreported, pauseButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CursorController::LockCursor(true);
+        pauses = 0;
+        c.softCursor(*this);
+        world.Step(kFrame);
+        c.press(*this);
+        world.Step(kFrame);
+        world.input().ReleaseButton("Pause");
+        world.Step(kFrame);
+        EXPECT_EQ(pauses, 1);
+        EXPECT_FALSE(CursorController::surpressNextEvent());
+    }
 }
 
 TEST(CursorOnTouch, LockEventsRunWithoutAPointer) {
@@ -195,4 +232,11 @@ TEST(CursorOnTouch, LockEventsRunWithoutAPointer) {
     EXPECT_FALSE(CursorController::isCursorLocked());
     EXPECT_EQ(locks, 1);
     EXPECT_TRUE(page->Calls().empty());
+
+    // No pointer loses a lock here, so the touch pause button after a soft show pauses.
+    int pauses = 0;
+    CursorController::OnLostLock().Add([&] { ++pauses; });
+    CursorController::SoftShowCurosr(true);
+    CursorController::instance()->OnEscapeJS();
+    EXPECT_EQ(pauses, 1);
 }

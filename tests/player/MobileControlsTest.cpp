@@ -188,6 +188,25 @@ TEST_F(ControlsFixture, OnlyAFingerOnTheRightHalfTurnsTheView) {
     EXPECT_EQ(c.rightFingerId, 4);
 }
 
+TEST_F(ControlsFixture, TheRightHalfFollowsARotatedScreen) {
+    MobileControls& c = Spawn();
+    engine::Screen::SetResolution(1080, 1920);
+    input().BeginTouch(1, {400, 900}); // left of the upright screen's middle
+    Frames(1);
+    EXPECT_EQ(c.rightFingerId, -1);
+    input().BeginTouch(2, {700, 900}); // right of it, though left of the old middle
+    Frames(1);
+    EXPECT_EQ(c.rightFingerId, 2);
+    input().EndTouch(1);
+    input().EndTouch(2);
+    Frames(2);
+
+    engine::Screen::SetResolution(1920, 1080);
+    input().BeginTouch(3, {700, 500});
+    Frames(1);
+    EXPECT_EQ(c.rightFingerId, -1) << "turned back, x 700 is on the left again";
+}
+
 TEST_F(ControlsFixture, ACancelledLookFingerLetsAnotherFingerLook) {
     MobileControls& c = Spawn();
     input().BeginTouch(2, {1500, 500});

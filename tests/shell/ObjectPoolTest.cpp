@@ -76,6 +76,43 @@ TEST_F(PoolScene, ADestroyedIdleCopyDoesNotBlockReuseOfTheNext) {
     EXPECT_EQ(PoolManager::SpawnObject("Tracer", {}, Quaternion::identity()), b);
 }
 
+TEST_F(PoolScene, ASecondReturnIsIgnoredWithAWarning) {
+    struct Case {
+        const char* what;
+        const char* templateName;
+        float first, second;
+        int framesBetween;
+    };
+    engine::TemplateRegistry::Current().Register("Spark", [](engine::GameObject&) {});
+    for (const Case& c : {Case{"both on their way", "Tracer", 0.1f, 0.3f, 0},
+                          Case{"the second once idle", "Spark", 0, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        world.log().Clear();
+        engine::GameObject* a = PoolManager::SpawnObject(c.templateName, {}, Quaternion::identity());
+        PoolManager::ReturnObjectToPool(*a, c.first);
+        harness.StepFrames(c.framesBetween);
+        PoolManager::ReturnObjectToPool(*a, c.second);
+        harness.RunFor(0.5f);
+        EXPECT_TRUE(Logged(PoolManager::kAlreadyReturnedWarning));
+
+        engine::GameObject* first = PoolManager::SpawnObject(c.templateName, {}, Quaternion::identity());
+        engine::GameObject* second = PoolManager::SpawnObject(c.templateName, {}, Quaternion::identity());
+        EXPECT_EQ(first, a);
+        EXPECT_NE(second, a) << "one copy handed out twice";
+    }
+}
+
+TEST_F(PoolScene, ASecondReturnNeverTakesTheCopyBackFromItsNextOwner) {
+    engine::GameObject* a = PoolManager::SpawnObject("Tracer", {}, Quaternion::identity());
+    PoolManager::ReturnObjectToPool(*a, 0.1f);
+    PoolManager::ReturnObjectToPool(*a, 0.5f);
+    harness.RunFor(0.2f);
+    ASSERT_EQ(PoolManager::SpawnObject("Tracer", {}, Quaternion::identity()), a);
+    harness.RunFor(0.5f);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_TRUE(PoolManager::objectPools().front().inactiveObjects.empty());
+}
+
 TEST_F(PoolScene, ReturningWhatThePoolNeverMadeOnlyWarns) {
     engine::GameObject& stranger = world.CreateGameObject("Stranger(Clone)");
     PoolManager::ReturnObjectToPool(stranger, 0);

@@ -1,5 +1,6 @@
 #include "shell/AlltimeUIManager.h"
 
+#include "data/PlayerDataStore.h"
 #include "engine/Clipboard.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -11,6 +12,7 @@
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
+#include "shell/AttractedMovement.h"
 #include "shell/DebugNew.h"
 #include "shell/NotificationContainer.h"
 #include "shell/OverlayTemplate.h"
@@ -360,8 +362,39 @@ TEST_F(AlltimeOverlay, DownloadedPictureGoesIntoEveryImageAndAFailureKeepsThem) 
 
 TEST_F(AlltimeOverlay, AuthTokenComesFromThePageAddress) {
     EXPECT_EQ(AlltimeUIManager::GetAuthToken(), "");
-    world.application().absoluteURL = "https://zarn.io/admin?authtoken= ab c12";
-    EXPECT_EQ(AlltimeUIManager::GetAuthToken(), "abc12");
+    struct Row {
+        const char* url;
+        const char* token;
+    };
+    for (const Row& row : {Row{"https://zarn.io/admin?authtoken= ab c12", "abc12"},
+                           Row{"https://zarn.io/admin?authtoken=abc12&lang=en", "abc12"},
+                           Row{"https://zarn.io/admin?authtoken=abc12#top", "abc12"},
+                           Row{"https://zarn.io/admin?x=1&authtoken=abc12&y=2#z", "abc12"},
+                           Row{"https://zarn.io/admin?authtoken=&lang=en", ""}}) {
+        world.application().absoluteURL = row.url;
+        EXPECT_EQ(AlltimeUIManager::GetAuthToken(), row.token) << row.url;
+    }
+}
+
+TEST_F(AlltimeOverlay, CoinsFlyInOnlyAfterTheWriteSucceeded) {
+    world.CreateGameObject("coin-attractor");
+    auto flying = [&] { return world.FindObjectsOfType<AttractedMovement>(true).size(); };
+
+    // Signed in with the balance locked, the write is refused.
+    PlayerDataStore::MYUID() = "uid-1";
+    PlayerDataStore::lockCoins() = true;
+    std::vector<std::string> results;
+    overlay->GiveCoins(3, [&](const std::string& r) { results.push_back(r); });
+    Run(5 * kFrame);
+    EXPECT_EQ(results, std::vector<std::string>{"Failed"});
+    EXPECT_EQ(flying(), 0u) << "no coins fly for a failed write";
+
+    PlayerDataStore::MYUID() = "";
+    PlayerDataStore::lockCoins() = false;
+    overlay->GiveCoins(3, [&](const std::string& r) { results.push_back(r); });
+    Run(kFrame);
+    EXPECT_EQ(results.back(), "Success");
+    EXPECT_GT(flying(), 0u);
 }
 
 TEST_F(AlltimeOverlay, ControlVPastesTheClipboardShortenedToTheFieldsLimit) {

@@ -127,8 +127,11 @@ TEST_F(TextureFixture, RefusedAndFailedPicturesAnswerNothingOrNone) {
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_FALSE(missing[0]);
 
-    EXPECT_TRUE(Get("broken").empty()) << "a reply that is no picture is dropped";
-    EXPECT_TRUE(Get("broken").empty());
+    for (int i = 0; i < 2; ++i) {
+        std::vector<TexturePtr> broken = Get("broken");
+        ASSERT_EQ(broken.size(), 1u) << "a reply that is no picture is answered";
+        EXPECT_FALSE(broken[0]);
+    }
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "https://content.zarn.io/content/stream/broken.png"), 2)
         << "and not cached";
 
@@ -249,6 +252,37 @@ TEST_F(MeshFixture, ThreeAttemptsASecondApartThenNoneAndANewFetchAfter) {
     EXPECT_EQ(bundleRequests, 7) << "a failed bundle is fetched anew";
     ASSERT_EQ(again.size(), 1u);
     EXPECT_TRUE(again[0]);
+}
+
+TEST_F(MeshFixture, AnInactiveLoaderAnswersItsWaitersWithNone) {
+    engine::GameObject& loader = TextureLoader::instance()->gameObject();
+    std::vector<MeshPtr> cutOff, whileInactive, afterwards;
+    Load("meshes/hat7", cutOff);
+    loader.SetActive(false);
+    ASSERT_EQ(cutOff.size(), 1u) << "a fetch stopped by going inactive answers its waiters";
+    EXPECT_FALSE(cutOff[0]);
+
+    Load("meshes/hat7", whileInactive);
+    ASSERT_EQ(whileInactive.size(), 1u) << "an inactive loader answers at once";
+    EXPECT_FALSE(whileInactive[0]);
+    Frames(5);
+    EXPECT_EQ(cutOff.size(), 1u) << "once only";
+    EXPECT_EQ(whileInactive.size(), 1u);
+
+    loader.SetActive(true);
+    Load("meshes/hat7", afterwards);
+    Frames(5);
+    ASSERT_EQ(afterwards.size(), 1u);
+    EXPECT_TRUE(afterwards[0]) << "back on, it fetches again";
+
+    // Another loader going inactive leaves this one's fetches alone.
+    std::vector<MeshPtr> kept;
+    Load("meshes/hat8", kept);
+    world.CreateGameObject("OtherLoader").AddComponent<TextureLoader>().gameObject().SetActive(false);
+    EXPECT_TRUE(kept.empty());
+    Frames(5);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0]);
 }
 
 } // namespace

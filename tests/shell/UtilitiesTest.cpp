@@ -64,15 +64,17 @@ protected:
 
 using DelayUtilityTest = ShellScene;
 
-TEST_F(DelayUtilityTest, NonPositiveDelayOnlyWarns) {
+TEST_F(DelayUtilityTest, NonPositiveDelayWarnsAndRunsOnTheNextFrame) {
     int calls = 0;
     DelayUtility::Delay(0, [&] { ++calls; });
     DelayUtility::Delay(-1, [&] { ++calls; });
     DelayUtility::Delay(std::numeric_limits<float>::quiet_NaN(), [&] { ++calls; });
+    EXPECT_EQ(calls, 0) << "never at once, inside the caller";
+    harness.StepFrames(1);
+    EXPECT_EQ(calls, 3);
     harness.RunFor(2);
-
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(CountObjectsNamed("DelayObject"), 0);
+    EXPECT_EQ(calls, 3) << "once each";
+    EXPECT_EQ(DelayUtility::delayObjectPool().size(), 3u) << "their delay objects return to the pool";
     ASSERT_EQ(world.log().Entries().size(), 3u);
     for (const auto& entry : world.log().Entries()) {
         EXPECT_EQ(entry.level, engine::LogLevel::Warning);
