@@ -119,14 +119,18 @@ WeaponClass* WeaponCarrier::ClassAt(int classIndex, const char* caller) const {
 }
 
 WeaponClass* WeaponCarrier::GetCurrentClass(int& classIndex) {
-    // Signed in, the store is asked whether a class was ever chosen, but the
-    // class itself is always the device's.
+    // The class is the device's (SetClass keeps it there), so the device is
+    // asked whether there is one: a signed-in account's marker says nothing of
+    // this device. The drawn class is kept on the device too, and the account
+    // still gets its marker.
+    engine::PlayerPrefs& device = engine::PlayerPrefs::Current();
     int index;
-    if (PlayerDataStore::HasKey(CLASS_KEY)) {
-        index = engine::PlayerPrefs::Current().GetInt(CLASS_KEY, 0);
+    if (device.HasKey(CLASS_KEY)) {
+        index = device.GetInt(CLASS_KEY, 0);
     } else {
         index = initialClasses[engine::Random::Current().Range(0, static_cast<int>(initialClasses.size()))];
-        PlayerDataStore::SetInt(CLASS_KEY, index);
+        device.SetInt(CLASS_KEY, index);
+        if (PlayerDataStore::IsLoggedIn()) PlayerDataStore::SetInt(CLASS_KEY, index);
     }
     currentClassIndex() = index;
     classIndex = index;

@@ -29,7 +29,15 @@ void StoreChoice(const WeaponClass::Classes& classes, int classIndex, int slot, 
         return;
     }
     PlayerDataStore::SetInt(SharedChoiceKey(slot), weapon);
-    for (const auto& c : classes) c->overrideWeaponIndexesNew[slot] = weapon;
+    for (size_t c = 0; c < classes.size(); ++c) {
+        if (!classes[c]) continue;
+        classes[c]->overrideWeaponIndexesNew[slot] = weapon;
+        // A class's own choice is read back before the shared one, so it
+        // must not outlive this newer choice.
+        const std::string own = ClassChoiceKey(static_cast<int>(c), slot);
+        if (PlayerDataStore::GetInt(own, WeaponClass::NONE) != WeaponClass::NONE)
+            PlayerDataStore::SetInt(own, WeaponClass::NONE);
+    }
 }
 
 } // namespace
@@ -78,13 +86,18 @@ bool WeaponClass::IsLocked(int classIndex) const {
 }
 
 void WeaponClass::LoadOverrideWeaponIndexes(int classIndex) {
-    overrideWeaponIndexesNew = {PlayerDataStore::GetInt(ClassChoiceKey(classIndex, 0), NONE),
-                                PlayerDataStore::GetInt(SharedChoiceKey(1), NONE),
-                                PlayerDataStore::GetInt(SharedChoiceKey(2), NONE), NONE, NONE};
+    // Slots 1 and 2: the class's own choice, else the one all classes share.
+    auto ownOrShared = [classIndex](int slot) {
+        int own = PlayerDataStore::GetInt(ClassChoiceKey(classIndex, slot), NONE);
+        return own != NONE ? own : PlayerDataStore::GetInt(SharedChoiceKey(slot), NONE);
+    };
+    overrideWeaponIndexesNew = {PlayerDataStore::GetInt(ClassChoiceKey(classIndex, 0), NONE), ownOrShared(1),
+                                ownOrShared(2), NONE, NONE};
 }
 
 void WeaponClass::LoadAllOverrideWeaponIndexes(const Classes& classes) {
-    for (size_t c = 0; c < classes.size(); ++c) classes[c]->LoadOverrideWeaponIndexes(static_cast<int>(c));
+    for (size_t c = 0; c < classes.size(); ++c)
+        if (classes[c]) classes[c]->LoadOverrideWeaponIndexes(static_cast<int>(c));
 }
 
 void WeaponClass::ChooseWeapon(const Classes& classes, int classIndex, int slot, int weapon) {

@@ -58,8 +58,9 @@ public:
     // total kills or an ad unlocked them.
     bool IsLocked(int classIndex) const;
 
-    // Rebuilds the choices from the store: slot 0 is the class's own, slots 1
-    // and 2 are shared by all classes, slots 3 and 4 are never kept.
+    // Rebuilds the choices from the store: slot 0 is the class's own; slots 1
+    // and 2 are the class's own when it has one, else the choice all classes
+    // share; slots 3 and 4 are never kept.
     void LoadOverrideWeaponIndexes(int classIndex);
     static void LoadAllOverrideWeaponIndexes(const Classes& classes);
 

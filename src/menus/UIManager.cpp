@@ -366,16 +366,7 @@ void UIManager::UpdateMainUI(const std::string& name) {
     WeaponCarrier* carrier = WeaponCarrier::instance();
     int classIndex = 0;
     WeaponClass* current = carrier ? carrier->GetCurrentClass(classIndex) : nullptr;
-    if (carrier && carrier->data) {
-        const auto& classes = carrier->data->classes;
-        for (std::size_t i = 0; i < classes.size(); ++i) {
-            if (!classes[i]) continue;
-            classes[i]->overrideWeaponIndexesNew = {
-                PlayerDataStore::GetInt(engine::Format("class{0}overrideWeaponIndexes{1}", {std::to_string(i), "0"}), -1),
-                PlayerDataStore::GetInt("overrideWeaponIndexes1", -1), PlayerDataStore::GetInt("overrideWeaponIndexes2", -1),
-                WeaponClass::NONE, WeaponClass::NONE};
-        }
-    }
+    if (carrier && carrier->data) WeaponClass::LoadAllOverrideWeaponIndexes(carrier->data->classes);
     if (current) {
         int stored = PlayerDataStore::GetInt("skin", 0);
         int skin = carrier->IsCustomSkin(stored) ? stored

@@ -74,7 +74,7 @@ void KeybindManager::TrackIdleTime() {
     const float now = engine::Time::Current().time;
     if (AnyInputThisFrame()) lastInputTime = now;
     if (now - lastInputTime <= kIdleKickSeconds || !CurrentRoom::InRoom() || CurrentRoom::CurrentRoomIsParty()) return;
-    // Either way the idle time starts again: after a kick the client is out of the room.
+    // Either way the idle time starts again: a kick takes the client out of the room.
     lastInputTime = now;
     if (!MapBuilder::isPlaytestingRn() && !ModeWaitsForPlayers()) KickForIdling();
 }
@@ -86,16 +86,24 @@ void KeybindManager::KickForIdling() {
     for (auto* chicken : world.FindObjectsOfType<ChickenController>()) world.Destroy(chicken->gameObject());
     CurrentRoom::LeaveTeam();
     if (LeaderboardManager* leaderboard = LeaderboardManager::Instance()) leaderboard->ResetStats(true);
-    CurrentRoom::LeaveRoom();
     CursorController::LockCursor(false);
 
     AlltimeUIManager* ui = AlltimeUIManager::instance();
     if (!ui) {
+        CurrentRoom::LeaveRoom();
         GoToMenuAndOfferRejoin(roomName);
         return;
     }
+    // The room is left once the message is shown: back on the master server the
+    // connection ends every loading transition, and a quick reconnect would
+    // take the message away in the frame it appeared.
     ui->SetLoadingTransition(
-        "AFK. Disconnecting...", true, [roomName] { GoToMenuAndOfferRejoin(roomName); }, kKickFadeSeconds);
+        "AFK. Disconnecting...", true,
+        [roomName] {
+            CurrentRoom::LeaveRoom();
+            GoToMenuAndOfferRejoin(roomName);
+        },
+        kKickFadeSeconds);
 }
 
 void KeybindManager::CaptureKey() {

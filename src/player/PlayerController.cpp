@@ -53,7 +53,8 @@ namespace zarn {
 namespace {
 
 constexpr float kDefaultRenderScaleWeb = 0.9f;
-constexpr float kDefaultFieldOfView = 95;
+// What a fresh camera shows, for a controller wired without one.
+constexpr float kNoCameraFieldOfView = 60;
 // The own player's parts are on this layer on the owner's copy.
 constexpr int kOwnPlayerLayer = 7;
 // Gap the dash keeps from the wall it stops at.
@@ -750,10 +751,9 @@ int PlayerController::CurrentGameModeId() const {
     return mode ? mode->id : kNoGameMode;
 }
 
+// The camera's field of view as it is now, so a zoomed-in view turns slower.
 float PlayerController::CameraFieldOfView() const {
-    // The engine's cameras carry no field of view; the player camera rests at
-    // the stored one.
-    return static_cast<float>(Prefs().GetInt("fov", static_cast<int>(kDefaultFieldOfView)));
+    return playerCamera ? playerCamera->fieldOfView : kNoCameraFieldOfView;
 }
 
 } // namespace zarn

@@ -18,6 +18,7 @@
 #include "player/KeybindManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
+#include "player/PlayerController.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/console/Console.h"
@@ -75,10 +76,10 @@ bool BuyMenuOpen() {
 bool BombMode() { return SearchAndDestroyManager::Instance() != nullptr; }
 bool RoyaleMode() { return BattleRoyaleManager::Instance() != nullptr; }
 
-// No landing is recorded on the movement controller, so a running battle
-// royale always counts as not landed.
-float LandedBrTime() { return std::numeric_limits<float>::max(); }
-bool LandedBr() { return Now() >= LandedBrTime(); }
+// Without its movement controller the player has never landed.
+float LandedBrTime(const PlayerController* controller) {
+    return controller ? controller->landedBrTime : std::numeric_limits<float>::max();
+}
 
 bool ButtonDown(const engine::Ref<MobileGameButton>& button) { return button && button->getKeyDown; }
 bool ButtonUp(const engine::Ref<MobileGameButton>& button) { return button && button->getKeyUp; }
@@ -198,14 +199,15 @@ bool PlayerInput::Reload() const {
 }
 
 bool PlayerInput::Dance() const {
-    if (BattleRoyaleManager::GameIsRunning() && Now() < LandedBrTime() + kDanceGuardAfterLanding) return false;
+    if (BattleRoyaleManager::GameIsRunning() && Now() < LandedBrTime(playerController.get()) + kDanceGuardAfterLanding)
+        return false;
     if (Blocked()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->danceButton);
     return KeyDown(KeybindManager::kDance) || In().GetButtonDown("B");
 }
 
 bool PlayerInput::Inspect() const {
-    if (BattleRoyaleManager::GameIsRunning() && !LandedBr()) return false;
+    if (BattleRoyaleManager::GameIsRunning() && !(playerController && playerController->landedBr())) return false;
     if (Blocked() || Aiming()) return false;
     if (isMobile) return currentMobileControls && ButtonDown(currentMobileControls->reloadButton);
     return KeyDown(KeybindManager::kInspect) || KeyDown(KeybindManager::kReload) || In().GetButtonDown("X");

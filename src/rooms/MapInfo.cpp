@@ -475,8 +475,13 @@ void MapInfo::SetHUD(float given) {
         if (scaler) scaler->referenceResolution = {1920 * given, 1080 * given};
 }
 
-// Only the checkpoint is kept; the player is not respawned there.
-void MapInfo::SetCustomSpawnIndex(int index) { customSpawnIndex = index - 1; }
+// A parkour checkpoint: the player starts again from it at once.
+void MapInfo::SetCustomSpawnIndex(int index) {
+    customSpawnIndex = index - 1;
+    engine::GameObject* player = nullptr;
+    if (!NetworkManager::TryGetMyPlayer(player)) return;
+    if (Shooter* shooter = player->GetComponent<Shooter>()) shooter->ParkourModeRespawn();
+}
 
 void MapInfo::SpawnChicken(int i) {
     if (BattleRoyaleManager::Instance() || chickenPrefab.empty()) return;

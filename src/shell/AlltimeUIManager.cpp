@@ -175,8 +175,11 @@ void AlltimeUIManager::RefreshPPV() {
     for (auto* layer : world().FindObjectsOfType<engine::PostProcessLayer>(true)) world().Destroy(*layer);
 }
 
+// The match start hides the canvas by switching it off, so showing switches it on too.
 void AlltimeUIManager::ShowCanvas() {
-    if (alltimeCanvas) alltimeCanvas->gameObject().SetActive(true);
+    if (!alltimeCanvas) return;
+    alltimeCanvas->SetEnabled(true);
+    alltimeCanvas->gameObject().SetActive(true);
 }
 
 // ---- Dialog ----

@@ -1,8 +1,10 @@
 #include "data/CloudClient.h"
 
 #include "app/Client.h"
+#include "catalogue/WeaponCarrier.h"
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
+#include "engine/Random.h"
 #include "menus/NameTag.h"
 #include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
@@ -315,4 +317,34 @@ TEST_F(AccountFixture, AClanMemberForgingTheLeadersUidCannotKick) {
     EXPECT_EQ(kick(annClient, {"WOLF", "cat", ann}), std::vector<std::string>{"Success"});
     EXPECT_FALSE(members().contains("cat"));
     EXPECT_TRUE(members().contains(bob));
+}
+
+TEST_F(AccountFixture, ASignedInPlayersClassIsTheOneDrawnOrChosenOnTheDevice) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    const std::string uid = PlayerDataStore::MYUID();
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    ASSERT_NE(carrier, nullptr);
+
+    // A device that never kept a class, and a draw that gives one other than 0.
+    p.World().prefs().DeleteKey("class");
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        engine::Random draw(seed);
+        if (WeaponCarrier::initialClasses[draw.Range(0, 3)] != 0) break;
+    }
+    engine::Random::Current().InitState(seed);
+    int drawn = -1, again = -1;
+    carrier->GetCurrentClass(drawn);
+    ASSERT_NE(drawn, 0);
+    carrier->GetCurrentClass(again);
+    EXPECT_EQ(again, drawn) << "the drawn class is kept, not read back as 0";
+    harness.StepFrames(3);
+    p.World().MakeCurrent();
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/class"), "\"" + std::to_string(drawn) + "\"")
+        << "the account still marks that a class was drawn";
+
+    carrier->SetClass(3);
+    carrier->GetCurrentClass(again);
+    EXPECT_EQ(again, 3) << "a chosen class is read back signed in";
 }

@@ -1,7 +1,12 @@
 #include "combat/Shooter.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
 #include "player/CharacterSkinManager.h"
 #include "player/Health.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
 #include "shell/AudioManager.h"
@@ -113,6 +118,43 @@ TEST_F(MatchFixture, EveryClientDressesAPlayerInTheSkinItsOwnerChose) {
     Frames(3);
     EXPECT_EQ(dressedIn(ann), 7);
     EXPECT_EQ(dressedIn(ben), 7) << "a new look reaches the other copies";
+}
+
+TEST_F(MatchFixture, TheLookTurnsWithTheCamerasFieldOfViewSoAZoomedViewTurnsSlower) {
+    GamePlayer& ann = Add("ann");
+    PlayTogether({&ann});
+    Seconds(1);
+    ann.World().MakeCurrent();
+    ann.World().prefs().SetInt("fov", 95); // the setting, not what the camera shows now
+    PlayerController& controller = *Mine(ann).GetComponent<PlayerController>();
+    ASSERT_TRUE(controller.playerCamera);
+    engine::Camera& camera = *controller.playerCamera;
+    engine::Input& touches = ann.World().input();
+    const engine::Vector2 from{engine::Screen::width() * 0.75f, engine::Screen::height() * 0.5f};
+    const float dragged = 40;
+
+    // The yaw one drag to the right turns, with the camera at `fieldOfView`.
+    auto turnAt = [&](float fieldOfView) {
+        ann.World().MakeCurrent();
+        camera.fieldOfView = fieldOfView;
+        touches.BeginTouch(0, from);
+        Frames(1);
+        const float before = controller.InputRot().y;
+        touches.MoveTouch(0, {from.x + dragged, from.y});
+        Frames(3); // the controls and the controller may read the drag in either order
+        ann.World().MakeCurrent();
+        const float turned = controller.InputRot().y - before;
+        touches.EndTouch(0);
+        Frames(2);
+        return turned;
+    };
+    const float resting = 95 * 0.68f, aimed = resting * 0.8f;
+    const float k = controller.senseMulti * controller.resolutionScaleWebLookMulti * controller.mouseSensitivity * 0.0125f;
+    const float atRest = turnAt(resting);
+    EXPECT_NEAR(atRest, dragged * PlayerInput::MOBILE_SENS_MUTLI * k * resting, 1e-3f);
+    const float zoomed = turnAt(aimed);
+    EXPECT_NEAR(zoomed, dragged * PlayerInput::MOBILE_SENS_MUTLI * k * aimed, 1e-3f);
+    EXPECT_NEAR(zoomed / atRest, 0.8f, 1e-4f) << "aiming slows the look as much as it zooms";
 }
 
 } // namespace

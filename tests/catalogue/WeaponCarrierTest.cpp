@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "services/content/ContentHost.h"
 #include "support/Harness.h"
@@ -296,12 +297,21 @@ TEST_F(CatalogueScene, FirstClassIsDrawnFromTheInitialClassesAndStored) {
     EXPECT_EQ(carrier->GetCurrentClass(index), data().classes[3].get());
     EXPECT_EQ(index, 3);
 
-    // signed in, the account says a class was chosen but the device's value is the class
+    // signed in, the account only marks that a class was drawn: a device without
+    // a class draws one and keeps it
     PlayerDataStore::MYUID() = "uid-A";
     PlayerDataStore::localUserData()["class"] = "9";
     world.prefs().DeleteKey("class");
-    EXPECT_EQ(carrier->GetCurrentClass(index), data().classes[0].get());
-    EXPECT_EQ(index, 0);
+    uint32_t seed = 1;
+    while (WeaponCarrier::initialClasses[engine::Random(seed).Range(0, 3)] == 0) ++seed;
+    world.random().InitState(seed);
+    carrier->GetCurrentClass(index);
+    EXPECT_NE(index, 0);
+    EXPECT_TRUE(drawn.count(index)) << index;
+    EXPECT_EQ(world.prefs().GetInt("class", -1), index);
+    int again = -1;
+    EXPECT_EQ(carrier->GetCurrentClass(again), data().classes[index].get());
+    EXPECT_EQ(again, index);
     PlayerDataStore::MYUID().clear();
 }
 

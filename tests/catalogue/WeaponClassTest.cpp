@@ -125,7 +125,7 @@ TEST_F(ClassFixture, ClassLevelReadsTheSignedInAccount) {
 
 // --- stored choices
 
-TEST_F(ClassFixture, MenuRefreshReadsBackSlotZeroPerClassAndSlotsOneAndTwoShared) {
+TEST_F(ClassFixture, MenuRefreshReadsBackSlotZeroPerClassAndSlotsOneAndTwoOwnElseShared) {
     world.prefs().SetInt("class1overrideWeaponIndexes0", 15);
     world.prefs().SetInt("overrideWeaponIndexes1", 8);
     world.prefs().SetInt("overrideWeaponIndexes2", 10);
@@ -134,9 +134,9 @@ TEST_F(ClassFixture, MenuRefreshReadsBackSlotZeroPerClassAndSlotsOneAndTwoShared
     world.prefs().SetInt("class1overrideWeaponIndexes3", 33);
     classes[0]->overrideWeaponIndexesNew = {20, 20, 20, 20, 20};
     MenuRefresh();
-    EXPECT_EQ(classes[1]->overrideWeaponIndexesNew, (std::array<int, 5>{15, 8, 10, -1, -1}));
+    EXPECT_EQ(classes[1]->overrideWeaponIndexesNew, (std::array<int, 5>{15, 11, 10, -1, -1}));
     EXPECT_EQ(classes[0]->overrideWeaponIndexesNew, (std::array<int, 5>{-1, 8, 10, -1, -1}));
-    EXPECT_EQ(Loadout(1), (std::vector<int>{15, 8, 10, 34, -1}));
+    EXPECT_EQ(Loadout(1), (std::vector<int>{15, 11, 10, 34, -1}));
 }
 
 TEST_F(ClassFixture, AWeaponForSlotOneOrTwoGoesToEveryClass) {
@@ -164,7 +164,19 @@ TEST_F(ClassFixture, SlotZeroAndTheClassBoundWeaponStayWithTheClass) {
 
     MenuRefresh();
     EXPECT_EQ(Loadout(2)[0], 15) << "slot 0 is read back per class";
-    EXPECT_EQ(Loadout(2)[1], 1) << "a per-class choice for slot 1 is not read back";
+    EXPECT_EQ(Loadout(2)[1], 6) << "and so is a per-class choice for slot 1";
+    EXPECT_EQ(Loadout(1)[1], 1);
+}
+
+TEST_F(ClassFixture, AChoiceSharedLaterReplacesAClassesOwnForThatSlot) {
+    WeaponClass::ChooseWeapon(classes, 2, 1, WeaponClass::CLASS_BOUND_WEAPON);
+    classes[0]->KeepWeaponForClass(0, 2, 25);
+    WeaponClass::ChooseWeapon(classes, 1, 1, 8);
+    MenuRefresh();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Loadout(c)[1], 8) << "class " << c;
+    EXPECT_EQ(Stored("class2overrideWeaponIndexes1"), -1);
+    EXPECT_EQ(Stored("class0overrideWeaponIndexes1"), -99) << "only a class's own choice is cleared";
+    EXPECT_EQ(Loadout(0)[2], 25) << "another slot keeps its own choice";
 }
 
 TEST_F(ClassFixture, ChoicesForSlotsThreeAndFourLastUntilTheNextRefresh) {

@@ -213,6 +213,43 @@ TEST_F(MainMenu, TheMenuCharacterWearsAStoredSkinOnlyWhenItIsACustomSkin) {
                   menu.levelTxt->text);
 }
 
+TEST_F(MainMenu, AClassKeepsItsOwnWeaponsForSlotsOneAndTwoWhenTheMenuIsBuiltAgain) {
+    GamePlayer& a = Add("a", Modes());
+    Menu(a);
+    WeaponCarrier* carrier = WeaponCarrier::instance();
+    ASSERT_GE(carrier->data->classes.size(), 3u);
+    const int kept = 10;
+    for (int c : {1, 2})
+        for (int slot : {1, 2})
+            ASSERT_NE(carrier->data->classes[c]->weaponIndexes[slot], kept) << "class " << c << " slot " << slot;
+    const int otherClassSlot1 = carrier->data->classes[2]->weaponIndexes[1];
+    carrier->SetClass(1);
+    WeaponClass::ChooseWeapon(carrier->data->classes, 1, 1, WeaponClass::CLASS_BOUND_WEAPON);
+    carrier->data->classes[1]->KeepWeaponForClass(1, 2, kept);
+    ReloadMenu(a);
+
+    auto loadoutOf = [&](int c) {
+        a.World().MakeCurrent();
+        return WeaponCarrier::instance()->data->classes[c]->finalWeaponIndexes();
+    };
+    auto selected = [&] {
+        a.World().MakeCurrent();
+        return std::vector<int>(Shooter::selectedWeaponIndexes().begin(), Shooter::selectedWeaponIndexes().end());
+    };
+    EXPECT_EQ(loadoutOf(1)[1], WeaponClass::CLASS_BOUND_WEAPON);
+    EXPECT_EQ(loadoutOf(1)[2], kept);
+    EXPECT_EQ(selected(), loadoutOf(1)) << "the menu hands out the class's loadout";
+    EXPECT_EQ(loadoutOf(2)[1], otherClassSlot1) << "another class keeps its own";
+
+    // A choice for slot 1 shared by all classes, made later, wins over the class's own.
+    a.World().MakeCurrent();
+    WeaponClass::ChooseWeapon(WeaponCarrier::instance()->data->classes, 1, 1, kept);
+    ReloadMenu(a);
+    EXPECT_EQ(loadoutOf(1)[1], kept);
+    EXPECT_EQ(loadoutOf(2)[1], kept);
+    EXPECT_EQ(selected(), loadoutOf(1));
+}
+
 TEST_F(MainMenu, CoinTextsShowTheBalanceWithThousandsSeparators) {
     GamePlayer& a = Add("a", Modes());
     UIManager& menu = Menu(a);

@@ -1,6 +1,8 @@
 #include "player/KeybindManager.h"
 
 #include "editor/MapBuilder.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -17,6 +19,7 @@
 #include "services/realtime/Types.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/OverlayTemplate.h"
+#include "support/GameClients.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +301,45 @@ TEST_F(IdleFixture, BombDefuseUnderWayKicks) {
         SearchAndDestroyManager::GameState::BuyPhase;
     RunFor(121);
     EXPECT_TRUE(Kicked());
+}
+
+namespace {
+
+// A game client idling in a match on the in-process rooms service.
+struct IdleInMatch : test::GameClientsFixture {};
+
+// The overlay the player looks at shows `text` on its loading panel.
+bool OverlayShows(const std::string& text) {
+    AlltimeUIManager* ui = AlltimeUIManager::instance();
+    if (!ui || !ui->alltimeCanvas || !ui->loadingPanel || !ui->loadingTransitionTxt) return false;
+    return ui->alltimeCanvas->enabled() && ui->loadingPanel->gameObject().activeInHierarchy() && ui->loadingPanel->alpha > 0 &&
+           ui->loadingTransitionTxt->text == text;
+}
+
+} // namespace
+
+TEST_F(IdleInMatch, TheKickedPlayerSeesDisconnectingUntilTheMenuIsBack) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    const std::string menuScene = ann.Scene();
+    PlayInto(ann, 0);
+    Seconds(1);
+    ann.World().MakeCurrent();
+    auto* keys = ann.World().FindObjectOfType<KeybindManager>();
+    ASSERT_NE(keys, nullptr);
+    keys->lastInputTime = ann.World().time().time - KeybindManager::kIdleKickSeconds - 1;
+
+    int shownFrames = 0;
+    for (int i = 0; i < 120 && ann.Scene() != menuScene; ++i) {
+        Frames(1);
+        ann.World().MakeCurrent();
+        if (OverlayShows("AFK. Disconnecting...")) ++shownFrames;
+    }
+    EXPECT_EQ(ann.Scene(), menuScene);
+    // The fade of 0.2 s is 12 frames; the first only starts it from transparent.
+    EXPECT_GE(shownFrames, 11) << "shown for the whole fade";
+    Frames(5);
+    ann.World().MakeCurrent();
+    ASSERT_NE(AlltimeUIManager::instance(), nullptr);
+    EXPECT_EQ(AlltimeUIManager::instance()->dialogTitleTxt->text, "AFK Timeout");
+    EXPECT_FALSE(ann.Rooms().InRoom());
 }

@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
@@ -11,6 +12,8 @@
 #include "modes/BusController.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
+#include "player/MobileControls.h"
+#include "player/MobileGameButton.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
@@ -197,6 +200,36 @@ TEST_F(SkydiveFixture, ARoofAboveTheUmbrellaHeightLandsWithTheUmbrellaClosedForG
     diver.transform().SetPosition({300, 10, 300});
     Frames(10);
     EXPECT_FALSE(diver.openedUmbrella);
+}
+
+TEST_F(SkydiveFixture, InspectWorksOnceLandedAndTheEmoteASecondAfter) {
+    GamePlayer& ann = Add("ann");
+    PlayTogether({&ann});
+    StartRoyale(ann);
+    Drop(ann, {0, kGroundTop + 3, 0});
+    ann.World().MakeCurrent();
+    PlayerController& diver = Diver(ann);
+    ASSERT_TRUE(diver.playerInput);
+    PlayerInput& input = *diver.playerInput;
+    ASSERT_TRUE(input.currentMobileControls);
+    MobileControls& controls = *input.currentMobileControls;
+    // What the query answers while the finger is down on the button (reload inspects on a phone).
+    auto press = [&](const engine::Ref<MobileGameButton>& button, bool (PlayerInput::*query)() const) {
+        ann.World().MakeCurrent();
+        engine::EventSystem::Current().Down(button->gameObject());
+        const bool answer = (input.*query)();
+        engine::EventSystem::Current().Up(button->gameObject());
+        Frames(1);
+        return answer;
+    };
+    EXPECT_FALSE(press(controls.reloadButton, &PlayerInput::Inspect)) << "no inspecting in the air";
+    EXPECT_FALSE(press(controls.danceButton, &PlayerInput::Dance));
+
+    ASSERT_TRUE(FramesUntil([&] { return diver.landedBr(); }, 600));
+    EXPECT_TRUE(press(controls.reloadButton, &PlayerInput::Inspect)) << "inspecting right after the landing";
+    EXPECT_FALSE(press(controls.danceButton, &PlayerInput::Dance)) << "the emote waits a second after the landing";
+    Seconds(1.1f);
+    EXPECT_TRUE(press(controls.danceButton, &PlayerInput::Dance));
 }
 
 TEST_F(SkydiveFixture, AParkourClockStartsWhenTheOwnPlayerStartsOnly) {

@@ -2,11 +2,13 @@
 
 #include "app/Client.h"
 #include "catalogue/RoomProperties.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
 #include "services/realtime/Backend.h"
+#include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -180,6 +183,28 @@ TEST_F(MapInfoFixture, AForcedNextModeOffersOnlyItsMapsInStoredOrder) {
 }
 
 // ---- Scene check ----
+
+// ---- Parkour checkpoints ----
+
+TEST_F(MapInfoFixture, ACheckpointStartsTheParkourPlayerAgainOnItsSpawnPoint) {
+    GamePlayer& ann = Add("ann", {Mode(7, "Parkour", 600)});
+    HostAndJoin({&ann}, 7);
+    Seconds(4);
+    const int before = ann.MyViewId();
+    ASSERT_NE(before, -1);
+    MapInfo& match = ann.Match();
+    ASSERT_GE(match.spawnPoints.size(), 3u);
+    const engine::Vector3 checkpoint = match.spawnPoints[2]->position();
+
+    match.SetCustomSpawnIndex(3);
+    EXPECT_EQ(match.customSpawnIndex, 2);
+    EXPECT_EQ(ann.CopyOf<services::realtime::NetworkView>(before), nullptr) << "the old player is gone at once";
+    ASSERT_TRUE(FramesUntil([&] { return ann.MyViewId() != -1 && ann.MyViewId() != before; }, 600));
+    ann.World().MakeCurrent();
+    const engine::Vector3 at = ann.MyPlayer()->transform().position();
+    EXPECT_LE(std::abs(at.x - checkpoint.x), NetworkManager::SpawnJitter);
+    EXPECT_LE(std::abs(at.z - checkpoint.z), NetworkManager::SpawnJitter);
+}
 
 TEST(MapInfoSceneName, ReadsTheMapNumberIgnoringCaseSpacesAndLineBreaks) {
     struct Row {
