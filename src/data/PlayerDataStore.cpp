@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
+#include "services/host/PendingReplies.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
@@ -74,13 +75,14 @@ struct PlayerDataStoreStatics {
     int setUserGeneration = 0; // a record read answered after a newer sign-in or a sign-out is dropped
     services::tween::Tween sessionTimer;
 
-    // Requests waiting for the page, by request id.
-    std::map<std::string, PlayerDataStore::StringCallback> getCallbackDictionary;
-    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionary;
-    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionaryNew;
+    // Requests waiting for the page, by request id; each one times out.
+    services::host::PendingReplies getCallbackDictionary;
+    services::host::PendingReplies setCallbackDictionary;
+    services::host::PendingReplies setCallbackDictionaryNew;
+    bool expiryHooked = false;
     // Single pending callbacks: a new request of the kind replaces the old one.
     PlayerDataStore::StringCallback onLoginGoogle;
-    PlayerDataStore::StringCallback currentGetPromoCallback;
+    services::host::PendingReply currentGetPromoCallback;
     PlayerDataStore::StringCallback currentGetUserIdOfUsernameCall;
     PlayerDataStore::StringCallback friendReqThen;
     std::map<std::string, std::string> usernameCache;
@@ -124,6 +126,24 @@ void ShowLoading(const std::string& text, bool isLoading, float duration = 0.2f)
 void WriteNow(const std::string& uid, const std::string& varname, const std::string& value,
               PlayerDataStore::SetCallback call) {
     CloudClient::SetUserString(uid, varname, value, std::move(call));
+}
+
+// Cancels the delayed write of `varname`: a later write or a delete supersedes
+// it. One made for another account is still owed to that account.
+void DropPendingWrite(PlayerDataStoreStatics& s, const std::string& varname) {
+    auto it = s.debouncers.find(varname);
+    if (it == s.debouncers.end()) return;
+    PendingWrite earlier = std::move(it->second);
+    s.debouncers.erase(it);
+    earlier.timer.Kill();
+    if (earlier.uid != s.MYUID) WriteNow(earlier.uid, varname, earlier.value, std::move(earlier.call));
+}
+
+// Equip indexes are clamped to the catalogue, wherever they were stored.
+int SafeEquipIndex(const std::string& intName, int value) {
+    if (intName == "hat") return WeaponCarrier::SafeHatIndex(value);
+    if (intName == "emote") return WeaponCarrier::SafeEmoteIndex(value);
+    return value;
 }
 
 } // namespace
@@ -189,14 +209,7 @@ float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
 void PlayerDataStore::SetData(const std::string& varname, const std::string& value, SetCallback call) {
     auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     s.localUserData[varname] = value;
-    if (auto it = s.debouncers.find(varname); it != s.debouncers.end()) {
-        PendingWrite earlier = std::move(it->second);
-        s.debouncers.erase(it);
-        earlier.timer.Kill();
-        // A burst replaces its own pending write; one made for another account
-        // is still owed to that account.
-        if (earlier.uid != s.MYUID) WriteNow(earlier.uid, varname, earlier.value, std::move(earlier.call));
-    }
+    DropPendingWrite(s, varname);
     float delay = DEBOUNCE_TIME(varname);
     if (delay <= 0.01f) {
         WriteNow(s.MYUID, varname, value, std::move(call));
@@ -408,8 +421,10 @@ void PlayerDataStore::OnLoggedOutGoogle() {
     s.OnUserChanged.Invoke(s.currentUser, false);
 }
 
-void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback) {
+void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback onSet) {
     DebugNew::LogWarning("SetPointsToLeaderboards is disabled for now!");
+    // Nothing was submitted.
+    if (onSet) onSet(FAILED);
 }
 
 bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return engine::World::CurrentStatics<PlayerDataStoreStatics>().debouncers.count(varname) != 0; }
@@ -432,7 +447,11 @@ void PlayerDataStore::SetInt(const std::string& intName, int val, SetCallback se
 }
 
 int PlayerDataStore::GetInt(const std::string& intName, int defaultValue) {
-    if (!IsLoggedIn()) return engine::PlayerPrefs::Current().GetInt(intName, defaultValue);
+    if (!IsLoggedIn()) {
+        auto& prefs = engine::PlayerPrefs::Current();
+        if (!prefs.HasKey(intName)) return defaultValue;
+        return SafeEquipIndex(intName, prefs.GetInt(intName, defaultValue));
+    }
     bool isCoins = intName == "coins";
     const std::string key = isCoins ? COINS_KEY : intName;
     auto& data = localUserData();
@@ -441,9 +460,7 @@ int PlayerDataStore::GetInt(const std::string& intName, int defaultValue) {
     if (isCoins) text = NewEncryptor::Decrypt(text, MYUID());
     auto parsed = ParseWholeNumber(text);
     if (!parsed) return defaultValue;
-    if (intName == "hat") return WeaponCarrier::SafeHatIndex(*parsed);
-    if (intName == "emote") return WeaponCarrier::SafeEmoteIndex(*parsed);
-    return *parsed;
+    return SafeEquipIndex(intName, *parsed);
 }
 
 void PlayerDataStore::SetString(const std::string& stringName, const std::string& val, SetCallback setCallback,
@@ -476,6 +493,11 @@ void PlayerDataStore::DeleteKey(const std::string& whatKey) {
         DebugNew::LogError("Can't DeleteKey'" + whatKey + "'! not logged in!");
         return;
     }
+    // Gone for this client's reads at once, as a write would show; a delayed
+    // write of the key would bring it back, so it is dropped.
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    s.localUserData.erase(whatKey);
+    DropPendingWrite(s, whatKey);
     CallPage("deleteAtPath", {"/users/" + MYUID() + "/" + whatKey});
 }
 
@@ -493,16 +515,24 @@ void PlayerDataStore::AddInt(const std::string& intName, int val, SetCallback se
 void PlayerDataStore::SetInts(const std::vector<std::string>& intNames, const std::vector<int>& vals,
                               SetCallback setCallback) {
     size_t count = std::min(intNames.size(), vals.size());
-    if (!IsLoggedIn()) {
+    if (!IsLoggedIn() || count == 0) {
         for (size_t i = 0; i < count; ++i) engine::PlayerPrefs::Current().SetInt(intNames[i], vals[i]);
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            SetInt(intNames[i], vals[i], [setCallback](const std::string& result) {
-                if (result == FAILED && setCallback) setCallback(FAILED);
-            });
-        }
+        if (setCallback) setCallback(SUCCESS);
+        return;
     }
-    if (setCallback) setCallback(SUCCESS);
+    // One answer, once every write has answered: "Failed" when any of them failed.
+    struct Outcome {
+        size_t waiting;
+        bool failed;
+        SetCallback call;
+    };
+    auto outcome = std::make_shared<Outcome>(Outcome{count, false, std::move(setCallback)});
+    for (size_t i = 0; i < count; ++i) {
+        SetInt(intNames[i], vals[i], [outcome](const std::string& result) {
+            if (result != SUCCESS) outcome->failed = true;
+            if (--outcome->waiting == 0 && outcome->call) outcome->call(outcome->failed ? FAILED : SUCCESS);
+        });
+    }
 }
 
 void PlayerDataStore::GetRealInt(const std::string& intName, IntCallback getCallback) {
@@ -545,13 +575,54 @@ void CallPageWith(const std::string& function, std::vector<services::host::HostA
 }
 
 // Takes the pending callback of `id` out of `pending`; empty when none waits.
-PlayerDataStore::StringCallback TakePending(std::map<std::string, PlayerDataStore::StringCallback>& pending,
-                                            const std::string& id) {
-    auto it = pending.find(id);
-    if (it == pending.end()) return {};
-    auto call = std::move(it->second);
-    pending.erase(it);
+PlayerDataStore::StringCallback TakePending(services::host::PendingReplies& pending, const std::string& id) {
+    PlayerDataStore::StringCallback call;
+    if (!pending.Take(id, call)) return {};
     return call ? call : [](const std::string&) {};
+}
+
+// Every request that waits for the page, answered with its failure once it is overdue.
+void ExpirePageRequests(PlayerDataStoreStatics& s, double now) {
+    s.getCallbackDictionary.Expire(now);
+    s.setCallbackDictionary.Expire(now);
+    s.setCallbackDictionaryNew.Expire(now);
+    s.currentGetPromoCallback.Expire(now);
+}
+
+// The bridge's state, with its expiry checked once a frame after the page's
+// messages, so that an answer in the last frame still counts.
+PlayerDataStoreStatics& Bridge() {
+    engine::World& world = engine::World::Require();
+    auto& s = world.Statics<PlayerDataStoreStatics>();
+    if (!s.expiryHooked) {
+        s.expiryHooked = true;
+        services::host::HostPage::Of(world);
+        world.AddHook(engine::World::Phase::Dispatch, [&world] {
+            ExpirePageRequests(world.Statics<PlayerDataStoreStatics>(), world.time().preciseUnscaledTime);
+        });
+    }
+    return s;
+}
+
+// Unscaled: a slowed or paused game does not stretch the wait for the page.
+double ReplyDeadline() {
+    return engine::Time::Current().preciseUnscaledTime + PlayerDataStore::PAGE_REPLY_TIMEOUT;
+}
+
+// Reads `path` through the page; without an answer in time `expired` runs instead.
+void GetDataRaw(const std::string& path, bool forceLatest, PlayerDataStore::StringCallback call,
+                std::function<void()> expired) {
+    std::string id = NewRequestId();
+    Bridge().getCallbackDictionary.Add(id, std::move(call), ReplyDeadline(), std::move(expired));
+    CallPageWith("getDataRaw", {forceLatest, path, id});
+}
+
+// Waits for the answer to `id`; without one in time `call` gets `failed`.
+void Await(services::host::PendingReplies& pending, const std::string& id, PlayerDataStore::StringCallback call,
+           const std::string& failed) {
+    pending.Add(id, call, ReplyDeadline(), [call, failed] {
+        if (call) call(failed);
+    });
 }
 
 void Answer(PlayerDataStore::StringCallback& pending, const std::string& text) {
@@ -596,12 +667,12 @@ PlayerDataStore::PanelHooks& PlayerDataStore::panelHooks() { return engine::Worl
 
 size_t PlayerDataStore::PendingRequestCount() {
     auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
-    return s.getCallbackDictionary.size() + s.setCallbackDictionary.size() + s.setCallbackDictionaryNew.size();
+    return s.getCallbackDictionary.Count() + s.setCallbackDictionary.Count() + s.setCallbackDictionaryNew.Count();
 }
 
 void PlayerDataStore::RequestData(const std::string& path, StringCallback call) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(call);
+    Await(Bridge().getCallbackDictionary, id, std::move(call), FAILED);
     CallPage("getData", {path, id});
 }
 
@@ -615,22 +686,22 @@ void PlayerDataStore::GetData(const std::string& varname, StringCallback call, b
 }
 
 void PlayerDataStore::GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall) {
-    std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(rawCall);
-    CallPageWith("getDataRaw", {forceLatest, path, id});
+    GetDataRaw(path, forceLatest, rawCall, [rawCall] {
+        if (rawCall) rawCall(FAILED);
+    });
 }
 
 void PlayerDataStore::AdminSetData(const std::string& uid, const std::string& varname, const std::string& value,
                                    SetCallback call, bool isPublic) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionary[id] = std::move(call);
+    Await(Bridge().setCallbackDictionary, id, std::move(call), FAILED);
     CallPage("setDataNew", {"users/" + uid + (isPublic ? "/public" : ""), varname, value, id});
 }
 
 void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallback call,
                                       const std::vector<std::string>& parameters) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(call);
+    Await(Bridge().setCallbackDictionaryNew, id, std::move(call), FAILED);
     std::vector<std::string> args = parameters;
     DebugNew::Log(engine::Format("final index{0} adding reqid", {std::to_string(args.size())}));
     args.push_back(id);
@@ -643,7 +714,7 @@ void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallbac
 void PlayerDataStore::CreateClan(const std::string& clanName, const std::string& clanColorHex,
                                  StringCallback setCallback) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(setCallback);
+    Await(Bridge().setCallbackDictionaryNew, id, std::move(setCallback), FAILED);
     std::string hex = clanColorHex.rfind('#', 0) == 0 ? clanColorHex.substr(1) : clanColorHex;
     CallPage("createClan", {clanName, MYUID(), hex, id});
 }
@@ -679,20 +750,27 @@ void PlayerDataStore::GetUsernameByUID(const std::string& uid, StringCallback ca
         if (callback) callback(it->second);
         return;
     }
-    GetDataOn("users/" + uid + "/public/myUsername", false, [uid, callback](const std::string& raw) {
+    auto onName = [uid, callback](const std::string& raw) {
         std::string name = TextHelpers::WithoutChars(raw, "\"");
         if (TextHelpers::IsBlank(name) || name == "null") name = "Banned_User";
         engine::World::CurrentStatics<PlayerDataStoreStatics>().usernameCache[uid] = name;
         if (callback) callback(name);
+    };
+    // No answer says nothing about the account: not cached, and not "Banned_User".
+    GetDataRaw("users/" + uid + "/public/myUsername", false, onName, [callback] {
+        if (callback) callback("Error_Username");
     });
 }
 
-void PlayerDataStore::UsePromoCode(const std::string& /*promoName*/, StringCallback c) {
+void PlayerDataStore::UsePromoCode(const std::string& promoName, StringCallback c) {
     if (!IsLoggedIn()) {
         if (c) c("Error");
         return;
     }
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetPromoCallback = std::move(c);
+    Bridge().currentGetPromoCallback.Set(c, ReplyDeadline(), [c] {
+        if (c) c("Error");
+    });
+    CallPage("usePromoCode", {MYUID(), promoName});
 }
 
 void PlayerDataStore::OnGotData(const std::string& data) {
@@ -787,7 +865,10 @@ bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string
         if (s.onLoginGoogle) s.onLoginGoogle(text);
     } else if (method == "OnLoggedInGoogle") OnLoggedInGoogle(text);
     else if (method == "OnLoggedOutGoogle") OnLoggedOutGoogle();
-    else if (method == "OnGetPromoCode") Answer(s.currentGetPromoCallback, text);
+    else if (method == "OnGetPromoCode") {
+        StringCallback call;
+        if (s.currentGetPromoCallback.Take(call) && call) call(text);
+    }
     else if (method == "OnAddedPoints") Answer(currentAddPointsCallback, text);
     else if (method == "OnGotLeaderboard") OnGotLeaderboard(text);
     else if (method == "OnFriendsUpdate") OnFriendsUpdate(text);
@@ -809,7 +890,9 @@ void PlayerDataStore::GetLeaderboard(const std::string& leaderboardIdentifier) {
     DebugNew::Log("Called GetLeaderboard with identifier of: " + leaderboardIdentifier);
     const bool clan = TextHelpers::WithoutChars(TextHelpers::ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
     const std::string stat = clan ? "totalKills" : leaderboardIdentifier;
-    if (PlayerDataStore* store = Instance()) store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + stat));
+    // The stat travels as one query value: "&" or "=" in it must not add parameters.
+    if (PlayerDataStore* store = Instance())
+        store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + engine::WebRequest::EscapeURL(stat)));
 }
 
 engine::Routine PlayerDataStore::FetchLeaderboard(std::string address) {
