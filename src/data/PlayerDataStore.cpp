@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
+#include "services/host/PendingReplies.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
@@ -24,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <vector>
 #include <string_view>
 #include <cctype>
 #include <charconv>
@@ -66,6 +68,13 @@ struct SignInAttempt {
 struct IdLookup {
     std::string email;
     PlayerDataStore::StringCallback call;
+    double deadline = 0;
+};
+
+// A friend request waiting for the page's word that it was sent.
+struct FriendRequest {
+    PlayerDataStore::StringCallback then;
+    double deadline = 0;
 };
 
 struct PlayerDataStoreStatics {
@@ -81,17 +90,18 @@ struct PlayerDataStoreStatics {
     int setUserGeneration = 0; // a record read answered after a newer sign-in or a sign-out is dropped
     services::tween::Tween sessionTimer;
 
-    // Requests waiting for the page, by request id.
-    std::map<std::string, PlayerDataStore::StringCallback> getCallbackDictionary;
-    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionary;
-    std::map<std::string, PlayerDataStore::StringCallback> setCallbackDictionaryNew;
+    // Requests waiting for the page, by request id; each one times out.
+    services::host::PendingReplies getCallbackDictionary;
+    services::host::PendingReplies setCallbackDictionary;
+    services::host::PendingReplies setCallbackDictionaryNew;
+    bool expiryHooked = false;
     // Single pending callbacks: a new request of the kind replaces the old one.
     PlayerDataStore::StringCallback onLoginGoogle;
-    PlayerDataStore::StringCallback currentGetPromoCallback;
+    services::host::PendingReply currentGetPromoCallback;
     // Id lookups and friend requests waiting for the page, oldest first: a page
     // may be asked again before it answers, and each answer has one caller.
     std::deque<IdLookup> idLookups;
-    std::deque<PlayerDataStore::StringCallback> friendRequests;
+    std::deque<FriendRequest> friendRequests;
     std::map<std::string, std::string> usernameCache;
     PlayerDataStore::PanelHooks panelHooks;
 };
@@ -133,6 +143,24 @@ void ShowLoading(const std::string& text, bool isLoading, float duration = 0.2f)
 void WriteNow(const std::string& uid, const std::string& varname, const std::string& value,
               PlayerDataStore::SetCallback call) {
     CloudClient::SetUserString(uid, varname, value, std::move(call));
+}
+
+// Cancels the delayed write of `varname`: a later write or a delete supersedes
+// it. One made for another account is still owed to that account.
+void DropPendingWrite(PlayerDataStoreStatics& s, const std::string& varname) {
+    auto it = s.debouncers.find(varname);
+    if (it == s.debouncers.end()) return;
+    PendingWrite earlier = std::move(it->second);
+    s.debouncers.erase(it);
+    earlier.timer.Kill();
+    if (earlier.uid != s.MYUID) WriteNow(earlier.uid, varname, earlier.value, std::move(earlier.call));
+}
+
+// Equip indexes are clamped to the catalogue, wherever they were stored.
+int SafeEquipIndex(const std::string& intName, int value) {
+    if (intName == "hat") return WeaponCarrier::SafeHatIndex(value);
+    if (intName == "emote") return WeaponCarrier::SafeEmoteIndex(value);
+    return value;
 }
 
 } // namespace
@@ -198,14 +226,7 @@ float PlayerDataStore::DEBOUNCE_TIME(const std::string& varname) {
 void PlayerDataStore::SetData(const std::string& varname, const std::string& value, SetCallback call) {
     auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
     s.localUserData[varname] = value;
-    if (auto it = s.debouncers.find(varname); it != s.debouncers.end()) {
-        PendingWrite earlier = std::move(it->second);
-        s.debouncers.erase(it);
-        earlier.timer.Kill();
-        // A burst replaces its own pending write; one made for another account
-        // is still owed to that account.
-        if (earlier.uid != s.MYUID) WriteNow(earlier.uid, varname, earlier.value, std::move(earlier.call));
-    }
+    DropPendingWrite(s, varname);
     float delay = DEBOUNCE_TIME(varname);
     if (delay <= 0.01f) {
         WriteNow(s.MYUID, varname, value, std::move(call));
@@ -417,8 +438,10 @@ void PlayerDataStore::OnLoggedOutGoogle() {
     s.OnUserChanged.Invoke(s.currentUser, false);
 }
 
-void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback) {
+void PlayerDataStore::SetPointsToLeaderboards(const std::map<std::string, int>&, SetCallback onSet) {
     DebugNew::LogWarning("SetPointsToLeaderboards is disabled for now!");
+    // Nothing was submitted.
+    if (onSet) onSet(FAILED);
 }
 
 bool PlayerDataStore::HasPendingWrite(const std::string& varname) { return engine::World::CurrentStatics<PlayerDataStoreStatics>().debouncers.count(varname) != 0; }
@@ -441,7 +464,11 @@ void PlayerDataStore::SetInt(const std::string& intName, int val, SetCallback se
 }
 
 int PlayerDataStore::GetInt(const std::string& intName, int defaultValue) {
-    if (!IsLoggedIn()) return engine::PlayerPrefs::Current().GetInt(intName, defaultValue);
+    if (!IsLoggedIn()) {
+        auto& prefs = engine::PlayerPrefs::Current();
+        if (!prefs.HasKey(intName)) return defaultValue;
+        return SafeEquipIndex(intName, prefs.GetInt(intName, defaultValue));
+    }
     bool isCoins = intName == "coins";
     const std::string key = isCoins ? COINS_KEY : intName;
     auto& data = localUserData();
@@ -450,9 +477,7 @@ int PlayerDataStore::GetInt(const std::string& intName, int defaultValue) {
     if (isCoins) text = NewEncryptor::Decrypt(text, MYUID());
     auto parsed = ParseWholeNumber(text);
     if (!parsed) return defaultValue;
-    if (intName == "hat") return WeaponCarrier::SafeHatIndex(*parsed);
-    if (intName == "emote") return WeaponCarrier::SafeEmoteIndex(*parsed);
-    return *parsed;
+    return SafeEquipIndex(intName, *parsed);
 }
 
 void PlayerDataStore::SetString(const std::string& stringName, const std::string& val, SetCallback setCallback,
@@ -485,6 +510,11 @@ void PlayerDataStore::DeleteKey(const std::string& whatKey) {
         DebugNew::LogError("Can't DeleteKey'" + whatKey + "'! not logged in!");
         return;
     }
+    // Gone for this client's reads at once, as a write would show; a delayed
+    // write of the key would bring it back, so it is dropped.
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    s.localUserData.erase(whatKey);
+    DropPendingWrite(s, whatKey);
     CallPage("deleteAtPath", {"/users/" + MYUID() + "/" + whatKey});
 }
 
@@ -502,16 +532,24 @@ void PlayerDataStore::AddInt(const std::string& intName, int val, SetCallback se
 void PlayerDataStore::SetInts(const std::vector<std::string>& intNames, const std::vector<int>& vals,
                               SetCallback setCallback) {
     size_t count = std::min(intNames.size(), vals.size());
-    if (!IsLoggedIn()) {
+    if (!IsLoggedIn() || count == 0) {
         for (size_t i = 0; i < count; ++i) engine::PlayerPrefs::Current().SetInt(intNames[i], vals[i]);
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            SetInt(intNames[i], vals[i], [setCallback](const std::string& result) {
-                if (result == FAILED && setCallback) setCallback(FAILED);
-            });
-        }
+        if (setCallback) setCallback(SUCCESS);
+        return;
     }
-    if (setCallback) setCallback(SUCCESS);
+    // One answer, once every write has answered: "Failed" when any of them failed.
+    struct Outcome {
+        size_t waiting;
+        bool failed;
+        SetCallback call;
+    };
+    auto outcome = std::make_shared<Outcome>(Outcome{count, false, std::move(setCallback)});
+    for (size_t i = 0; i < count; ++i) {
+        SetInt(intNames[i], vals[i], [outcome](const std::string& result) {
+            if (result != SUCCESS) outcome->failed = true;
+            if (--outcome->waiting == 0 && outcome->call) outcome->call(outcome->failed ? FAILED : SUCCESS);
+        });
+    }
 }
 
 void PlayerDataStore::GetRealInt(const std::string& intName, IntCallback getCallback) {
@@ -554,13 +592,70 @@ void CallPageWith(const std::string& function, std::vector<services::host::HostA
 }
 
 // Takes the pending callback of `id` out of `pending`; empty when none waits.
-PlayerDataStore::StringCallback TakePending(std::map<std::string, PlayerDataStore::StringCallback>& pending,
-                                            const std::string& id) {
-    auto it = pending.find(id);
-    if (it == pending.end()) return {};
-    auto call = std::move(it->second);
-    pending.erase(it);
+PlayerDataStore::StringCallback TakePending(services::host::PendingReplies& pending, const std::string& id) {
+    PlayerDataStore::StringCallback call;
+    if (!pending.Take(id, call)) return {};
     return call ? call : [](const std::string&) {};
+}
+
+// Every request that waits for the page, answered with its failure once it is overdue.
+void ExpirePageRequests(PlayerDataStoreStatics& s, double now) {
+    s.getCallbackDictionary.Expire(now);
+    s.setCallbackDictionary.Expire(now);
+    s.setCallbackDictionaryNew.Expire(now);
+    s.currentGetPromoCallback.Expire(now);
+    // Taken out first: an answer may start a new request.
+    std::vector<PlayerDataStore::StringCallback> lookupsDue, requestsDue;
+    std::erase_if(s.idLookups, [&](IdLookup& l) {
+        if (l.deadline > now) return false;
+        lookupsDue.push_back(std::move(l.call));
+        return true;
+    });
+    std::erase_if(s.friendRequests, [&](FriendRequest& r) {
+        if (r.deadline > now) return false;
+        requestsDue.push_back(std::move(r.then));
+        return true;
+    });
+    for (auto& call : lookupsDue)
+        if (call) call("Error");
+    for (auto& then : requestsDue)
+        if (then) then("Failed");
+}
+
+// The bridge's state, with its expiry checked once a frame after the page's
+// messages, so that an answer in the last frame still counts.
+PlayerDataStoreStatics& Bridge() {
+    engine::World& world = engine::World::Require();
+    auto& s = world.Statics<PlayerDataStoreStatics>();
+    if (!s.expiryHooked) {
+        s.expiryHooked = true;
+        services::host::HostPage::Of(world);
+        world.AddHook(engine::World::Phase::Dispatch, [&world] {
+            ExpirePageRequests(world.Statics<PlayerDataStoreStatics>(), world.time().preciseUnscaledTime);
+        });
+    }
+    return s;
+}
+
+// Unscaled: a slowed or paused game does not stretch the wait for the page.
+double ReplyDeadline() {
+    return engine::Time::Current().preciseUnscaledTime + PlayerDataStore::PAGE_REPLY_TIMEOUT;
+}
+
+// Reads `path` through the page; without an answer in time `expired` runs instead.
+void GetDataRaw(const std::string& path, bool forceLatest, PlayerDataStore::StringCallback call,
+                std::function<void()> expired) {
+    std::string id = NewRequestId();
+    Bridge().getCallbackDictionary.Add(id, std::move(call), ReplyDeadline(), std::move(expired));
+    CallPageWith("getDataRaw", {forceLatest, path, id});
+}
+
+// Waits for the answer to `id`; without one in time `call` gets `failed`.
+void Await(services::host::PendingReplies& pending, const std::string& id, PlayerDataStore::StringCallback call,
+           const std::string& failed) {
+    pending.Add(id, call, ReplyDeadline(), [call, failed] {
+        if (call) call(failed);
+    });
 }
 
 void Answer(PlayerDataStore::StringCallback& pending, const std::string& text) {
@@ -605,12 +700,12 @@ PlayerDataStore::PanelHooks& PlayerDataStore::panelHooks() { return engine::Worl
 
 size_t PlayerDataStore::PendingRequestCount() {
     auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
-    return s.getCallbackDictionary.size() + s.setCallbackDictionary.size() + s.setCallbackDictionaryNew.size();
+    return s.getCallbackDictionary.Count() + s.setCallbackDictionary.Count() + s.setCallbackDictionaryNew.Count();
 }
 
 void PlayerDataStore::RequestData(const std::string& path, StringCallback call) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(call);
+    Await(Bridge().getCallbackDictionary, id, std::move(call), FAILED);
     CallPage("getData", {path, id});
 }
 
@@ -624,22 +719,22 @@ void PlayerDataStore::GetData(const std::string& varname, StringCallback call, b
 }
 
 void PlayerDataStore::GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall) {
-    std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().getCallbackDictionary[id] = std::move(rawCall);
-    CallPageWith("getDataRaw", {forceLatest, path, id});
+    GetDataRaw(path, forceLatest, rawCall, [rawCall] {
+        if (rawCall) rawCall(FAILED);
+    });
 }
 
 void PlayerDataStore::AdminSetData(const std::string& uid, const std::string& varname, const std::string& value,
                                    SetCallback call, bool isPublic) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionary[id] = std::move(call);
+    Await(Bridge().setCallbackDictionary, id, std::move(call), FAILED);
     CallPage("setDataNew", {"users/" + uid + (isPublic ? "/public" : ""), varname, value, id});
 }
 
 void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallback call,
                                       const std::vector<std::string>& parameters) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(call);
+    Await(Bridge().setCallbackDictionaryNew, id, std::move(call), FAILED);
     std::vector<std::string> args = parameters;
     DebugNew::Log(engine::Format("final index{0} adding reqid", {std::to_string(args.size())}));
     args.push_back(id);
@@ -652,7 +747,7 @@ void PlayerDataStore::CallSetDataFunc(const std::string& funcName, StringCallbac
 void PlayerDataStore::CreateClan(const std::string& clanName, const std::string& clanColorHex,
                                  StringCallback setCallback) {
     std::string id = NewRequestId();
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().setCallbackDictionaryNew[id] = std::move(setCallback);
+    Await(Bridge().setCallbackDictionaryNew, id, std::move(setCallback), FAILED);
     std::string hex = clanColorHex.rfind('#', 0) == 0 ? clanColorHex.substr(1) : clanColorHex;
     CallPage("createClan", {clanName, MYUID(), hex, id});
 }
@@ -668,7 +763,7 @@ void PlayerDataStore::DecideFriendRequest(const std::string& otherUID, bool acce
 
 void PlayerDataStore::GetUserIdOfUsername(const std::string& username, StringCallback call) {
     std::string email = username + "@" + USERNAME_EMAIL_DOMAIN;
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().idLookups.push_back({email, std::move(call)});
+    Bridge().idLookups.push_back({email, std::move(call), ReplyDeadline()});
     CallPage("getUIDByEmail", {email});
 }
 
@@ -678,7 +773,7 @@ void PlayerDataStore::SendFriendRequestTo(const std::string& whoUsername, String
             if (then) then("<color=red>User not found");
             return;
         }
-        engine::World::CurrentStatics<PlayerDataStoreStatics>().friendRequests.push_back(std::move(then));
+        Bridge().friendRequests.push_back({std::move(then), ReplyDeadline()});
         CallPage("sendFriendRequest", {MYUID(), otherUid});
     });
 }
@@ -692,20 +787,27 @@ void PlayerDataStore::GetUsernameByUID(const std::string& uid, StringCallback ca
         if (callback) callback(it->second);
         return;
     }
-    GetDataOn("users/" + uid + "/public/myUsername", false, [uid, callback](const std::string& raw) {
+    auto onName = [uid, callback](const std::string& raw) {
         std::string name = TextHelpers::WithoutChars(raw, "\"");
         if (TextHelpers::IsBlank(name) || name == "null") name = "Banned_User";
         engine::World::CurrentStatics<PlayerDataStoreStatics>().usernameCache[uid] = name;
         if (callback) callback(name);
+    };
+    // No answer says nothing about the account: not cached, and not "Banned_User".
+    GetDataRaw("users/" + uid + "/public/myUsername", false, onName, [callback] {
+        if (callback) callback("Error_Username");
     });
 }
 
-void PlayerDataStore::UsePromoCode(const std::string& /*promoName*/, StringCallback c) {
+void PlayerDataStore::UsePromoCode(const std::string& promoName, StringCallback c) {
     if (!IsLoggedIn()) {
         if (c) c("Error");
         return;
     }
-    engine::World::CurrentStatics<PlayerDataStoreStatics>().currentGetPromoCallback = std::move(c);
+    Bridge().currentGetPromoCallback.Set(c, ReplyDeadline(), [c] {
+        if (c) c("Error");
+    });
+    CallPage("usePromoCode", {MYUID(), promoName});
 }
 
 void PlayerDataStore::OnGotData(const std::string& data) {
@@ -767,7 +869,7 @@ void PlayerDataStore::OnGotUserUID(const std::string& userId) {
 void PlayerDataStore::OnSentFriendRequest(const std::string& result) {
     auto& waiting = engine::World::CurrentStatics<PlayerDataStoreStatics>().friendRequests;
     if (waiting.empty()) return;
-    StringCallback then = std::move(waiting.front());
+    StringCallback then = std::move(waiting.front().then);
     waiting.pop_front();
     if (then) then(result);
 }
@@ -822,7 +924,10 @@ bool PlayerDataStore::OnHostMessage(const std::string& method, const std::string
         if (s.onLoginGoogle) s.onLoginGoogle(text);
     } else if (method == "OnLoggedInGoogle") OnLoggedInGoogle(text);
     else if (method == "OnLoggedOutGoogle") OnLoggedOutGoogle();
-    else if (method == "OnGetPromoCode") Answer(s.currentGetPromoCallback, text);
+    else if (method == "OnGetPromoCode") {
+        StringCallback call;
+        if (s.currentGetPromoCallback.Take(call) && call) call(text);
+    }
     else if (method == "OnAddedPoints") Answer(currentAddPointsCallback, text);
     else if (method == "OnGotLeaderboard") OnGotLeaderboard(text);
     else if (method == "OnFriendsUpdate") OnFriendsUpdate(text);
@@ -844,7 +949,9 @@ void PlayerDataStore::GetLeaderboard(const std::string& leaderboardIdentifier) {
     DebugNew::Log("Called GetLeaderboard with identifier of: " + leaderboardIdentifier);
     const bool clan = TextHelpers::WithoutChars(TextHelpers::ToLower(leaderboardIdentifier), " ").find("clan") != std::string::npos;
     const std::string stat = clan ? "totalKills" : leaderboardIdentifier;
-    if (PlayerDataStore* store = Instance()) store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + stat));
+    // The stat travels as one query value: "&" or "=" in it must not add parameters.
+    if (PlayerDataStore* store = Instance())
+        store->StartCoroutine(FetchLeaderboard(LEADERBOARD_ADDRESS + engine::WebRequest::EscapeURL(stat)));
 }
 
 engine::Routine PlayerDataStore::FetchLeaderboard(std::string address) {

@@ -44,6 +44,9 @@ public:
     static constexpr const char* HOST_OBJECT_NAME = "PlayerDataStore";
     static constexpr int REQUEST_ID_LENGTH = 12;
     static constexpr const char* LEADERBOARD_ADDRESS = "https://zarn.io/api/getleaderboard?stat=";
+    // Seconds of engine time (unscaled) a request waits for the page's answer;
+    // after that its caller gets the failed answer of its kind.
+    static constexpr float PAGE_REPLY_TIMEOUT = 30.0f;
 
     using SetCallback = std::function<void(const std::string&)>;
     using IntCallback = std::function<void(int)>;
@@ -112,7 +115,7 @@ public:
     // Signs out: the pending writes go to the account first, then the auth
     // client and the store are signed out (the store's cache is kept).
     static void Logout();
-    // Leaderboard submission is switched off; it only says so.
+    // Leaderboard submission is switched off: it says so and answers "Failed".
     static void SetPointsToLeaderboards(const std::map<std::string, int>& leaderboards, SetCallback onSet);
 
     // Where the bridge hands what the page sends to panels that are open; the
@@ -128,8 +131,9 @@ public:
     };
     static PanelHooks& panelHooks();
 
-    // Calls that the page answers; on phones nothing answers, and the request
-    // stays pending.
+    // Calls that the page answers. On phones nothing answers: after
+    // PAGE_REPLY_TIMEOUT the caller gets the failed answer ("Failed"; the
+    // promo code "Error", a user name "Error_Username").
     static void GoogleLogin(SetCallback _onLoginGoogle);
     static void GetData(const std::string& varname, StringCallback call, bool isPublic);
     static void GetDataOn(const std::string& path, bool forceLatest, StringCallback rawCall);

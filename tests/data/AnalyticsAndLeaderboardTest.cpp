@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/WebRequestRouter.h"
 #include "engine/World.h"
+#include "services/webapi/FormData.h"
 #include "services/webapi/WebApiService.h"
+#include "shell/DebugNew.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,35 @@ TEST_F(WebApiClient, LeaderboardComesFromTheApiByStat) {
     PlayerDataStore::GetLeaderboard("bad stat!"); // the API refuses it: nothing reaches the panel
     Frames(5);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(WebApiClient, TheStatNameTravelsAsOneQueryValue) {
+    std::vector<std::string> queries;
+    engine::WebRequestRouter::Current().Register("https://zarn.io/api/getleaderboard",
+                                                 [&](const engine::WebRequestMessage& m) {
+                                                     queries.push_back(m.query());
+                                                     return engine::WebResponse{200, {}, "[]"};
+                                                 });
+    world.CreateGameObject(PlayerDataStore::HOST_OBJECT_NAME).AddComponent<PlayerDataStore>();
+    PlayerDataStore::GetLeaderboard("total Kills&admin=1");
+    Frames(3);
+    ASSERT_EQ(queries.size(), 1u);
+    auto fields = services::webapi::FormData::FromUrlEncoded(queries[0]);
+    ASSERT_TRUE(fields) << queries[0];
+    ASSERT_EQ(fields->parts().size(), 1u) << queries[0];
+    EXPECT_EQ(fields->parts()[0].name, "stat");
+    EXPECT_EQ(fields->parts()[0].value, "total Kills&admin=1");
+}
+
+TEST_F(WebApiClient, LeaderboardSubmissionAnswersThatNothingWasSent) {
+    DebugNew::debugOverrideEnable() = true;
+    std::vector<std::string> answers;
+    PlayerDataStore::SetPointsToLeaderboards({{"Elo", 3600}}, [&](const std::string& r) { answers.push_back(r); });
+    EXPECT_EQ(answers, std::vector<std::string>{"Failed"});
+    ASSERT_FALSE(world.log().Entries().empty());
+    EXPECT_NE(world.log().Entries().back().message.find("SetPointsToLeaderboards is disabled for now!"),
+              std::string::npos);
+    PlayerDataStore::SetPointsToLeaderboards({{"Wins", 1}}, {}); // callers may pass none
 }
 
 TEST(LeaderboardRows, AnswersBecomeRowsInServerOrder) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -273,4 +275,85 @@ TEST_F(HostBridge, SingleCallbacksAnswerTheLatestRequest) {
     Send("OnGoogleLogin", "a");
     Send("OnGoogleLogin", "b");
     EXPECT_EQ(got, (std::vector<std::string>{"promo Error", "second ok", "login a", "login b"}));
+}
+
+TEST_F(HostBridge, PromoCodesAreSentToThePage) {
+    PlayerDataStore::UsePromoCode("FREE", {});
+    EXPECT_TRUE(page->CallsTo("usePromoCode").empty()) << "signed out nothing is sent";
+    PlayerDataStore::MYUID() = "me";
+    std::string got;
+    PlayerDataStore::UsePromoCode("SUMMER24", [&](const std::string& v) { got = v; });
+    EXPECT_EQ(Last("usePromoCode").args, Texts({"me", "SUMMER24"}));
+    Send("OnGetPromoCode", "+500");
+    EXPECT_EQ(got, "+500");
+}
+
+// A page that never answers: every waiting caller gets its failed answer after
+// the time-out, on the unscaled clock, and a late answer finds nothing.
+TEST_F(HostBridge, UnansweredRequestsTimeOutWithTheirFailedAnswer) {
+    PlayerDataStore::MYUID() = "me";
+    world.time().timeScale = 0.25f;
+    std::map<std::string, std::vector<std::string>> got;
+    auto keep = [&](const std::string& kind) { return [&got, kind](const std::string& v) { got[kind].push_back(v); }; };
+    struct Request {
+        const char* kind;
+        std::function<void()> start;
+        const char* call;  // the page function, whose last argument is the request id
+        const char* failed;
+    };
+    const Request requests[] = {
+        {"read", [&] { PlayerDataStore::GetDataOn("clans/WOLF", false, keep("read")); }, "getDataRaw", "Failed"},
+        {"write", [&] { PlayerDataStore::AdminSetData("u", "banned", "1", keep("write"), false); }, "setDataNew", "Failed"},
+        {"clan call", [&] { PlayerDataStore::CallSetDataFunc("addMember", keep("clan call"), {"WOLF", "u", "me"}); },
+         "addMember", "Failed"},
+        {"new clan", [&] { PlayerDataStore::CreateClan("WOLF", "#00FF00", keep("new clan")); }, "createClan", "Failed"},
+        {"user name", [&] { PlayerDataStore::GetUsernameByUID("u9", keep("user name")); }, "getDataRaw", "Error_Username"},
+    };
+    std::vector<std::string> ids;
+    for (const Request& r : requests) {
+        r.start();
+        ids.push_back(IdOf(r.call));
+    }
+    int number = -1;
+    PlayerDataStore::GetInt("elo", 3500, [&](int v) { number = v; }, true);
+    const std::string numberId = IdOf("getData");
+    PlayerDataStore::UsePromoCode("FREE", keep("promo"));
+    PlayerDataStore::GetDataOn("users/u/public", true, keep("answered"));
+    const std::string answeredId = IdOf("getDataRaw");
+    PlayerDataStore::SendFriendRequestTo("bob", keep("friend"));
+    Send("OnGotUserUID", ":u7"); // found; the request itself is never confirmed
+    PlayerDataStore::GetUserIdOfUsername("ann", keep("uid"));
+
+    for (int i = 0; i < 10 * 60; ++i) world.Step(kFrame);
+    Send("OnGotData", "{}&" + answeredId);
+    for (int i = 0; i < 20 * 60 - 3; ++i) world.Step(kFrame);
+    EXPECT_EQ(got, (std::map<std::string, std::vector<std::string>>{{"answered", {"{}"}}})) << "nothing expired early";
+    EXPECT_EQ(PlayerDataStore::PendingRequestCount(), 6u);
+
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    for (const Request& r : requests) EXPECT_EQ(got[r.kind], std::vector<std::string>{r.failed}) << r.kind;
+    EXPECT_EQ(number, 3500) << "a number read falls back to its default";
+    EXPECT_EQ(got["promo"], std::vector<std::string>{"Error"});
+    EXPECT_EQ(got["answered"], std::vector<std::string>{"{}"});
+    EXPECT_EQ(got["friend"], std::vector<std::string>{"Failed"});
+    EXPECT_EQ(got["uid"], std::vector<std::string>{"Error"});
+    EXPECT_EQ(PlayerDataStore::PendingRequestCount(), 0u);
+
+    for (const std::string& id : ids) {
+        Send("OnGotData", "\"late\"&" + id);
+        Send("OnSetData", "{}&" + id);
+        Send("OnSetDataNew", "late&" + id);
+    }
+    Send("OnGotData", "7&" + numberId);
+    Send("OnGetPromoCode", "late");
+    Send("OnSentFriendRequest", "late");
+    Send("OnGotUserUID", ":late");
+    EXPECT_EQ(got["friend"].size(), 1u);
+    EXPECT_EQ(got["uid"].size(), 1u);
+    for (const Request& r : requests) EXPECT_EQ(got[r.kind].size(), 1u) << r.kind << " answered once";
+    EXPECT_EQ(number, 3500);
+    EXPECT_EQ(got["promo"].size(), 1u);
+
+    PlayerDataStore::GetUsernameByUID("u9", keep("user name"));
+    EXPECT_EQ(page->CallsTo("getDataRaw").size(), 4u) << "a lookup that timed out is asked again, not cached";
 }

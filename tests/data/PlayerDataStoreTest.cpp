@@ -200,18 +200,36 @@ TEST_F(StoreFixture, SignedInReadsOfAbsentNullAndMalformedValues) {
 
     SignIn("");
     world.prefs().SetInt("hat", 999);
-    EXPECT_EQ(PlayerDataStore::GetInt("hat", 0), 999) << "signed out reads are not clamped";
+    world.prefs().SetInt("emote", -4);
+    EXPECT_EQ(PlayerDataStore::GetInt("hat", 0), 4) << "signed out, the stored index is clamped too";
+    EXPECT_EQ(PlayerDataStore::GetInt("emote", 1), 0);
 }
 
-TEST_F(StoreFixture, SetIntsPassesOnlyFailuresAfterItsFirstSuccess) {
-    SignIn("A");
-    cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
-    cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
+TEST_F(StoreFixture, SetIntsAnswersOnceWhenItsWritesHaveAnswered) {
     std::vector<std::string> results;
-    PlayerDataStore::SetInts({"a", "b"}, {1, 2}, [&](const std::string& r) { results.push_back(r); });
-    EXPECT_EQ(results, std::vector<std::string>{"Success"});
+    auto keep = [&](const std::string& r) { results.push_back(r); };
+    PlayerDataStore::SetInts({"a", "b"}, {1, 2}, keep);
+    EXPECT_EQ(results, std::vector<std::string>{"Success"}) << "signed out the writes are done at once";
+    EXPECT_EQ(world.prefs().GetInt("b"), 2);
+
+    SignIn("A");
+    struct Case {
+        int refused;
+        const char* answer;
+    };
+    for (auto [refused, answer] : {Case{0, "Success"}, Case{1, "Failed"}, Case{2, "Failed"}}) {
+        results.clear();
+        for (int i = 0; i < refused; ++i) cloud.FailNext(services::cloud::Backend::Operation::Write, "refused");
+        PlayerDataStore::SetInts({"a", "b"}, {1, 2}, keep);
+        EXPECT_TRUE(results.empty()) << "no answer before the database has answered";
+        RunFor(0.1f);
+        EXPECT_EQ(results, std::vector<std::string>{answer}) << refused << " refused";
+    }
+    PlayerDataStore::lockCoins() = true;
+    results.clear();
+    PlayerDataStore::SetInts({"coins", "a"}, {9, 1}, keep);
     RunFor(0.1f);
-    EXPECT_EQ(results, (std::vector<std::string>{"Success", "Failed", "Failed"}));
+    EXPECT_EQ(results, std::vector<std::string>{"Failed"}) << "a refused coin write counts";
     int total = 0;
     PlayerDataStore::AddInt("a", 4, total);
     EXPECT_EQ(total, 5);
@@ -224,6 +242,20 @@ TEST_F(StoreFixture, DeleteKeySignedOutOnlyLogs) {
     EXPECT_TRUE(world.prefs().HasKey("x"));
     ASSERT_EQ(world.log().Entries().size(), 1u);
     EXPECT_EQ(world.log().Entries()[0].message, "[DebugNew:0.050000004]:Can't DeleteKey'x'! not logged in!");
+}
+
+TEST_F(StoreFixture, DeletingAKeyDropsItsDelayedWrite) {
+    auto page = std::make_shared<services::host::ScriptedPage>();
+    services::host::HostPage::Current().Attach(page);
+    SignIn("A");
+    PlayerDataStore::SetInt("totalKills", 9);
+    PlayerDataStore::DeleteKey("totalKills");
+    EXPECT_EQ(PlayerDataStore::GetInt("totalKills", 0), 0);
+    EXPECT_FALSE(PlayerDataStore::HasPendingWrite("totalKills"));
+    PlayerDataStore::Logout(); // flushes what is still pending
+    RunFor(8.0f);
+    EXPECT_TRUE(writes.empty()) << "the delayed write would put the deleted value back";
+    ASSERT_EQ(page->CallsTo("deleteAtPath").size(), 1u);
 }
 
 TEST_F(StoreFixture, AsynchronousReadsSignedOutAnswerFromTheLocalStore) {
@@ -242,7 +274,8 @@ TEST_F(StoreFixture, SignedInDeleteAndSignOutGoThroughTheHostingPage) {
     std::string uid = SignIn("A");
     PlayerDataStore::localUserData()["clan"] = "ABC";
     PlayerDataStore::DeleteKey("clan");
-    EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "ABC") << "the cache keeps the key";
+    EXPECT_EQ(PlayerDataStore::GetString("clan", ""), "") << "a deleted value does not read back";
+    EXPECT_FALSE(PlayerDataStore::HasKey("clan"));
     PlayerDataStore::Logout();
     EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
     ASSERT_EQ(page->Calls().size(), 2u);
