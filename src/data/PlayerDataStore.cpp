@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
+#include "services/realtime/RealtimeClient.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
@@ -949,6 +950,16 @@ std::string PlayerDataStore::RemoveTagsKeepColorAndVerify(const std::string& inp
     }
     kept.append(all, last);
     return FirstCharacters(kept, characterLimit);
+}
+
+void PlayerDataStore::SetNickname(const std::string& nick) {
+    std::string name = RemoveTagsKeepColorAndVerify(nick, MAX_NICKNAME_LENGTH + 1);
+    if (CharacterCount(name) >= static_cast<size_t>(MAX_NICKNAME_LENGTH)) name = TOO_LONG_NICKNAME;
+    if (TextHelpers::IsBlank(name)) return;
+    if (name == "Guest") name.clear();
+    DebugNew::Log("OK: Set Nickname:" + name);
+    engine::PlayerPrefs::Current().SetString("nickname", name);
+    services::realtime::RealtimeClient::Current().SetNickName(name);
 }
 
 std::string PlayerDataStore::RemoveClanIfAny(const std::string& x) {
