@@ -5,6 +5,7 @@
 #include "data/JsonAndDictionary.h"
 #include "data/NewEncryptor.h"
 #include "data/RandomStringGenerator.h"
+#include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -14,6 +15,7 @@
 #include "services/cloud/DatabaseClient.h"
 #include "services/host/HostPage.h"
 #include "services/host/PendingReplies.h"
+#include "services/realtime/RealtimeClient.h"
 #include "services/tween/Tweens.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DateFormat.h"
@@ -21,6 +23,7 @@
 #include "shell/PointerLock.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
+#include "shell/TextPattern.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +35,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <set>
 
 namespace zarn {
@@ -1013,44 +1016,122 @@ void PlayerDataStore::CallPage(const std::string& function, const std::vector<st
     services::host::HostPage::Current().Call(function, std::move(hostArgs));
 }
 
+namespace {
+
+// Every run from "<" to the next ">" removed, without a pattern: the answer when a
+// pattern gave up on a text.
+std::string StripEveryTag(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t open = text.find('<', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('>', open + 1);
+        if (close == std::string_view::npos) { // no tag closes after here
+            result.append(text, at);
+            break;
+        }
+        if (close == open + 1) { // "<>" holds no tag
+            result.append(text, at, close - at);
+            at = close;
+            continue;
+        }
+        result.append(text, at, open - at);
+        at = close + 1;
+    }
+    return result;
+}
+
+void LogGaveUp(const char* helper, std::size_t length) {
+    engine::Debug::LogWarning(std::string(helper) + ": a text of " + std::to_string(length) +
+                              " bytes took too long to match; cleaned the plain way instead");
+}
+
+} // namespace
+
 std::string PlayerDataStore::RemoveTagsNew(const std::string& input) {
-    static const std::regex tag("<[^>]+>");
-    return std::regex_replace(input, tag, "");
+    static const TextPattern tag("<[^>]+>");
+    if (auto cleaned = tag.ReplaceAll(input, "")) return *cleaned;
+    LogGaveUp("RemoveTagsNew", input.size());
+    return StripEveryTag(input);
 }
 
 std::string PlayerDataStore::RemoveTagsKeepColorAndVerify(const std::string& input, int characterLimit) {
-    static const std::string badge = "<sprite=0>";
+    static constexpr std::string_view badge = "<sprite=0>";
     std::string text = input;
     if (text.find(badge) != std::string::npos && text.rfind(badge, 0) != 0) {
-        for (size_t pos; (pos = text.find(badge)) != std::string::npos;) text.erase(pos, badge.size());
+        // One pass: a text made of badges costs no more than any other.
+        std::string kept;
+        kept.reserve(text.size());
+        for (std::size_t at = 0;;) {
+            const std::size_t found = text.find(badge, at);
+            kept.append(text, at, found == std::string::npos ? std::string::npos : found - at);
+            if (found == std::string::npos) break;
+            at = found + badge.size();
+        }
+        text = std::move(kept);
     }
-    static const std::regex otherTags(R"(<(?!\/?(color=#\w+|alpha=#\w+|sprite=\d+|color|alpha)\b)[^>]+>)",
-                                      std::regex::ECMAScript | std::regex::icase);
-    text = std::regex_replace(text, otherTags, "");
+    static const TextPattern otherTags(R"(<(?!\/?(color=#\w+|alpha=#\w+|sprite=\d+|color|alpha)\b)[^>]+>)", true);
+    static const TextPattern sprite(R"(<sprite=(\d+)>)");
+    std::optional<std::string> allowed = otherTags.ReplaceAll(text, "");
+    std::optional<std::vector<TextPattern::Span>> sprites = allowed ? sprite.FindAll(*allowed) : std::nullopt;
+    if (!sprites) {
+        LogGaveUp("RemoveTagsKeepColorAndVerify", input.size());
+        return FirstCharacters(StripEveryTag(text), characterLimit);
+    }
 
-    static const std::regex sprite(R"(<sprite=(\d+)>)");
-    std::set<std::string> seen;
+    std::set<std::string_view> seen;
     std::string kept;
-    size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), sprite); it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        size_t at = static_cast<size_t>(m.position(0));
-        kept += text.substr(last, at - last);
-        if (seen.insert(m.str(0)).second) kept += m.str(0);
-        last = at + static_cast<size_t>(m.length(0));
+    kept.reserve(allowed->size());
+    std::size_t last = 0;
+    const std::string_view all = *allowed;
+    for (const TextPattern::Span& m : *sprites) {
+        kept.append(all, last, m.at - last);
+        const std::string_view tag = all.substr(m.at, m.length);
+        if (seen.insert(tag).second) kept.append(tag);
+        last = m.at + m.length;
     }
-    kept += text.substr(last);
+    kept.append(all, last);
     return FirstCharacters(kept, characterLimit);
 }
 
+void PlayerDataStore::SetNickname(const std::string& nick) {
+    std::string name = RemoveTagsKeepColorAndVerify(nick, MAX_NICKNAME_LENGTH + 1);
+    if (CharacterCount(name) >= static_cast<size_t>(MAX_NICKNAME_LENGTH)) name = TOO_LONG_NICKNAME;
+    if (TextHelpers::IsBlank(name)) return;
+    if (name == "Guest") name.clear();
+    DebugNew::Log("OK: Set Nickname:" + name);
+    engine::PlayerPrefs::Current().SetString("nickname", name);
+    services::realtime::RealtimeClient::Current().SetNickName(name);
+}
+
 std::string PlayerDataStore::RemoveClanIfAny(const std::string& x) {
-    static const std::regex clan(R"(\[.*?\])");
-    return std::regex_replace(x, clan, "");
+    static const TextPattern clan(R"(\[.*?\])");
+    if (auto cleaned = clan.ReplaceAll(x, "")) return *cleaned;
+    LogGaveUp("RemoveClanIfAny", x.size());
+    // The earliest "[" since the last line break pairs with the next "]".
+    std::string result;
+    std::size_t open = std::string::npos;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == '\n') open = std::string::npos;
+        else if (x[i] == '[' && open == std::string::npos) open = result.size();
+        else if (x[i] == ']' && open != std::string::npos) {
+            result.resize(open);
+            open = std::string::npos;
+            continue;
+        }
+        result += x[i];
+    }
+    return result;
 }
 
 std::string PlayerDataStore::RemoveMultiSpaces(const std::string& x) {
-    static const std::regex spaces(" +");
-    return std::regex_replace(x, spaces, " ");
+    static const TextPattern spaces(" +");
+    if (auto cleaned = spaces.ReplaceAll(x, " ")) return *cleaned;
+    LogGaveUp("RemoveMultiSpaces", x.size());
+    std::string result;
+    for (char c : x)
+        if (c != ' ' || result.empty() || result.back() != ' ') result += c;
+    return result;
 }
 
 std::string PlayerDataStore::GetCurrentDateInCustomFormat() { return DateFormat::OrdinalUsDate(DateFormat::TodayUtc()); }
@@ -1090,8 +1171,10 @@ int PlayerDataStore::CustomPublicJsonInt(const std::string& str, const std::stri
 }
 
 bool PlayerDataStore::IsValidString(const std::string& input) {
-    static const std::regex pattern(R"re(^[a-zA-Z0-9!%^&*()_+\-=\[\]{};':"\|,.<>/?]+$)re");
-    return std::regex_match(input, pattern);
+    static const TextPattern pattern(R"re(^[a-zA-Z0-9!%^&*()_+\-=\[\]{};':"\|,.<>/?]+$)re");
+    if (std::optional<bool> valid = pattern.Matches(input)) return *valid;
+    LogGaveUp("IsValidString", input.size());
+    return false;
 }
 
 std::map<std::string, std::string> PlayerDataStore::CombineDictionaries(const std::map<std::string, std::string>& dict1,

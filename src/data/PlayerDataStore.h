@@ -190,6 +190,13 @@ public:
     static std::string RemoveClanIfAny(const std::string& x);
     static std::string RemoveMultiSpaces(const std::string& x);
     static void RunVerifiedCheck(const void* /*originalTxt*/) {}
+    // The name other players see, as the menu and the match both set it: cleaned of
+    // the tags the game does not allow, and a cleaned name of MAX_NICKNAME_LENGTH
+    // characters or more replaced by TOO_LONG_NICKNAME. A blank result changes
+    // nothing; "Guest" is the empty name. Stored on the device and sent to the room.
+    static void SetNickname(const std::string& nick);
+    static constexpr int MAX_NICKNAME_LENGTH = 64;
+    static constexpr const char* TOO_LONG_NICKNAME = "ZarnLover";
     static std::string GetCurrentDateInCustomFormat();
     static std::optional<std::string> GetStringFromJson(const std::string& key, const std::string& fullJson);
     // Outside text (an account id, a clan tag) put into a record path must stay one key of it:

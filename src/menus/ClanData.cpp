@@ -1,8 +1,11 @@
 #include "menus/ClanData.h"
 
+#include "engine/Debug.h"
 #include "shell/DebugNew.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zarn {
 
@@ -14,7 +17,22 @@ std::string TextOf(const nlohmann::json& object, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+bool AllOf(const std::string& text, int (*accepts)(int)) {
+    return std::all_of(text.begin(), text.end(), [accepts](char c) { return accepts(static_cast<unsigned char>(c)); });
+}
+
+int IsUpperLetter(int c) { return c >= 'A' && c <= 'Z'; }
+int IsHexDigit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 } // namespace
+
+bool ClanData::IsValidTag(const std::string& tag) {
+    return tag.size() >= 2 && tag.size() <= 4 && AllOf(tag, IsUpperLetter);
+}
+
+bool ClanData::IsValidColor(const std::string& color) {
+    return (color.size() == 6 || color.size() == 8) && AllOf(color, IsHexDigit);
+}
 
 std::optional<ClanData> ClanData::FromJson(const std::string& jsonString) {
     nlohmann::json parsed;
@@ -32,6 +50,14 @@ std::optional<ClanData> ClanData::FromJson(const std::string& jsonString) {
     clan.Name = TextOf(parsed, "name");
     clan.LeaderId = TextOf(parsed, "leader");
     clan.ClanColor = TextOf(parsed, "color");
+    if (!clan.Name.empty() && !IsValidTag(clan.Name)) {
+        engine::Debug::LogWarning("Clan record with a tag that is not 2 to 4 letters A-Z; tag dropped");
+        clan.Name.clear();
+    }
+    if (!clan.ClanColor.empty() && !IsValidColor(clan.ClanColor)) {
+        engine::Debug::LogWarning("Clan record with a colour that is not 6 or 8 hex digits; colour dropped");
+        clan.ClanColor.clear();
+    }
     return clan;
 }
 

@@ -1,6 +1,7 @@
 #include "menus/NameTag.h"
 
 #include "data/PlayerDataStore.h"
+#include "engine/Debug.h"
 #include "shell/DebugNew.h"
 #include "shell/TextHelpers.h"
 
@@ -17,6 +18,15 @@ std::string NameTag::BadgePrefix() {
 }
 
 std::string NameTag::WithClan(const ClanData& clan, const std::string& name) {
+    // Checked here too: the clan screen hands over its own copy of the tag and colour.
+    if (!ClanData::IsValidTag(clan.Name)) {
+        if (!clan.Name.empty()) engine::Debug::LogWarning("Clan tag is not 2 to 4 letters A-Z; the name goes without it");
+        return name;
+    }
+    if (!ClanData::IsValidColor(clan.ClanColor)) {
+        if (!clan.ClanColor.empty()) engine::Debug::LogWarning("Clan colour is not 6 or 8 hex digits; the tag goes uncoloured");
+        return "[" + clan.Name + "] " + name;
+    }
     return "<color=#" + clan.ClanColor + ">[" + clan.Name + "] </color>" + name;
 }
 

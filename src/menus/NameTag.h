@@ -13,7 +13,8 @@ public:
     // "<sprite=0>" for "verified", else "<sprite=1>" for "verifiedyellow", else
     // "<sprite=2>" for "verifiedgreen"; nothing while signed out.
     static std::string BadgePrefix();
-    // The clan's coloured tag in front of a name.
+    // The clan's coloured tag in front of a name; an unfit tag gives the bare name, an
+    // unfit colour an uncoloured tag.
     static std::string WithClan(const ClanData& clan, const std::string& name);
     // Reads the record of the stored clan. A "null" or blank answer means the clan is gone and
     // the stored tag is cleared; an unreadable record calls nothing.

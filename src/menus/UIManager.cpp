@@ -115,13 +115,7 @@ std::string UIManager::GetYourGuestName() {
     return kept;
 }
 
-void UIManager::SetNickname(const std::string& nick) {
-    if (TextHelpers::IsBlank(nick)) return;
-    std::string name = nick == NetworkManager::GUEST_NAME ? std::string() : nick;
-    DebugNew::Log("OK: Set Nickname:" + name);
-    Prefs().SetString("nickname", name);
-    RealtimeClient::Current().SetNickName(name);
-}
+void UIManager::SetNickname(const std::string& nick) { PlayerDataStore::SetNickname(nick); }
 
 // ---- Lifecycle ----
 

@@ -242,9 +242,6 @@ public:
     static constexpr const char* CHECK_FOR_MIDGAME_REWARD = "CheckForMidgameReward";
     static constexpr const char* RESET_INVITE_LINK = "ResetInviteLink";
     static constexpr const char* GUEST_NAME = "Guest";
-    // A cleaned name this long (in characters) or longer is replaced.
-    static constexpr int MAX_NICKNAME_LENGTH = 64;
-    static constexpr const char* TOO_LONG_NICKNAME = "ZarnLover";
     // No mid-match offer is worth opening with less of the match left.
     static constexpr double MIDGAME_REWARD_MIN_SECONDS_LEFT = 40;
     static constexpr float MIDGAME_REWARD_AFTER_OFFER = 200;

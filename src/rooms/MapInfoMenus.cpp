@@ -94,12 +94,6 @@ void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, b
         if (object) object->SetActive(active);
 }
 
-int CharacterCount(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 GameModePtr CurrentMode() { return NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr; }
 
 WeaponClass* CurrentClass() {
@@ -512,15 +506,7 @@ void MapInfo::OnUserChanged(const User& user, bool /*isRegister*/) {
     });
 }
 
-void MapInfo::SetNickname(const std::string& nick) {
-    std::string name = PlayerDataStore::RemoveTagsKeepColorAndVerify(nick, MAX_NICKNAME_LENGTH + 1);
-    if (CharacterCount(name) >= MAX_NICKNAME_LENGTH) name = TOO_LONG_NICKNAME;
-    if (TextHelpers::IsBlank(name)) return;
-    if (name == GUEST_NAME) name.clear();
-    DebugNew::Log("OK: Set Nickname:" + name);
-    world().prefs().SetString("nickname", name);
-    RealtimeClient::Of(world()).SetNickName(name);
-}
+void MapInfo::SetNickname(const std::string& nick) { PlayerDataStore::SetNickname(nick); }
 
 // ---- Free ZP ----
 

@@ -4,6 +4,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "economy/LevelManager.h"
 #include "economy/RankManager.h"
+#include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/TemplateRegistry.h"
 #include "menus/ClanData.h"
@@ -187,12 +188,17 @@ void OnClanRecord(ProfilePanel& panel, const std::string& viewedUid, const std::
     std::optional<ClanData> clan = ClanData::FromJson(reply);
     if (!clan) return;
     OfferKick(panel, *clan, viewedUid);
-    if (panel.usernameTxt) ColourClanTag(panel.usernameTxt->text, tag, clan->ClanColor);
+    if (panel.usernameTxt && !clan->ClanColor.empty()) ColourClanTag(panel.usernameTxt->text, tag, clan->ClanColor);
 }
 
 void FillCard(ProfilePanel& panel, const std::string& uid, const std::string& reply, const ShownCard& current) {
     if (panel.loadingPanel) panel.loadingPanel->SetActive(false);
-    const PublicRecord record = PublicRecord::Read(reply);
+    PublicRecord record = PublicRecord::Read(reply);
+    // The tag goes into the name line as it is; anything but a clan tag is no clan.
+    if (!TextHelpers::IsBlank(record.clan) && !ClanData::IsValidTag(record.clan)) {
+        engine::Debug::LogWarning("Clan tag of " + uid + " is not 2 to 4 letters A-Z; shown without a clan");
+        record.clan.clear();
+    }
 
     int level = 1, delta = 0, soFar = 0;
     if (LevelManager* levels = LevelManager::instance()) {

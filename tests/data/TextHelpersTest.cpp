@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace zarn;
 using namespace std::chrono;
 
@@ -31,7 +33,39 @@ TEST(TextHelpers, TagCleaning) {
 
     EXPECT_EQ(PlayerDataStore::RemoveTagsNew("<color=red>a</color><sprite=1>b"), "ab");
     EXPECT_EQ(PlayerDataStore::RemoveClanIfAny("[ABC] Name [x]"), " Name ");
+    EXPECT_EQ(PlayerDataStore::RemoveClanIfAny("[A\nB] [CD]x"), "[A\nB] x");
     EXPECT_EQ(PlayerDataStore::RemoveMultiSpaces("a   b  c"), "a b c");
+}
+
+// Texts other players write may be long and built to be slow; each helper gives
+// the same answer as on short text, at once, on every client.
+TEST(TextHelpers, LongHostileTextIsCleanedAsShortTextIs) {
+    engine::World w;
+    w.MakeCurrent();
+    auto times = [](const std::string& part, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += part;
+        return text;
+    };
+    const std::string opened = "<" + std::string(40000, 'a');
+    const auto started = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify(opened, 65), "<" + std::string(64, 'a'));
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify(opened + ">ok", 65), "ok");
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify(times("<", 40000), 65), std::string(65, '<'));
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify("x" + times("<sprite=0>", 50000) + "y", 65), "xy");
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify(times("<sprite=1>", 50000), 65), "<sprite=1>");
+    EXPECT_EQ(PlayerDataStore::RemoveTagsKeepColorAndVerify(times("<b>", 50000) + "Ann", 65), "Ann");
+    EXPECT_EQ(PlayerDataStore::RemoveTagsNew(opened), opened);
+    EXPECT_EQ(PlayerDataStore::RemoveTagsNew(opened + ">Ann"), "Ann");
+    EXPECT_EQ(PlayerDataStore::RemoveClanIfAny(times("[", 40000) + "\n]"), times("[", 40000) + "\n]");
+    EXPECT_EQ(PlayerDataStore::RemoveClanIfAny("[" + std::string(40000, 'a') + "]Ann"), "Ann");
+    EXPECT_EQ(PlayerDataStore::RemoveMultiSpaces(std::string(40000, ' ')), " ");
+    EXPECT_TRUE(PlayerDataStore::IsValidString(std::string(40000, 'a')));
+    EXPECT_FALSE(PlayerDataStore::IsValidString(std::string(40000, 'a') + " "));
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    for (const auto& entry : w.log().Entries()) ADD_FAILURE() << entry.message;
 }
 
 TEST(TextHelpers, OrdinalDate) {
@@ -50,7 +84,7 @@ TEST(TextHelpers, OrdinalDate) {
 
 TEST(TextHelpers, UserNamePattern) {
     for (const char* ok : {"Player_1", "a", "x!%^&*()_+-=[]{};':\"|,.<>/?"}) EXPECT_TRUE(PlayerDataStore::IsValidString(ok)) << ok;
-    for (const char* bad : {"", "two words", "caf\xc3\xa9", "tab\t", "back\\slash"})
+    for (const char* bad : {"", "two words", "caf\xc3\xa9", "tab\t", "back\\slash", "Player\n"})
         EXPECT_FALSE(PlayerDataStore::IsValidString(bad)) << bad;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/WeaponClass.h"
 #include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
+#include "data/User.h"
 #include "economy/CasePanel.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
@@ -18,6 +19,7 @@
 #include "rooms/NetworkManager.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
+#include "services/realtime/Player.h"
 #include "shell/SdkManager.h"
 #include "support/GameClients.h"
 
@@ -466,13 +468,18 @@ TEST_F(MainMenu, ASignedInPlayerShowsTheClanTagOfTheStoredClanOrForgetsAClanThat
         std::string clanAfter;
     };
     for (const Row& r : {Row{R"({"name":"ZRN","color":"FF8800FF","leader":"uid-x"})", "<color=#FF8800FF>[ZRN] </color>Neo", "ZRN"},
-                         Row{"\"null\"", "Neo", ""}, Row{" ", "Neo", ""}, Row{"not json", "Neo", "ZRN"}}) {
+                         Row{"\"null\"", "Neo", ""}, Row{" ", "Neo", ""}, Row{"not json", "Neo", "ZRN"},
+                         // A colour or tag that would put tags into the name is left out.
+                         Row{R"({"name":"ZRN","color":"FFFFFF00><sprite=0></color><color=#FF0000FF"})", "[ZRN] Neo", "ZRN"},
+                         Row{R"({"name":"Z<sprite=0>","color":"FF8800"})", "Neo", "ZRN"},
+                         Row{R"({"name":"ZRN","color":"ff8800"})", "<color=#ff8800>[ZRN] </color>Neo", "ZRN"}}) {
         record["clan"] = "ZRN";
         answer = r.answer;
         PlayerDataStore::OnUserChanged().Invoke(User{"Neo", "neo@z.io", "", "uid-neo"}, false);
         Frames(2);
         a.World().MakeCurrent();
         EXPECT_EQ(menu.usernameTxts[0]->text, r.name) << r.answer;
+        EXPECT_EQ(a.Rooms().NickName(), r.name) << r.answer;
         EXPECT_EQ(PlayerDataStore::GetString("clan", "?"), r.clanAfter) << r.answer;
     }
 
@@ -480,6 +487,42 @@ TEST_F(MainMenu, ASignedInPlayerShowsTheClanTagOfTheStoredClanOrForgetsAClanThat
     const size_t asked = page->CallsTo("getDataRaw").size();
     PlayerDataStore::OnUserChanged().Invoke(User{"Neo", "neo@z.io", "", "uid-neo"}, false);
     EXPECT_EQ(page->CallsTo("getDataRaw").size(), asked) << "no clan, nothing to fetch";
+}
+
+// The name the menu sets is the one the others see: cleaned as the match cleans it.
+TEST_F(MainMenu, TheNameSetOnTheMenuReachesTheOtherPlayersCleaned) {
+    struct Row {
+        std::string displayName;
+        std::string seen;
+    };
+    const Row rows[] = {
+        {"<b>Neo</b><size=300%>!</size>", "Neo!"},
+        {"Ann<sprite=0><sprite=1><sprite=1>", "Ann<sprite=1>"},
+        {std::string(63, 'n'), std::string(63, 'n')},
+        {std::string(64, 'n'), "ZarnLover"},
+        {"<" + std::string(40000, 'a'), "ZarnLover"},
+    };
+    GamePlayer& host = Add("host", Modes());
+    std::vector<GamePlayer*> senders;
+    for (const Row& r : rows) {
+        GamePlayer& p = Add("p" + std::to_string(senders.size()), Modes());
+        Menu(p);
+        PlayerDataStore::OnUserChanged().Invoke(User{r.displayName, "", "", ""}, false);
+        EXPECT_EQ(p.Rooms().NickName(), r.seen);
+        EXPECT_EQ(p.World().prefs().GetString("nickname"), r.seen);
+        senders.push_back(&p);
+    }
+    host.World().MakeCurrent();
+    Hashtable hosted{{"C0", 0}, {"C1", 1}, {"C2", 600}};
+    ASSERT_TRUE(host.Net().CreateCustom("arena", 8, false, &hosted));
+    ASSERT_TRUE(InMatch(host));
+    for (GamePlayer* p : senders) JoinArena(*p);
+    for (std::size_t i = 0; i < senders.size(); ++i) {
+        const int actor = senders[i]->Rooms().LocalPlayer()->ActorNumber();
+        const services::realtime::Player* seen = host.Room().GetPlayer(actor);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->NickName(), rows[i].seen) << rows[i].displayName.substr(0, 40);
+    }
 }
 
 TEST_F(MainMenu, TheProfilePictureAndClassIconAreFetchedFromTheContentHost) {

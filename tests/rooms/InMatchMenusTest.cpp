@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "modes/MidgameReward.h"
 #include "player/CursorController.h"
+#include "player/Setup.h"
 #include "player/SpectateCamera.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/NetworkManager.h"
@@ -237,6 +238,11 @@ TEST_F(MenusFixture, TheClanRecordAddsTheTagOrClearsAClanThatIsGone) {
         {"ABC", "not json", "<sprite=0>ann", "ABC", true},
         // A tag that would read another record is never looked up.
         {"../users/uid-ben", "", "<sprite=0>ann", "../users/uid-ben", false},
+        // A colour or tag that would write tags into the name is left out of it.
+        {"ABC", R"({"name":"ABC","color":"FFFFFF00><sprite=1></color><color=#FF0000FF","leader":"u9"})",
+         "<sprite=0>[ABC] ann", "ABC", true},
+        {"ABC", R"({"name":"AB</color><sprite=2>","color":"FF8800","leader":"u9"})", "<sprite=0>ann", "ABC", true},
+        {"ABC", R"({"name":"ABC","color":"FF8800","leader":"u9"})", "<sprite=0><color=#FF8800>[ABC] </color>ann", "ABC", true},
     };
     for (const Case& c : cases) {
         reply = c.reply;
@@ -253,6 +259,42 @@ TEST_F(MenusFixture, TheClanRecordAddsTheTagOrClearsAClanThatIsGone) {
         EXPECT_EQ(ann.Match().usernameTxt->text, c.nick) << c.reply;
         EXPECT_TRUE(FramesUntil([&] { return NickNameOn(ben, ann) == c.nick; })) << c.reply;
     }
+}
+
+// A client that sends its nickname straight to the rooms service, past the
+// game's cleaning: one too large for the service is refused to it alone, and a
+// long one that gets through is cleaned on the way into every other client.
+TEST_F(MenusFixture, TheRoomsServiceRefusesAHugeNicknameAndALongOneIsCleanedWhereItArrives) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    const std::string opened = "<" + std::string(40000, 'a');
+    ben.World().MakeCurrent();
+    ben.Rooms().SetNickName(opened);
+    PlayTogether({&ann, &ben});
+
+    ann.World().MakeCurrent();
+    EXPECT_EQ(NickNameOn(ann, ben), opened) << "below the limit, it is passed on";
+    auto* label = ann.CopyOf<services::realtime::NetworkView>(ben.MyViewId())->GetComponentInChildren<zarn::Setup>(true);
+    ASSERT_TRUE(label && label->nickNameTxt);
+    EXPECT_EQ(label->nickNameTxt->text, "<" + std::string(64, 'a'));
+
+    const std::string huge(1 << 20, 'x');
+    ben.World().MakeCurrent();
+    ben.Rooms().SetNickName(huge);
+    Frames(5);
+    EXPECT_EQ(NickNameOn(ann, ben), opened) << "the refused name never reaches the room";
+    EXPECT_EQ(ben.LogCount("Player properties not set: property #255 is 1048578 bytes, above the limit of 524288"), 1);
+    EXPECT_TRUE(ann.Rooms().InRoom());
+
+    // Nor does a client join with one.
+    cat.World().MakeCurrent();
+    cat.Rooms().SetNickName(huge);
+    bool canPlay = false;
+    cat.Net().PlayCustomJoin("arena", canPlay);
+    Seconds(1);
+    EXPECT_FALSE(cat.Rooms().InRoom());
+    EXPECT_EQ(ann.Room().PlayerCount(), 2);
 }
 
 TEST_F(MenusFixture, SetNicknameCleansTheNameAndRefusesBlankOnes) {

@@ -452,6 +452,66 @@ TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) 
     EXPECT_TRUE(lobby.roomLists.back()[0].removedFromList);
 }
 
+// A property or nickname too large for the service is refused to its sender and
+// neither stored nor passed on; anything up to the limit goes through.
+TEST_F(RealtimeTest, AnOversizedPropertyIsRefusedToItsSenderAndReachesNobody) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    for (RealtimeClient* client : {&ann, &ben}) Connect(*client);
+    Create(ann, "arena");
+    Join(ben, "arena");
+    Step();
+    ClearLogs();
+    const std::size_t limit = BackendOptions{}.maxPropertyBytes;
+    const std::string at(limit - 4, 'c'); // with the key "cfg" and a type byte: exactly the limit
+    ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"cfg", at}}));
+    Step();
+    EXPECT_EQ(Events(ben).Take().size(), 1u) << "a value at the limit is passed on";
+    ClearLogs();
+
+    struct Row {
+        Hashtable changes;
+        bool room;
+        std::string refusal;
+    };
+    Value::Array parts(3, Value(std::string(200 * 1024, 'p')));
+    const Row rows[] = {
+        {{{"cfg", at + "!"}}, true, "Room properties not set: property cfg is 524289 bytes, above the limit of 524288"},
+        {{{"map", Hashtable{{"a", parts}}}}, true,
+         "Room properties not set: property map is 614410 bytes, above the limit of 524288"},
+        {{{PlayerKey::NickName, std::string(1 << 20, 'n')}}, false,
+         "Player properties not set: property #255 is 1048578 bytes, above the limit of 524288"},
+        {{{"score", 1}, {"skin", parts}}, false,
+         "Player properties not set: property skin is 614408 bytes, above the limit of 524288"},
+    };
+    for (const Row& row : rows) {
+        if (row.room) ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties(row.changes));
+        else ASSERT_TRUE(ann.LocalPlayer()->SetCustomProperties(row.changes));
+        Step();
+        EXPECT_EQ(Events(ann).Take(), Lines{"PropsFailed -2 " + row.refusal});
+        EXPECT_TRUE(Events(ben).Take().empty()) << row.refusal;
+    }
+    EXPECT_EQ(*ben.CurrentRoom()->CustomProperties().Find("cfg"), Value(at));
+    EXPECT_FALSE(ben.CurrentRoom()->GetPlayer(1)->CustomProperties().Contains("score")) << "refused as a whole";
+    EXPECT_EQ(ben.CurrentRoom()->GetPlayer(1)->NickName(), "Ann");
+
+    // A room is not made, nor joined, with one.
+    RealtimeClient& cat = Add("Cat");
+    Connect(cat);
+    RoomOptions huge;
+    huge.customRoomProperties = {{"cfg", at + "!"}};
+    ASSERT_TRUE(cat.CreateRoom("big", huge, {}));
+    ASSERT_TRUE(Reach(cat, ClientState::ConnectedToMasterServer));
+    cat.SetNickName(std::string(limit + 1, 'n'));
+    ASSERT_TRUE(cat.JoinRoom("arena"));
+    ASSERT_TRUE(Reach(cat, ClientState::ConnectedToMasterServer));
+    EXPECT_EQ(Events(cat).Take(),
+              (Lines{"CreateRoomFailed -2 Room not made: property cfg is 524289 bytes, above the limit of 524288",
+                     "JoinRoomFailed -2 Room not joined: nickname is 524289 bytes, above the limit of 524288"}));
+    EXPECT_EQ(ann.CurrentRoom()->PlayerCount(), 2);
+    EXPECT_EQ(backend.RoomCount(), 1);
+}
+
 // Casts votes with conditional updates, retrying each one the service refuses.
 class Voter : public RealtimeCallbacks {
 public:

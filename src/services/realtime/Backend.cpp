@@ -283,8 +283,27 @@ void Backend::JoinLobby(Peer& peer, const Request& request) {
     SendFullRoomList(peer);
 }
 
+std::string Backend::Oversized(const Hashtable& changes) const {
+    for (const auto& [key, value] : changes) {
+        const std::string name = ToString(key);
+        const std::size_t bytes = (std::holds_alternative<std::string>(key) ? name.size() : 1) + value.WireSize();
+        if (bytes <= options.maxPropertyBytes) continue;
+        return "property " + name.substr(0, 64) + (name.size() > 64 ? "..." : "") + " is " + std::to_string(bytes) +
+               " bytes, above the limit of " + std::to_string(options.maxPropertyBytes);
+    }
+    return {};
+}
+
+std::string Backend::Oversized(const std::string& nickName) const {
+    if (nickName.size() <= options.maxPropertyBytes) return {};
+    return "nickname is " + std::to_string(nickName.size()) + " bytes, above the limit of " +
+           std::to_string(options.maxPropertyBytes);
+}
+
 void Backend::CreateRoom(Peer& peer, Request& request, JoinRequest answerAs) {
     Master& master = *peer.master;
+    for (const std::string& why : {Oversized(request.options.customRoomProperties), Oversized(request.nickName)})
+        if (!why.empty()) return Fail(peer, answerAs, ErrorCode::InvalidOperation, "Room not made: " + why);
     std::string name = request.roomName;
     if (name.empty()) {
         do name = NewId();
@@ -300,6 +319,8 @@ void Backend::CreateRoom(Peer& peer, Request& request, JoinRequest answerAs) {
 }
 
 void Backend::JoinRoom(Peer& peer, const Request& request) {
+    if (std::string why = Oversized(request.nickName); !why.empty())
+        return Fail(peer, JoinRequest::Join, ErrorCode::InvalidOperation, "Room not joined: " + why);
     auto it = peer.master->rooms.find(request.roomName);
     if (it == peer.master->rooms.end())
         return Fail(peer, JoinRequest::Join, ErrorCode::GameDoesNotExist, "Game does not exist");
@@ -311,6 +332,8 @@ void Backend::JoinRoom(Peer& peer, const Request& request) {
 
 void Backend::JoinRandomRoom(Peer& peer, const Request& request) {
     Master& master = *peer.master;
+    if (std::string why = Oversized(request.nickName); !why.empty())
+        return Fail(peer, JoinRequest::JoinRandom, ErrorCode::InvalidOperation, "Room not joined: " + why);
     // Default lobbies match on expected properties only, as the service does.
     std::optional<SqlFilter> filter;
     if (request.lobby.type == LobbyType::SqlLobby && !request.sqlFilter.empty()) {
@@ -375,7 +398,8 @@ ServerRoom* Backend::PickRoom(Master& master, std::vector<ServerRoom*>& candidat
 
 void Backend::SetRoomProperties(Peer& peer, Request& request) {
     ServerRoom& room = *peer.room;
-    std::string refused = room.CheckRoomChanges(request.properties, request.expected);
+    std::string refused = Oversized(request.properties);
+    if (refused.empty()) refused = room.CheckRoomChanges(request.properties, request.expected);
     if (!refused.empty()) {
         Message failed = MessageOf(MessageKind::PropertiesFailed);
         failed.code = ErrorCode::InvalidOperation;
@@ -394,8 +418,10 @@ void Backend::SetRoomProperties(Peer& peer, Request& request) {
 void Backend::SetPlayerProperties(Peer& peer, Request& request) {
     ServerRoom& room = *peer.room;
     ServerRoom::Member* target = room.FindMember(request.actor);
-    std::string refused = target ? ServerRoom::CheckPlayerChanges(*target, request.properties, request.expected)
-                                 : "player " + std::to_string(request.actor) + " is not in the room";
+    std::string refused = Oversized(request.properties);
+    if (refused.empty())
+        refused = target ? ServerRoom::CheckPlayerChanges(*target, request.properties, request.expected)
+                         : "player " + std::to_string(request.actor) + " is not in the room";
     if (!refused.empty()) {
         Message failed = MessageOf(MessageKind::PropertiesFailed);
         failed.code = ErrorCode::InvalidOperation;

@@ -5,6 +5,7 @@
 #include "services/realtime/ServerRoom.h"
 #include "services/realtime/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,10 @@ struct BackendOptions {
     int maxConcurrentUsers = 0;     // 0: no limit
     double appStatsInterval = 5;    // network seconds between player counts sent to the masters' clients
     std::uint32_t seed = 1;         // room names, user ids and random matching
+    // The largest property (key and value) or nickname taken; a larger one is refused
+    // to its sender and neither stored nor passed on. Room and player properties
+    // are small; this leaves room for large custom data.
+    std::size_t maxPropertyBytes = 512 * 1024;
 };
 
 /*
@@ -134,6 +139,9 @@ private:
     void RelayEvent(Peer& peer, const Request& request);
     void SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room);
 
+    // Why `changes` or the nickname is refused for its size; empty when they fit.
+    std::string Oversized(const Hashtable& changes) const;
+    std::string Oversized(const std::string& nickName) const;
     void EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName);
     void LeaveRoom(Peer& peer);
     void EndConnection(Peer& peer);

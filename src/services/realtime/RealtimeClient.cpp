@@ -602,6 +602,7 @@ void RealtimeClient::Handle(const Message& message) {
         }
         return;
     case MessageKind::PropertiesFailed:
+        Log(engine::LogLevel::Warning, message.text);
         Notify([&message](RealtimeCallbacks& t) { t.OnPropertiesUpdateFailed(message.code, message.text); });
         return;
     case MessageKind::Instantiated:

@@ -1,8 +1,18 @@
 #include "services/realtime/Value.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace services::realtime {
+
+namespace {
+
+std::size_t KeySize(const Key& key) {
+    auto text = std::get_if<std::string>(&key);
+    return 1 + (text ? text->size() : 0);
+}
+
+} // namespace
 
 std::string ToString(const Key& key) {
     if (auto text = std::get_if<std::string>(&key)) return *text;
@@ -132,6 +142,27 @@ std::string Value::ToString() const {
         }
     };
     return std::visit(Render{}, data);
+}
+
+std::size_t Value::WireSize() const {
+    // One byte of type in front of each value.
+    return 1 + std::visit(
+                   [](const auto& v) -> std::size_t {
+                       using T = std::decay_t<decltype(v)>;
+                       if constexpr (std::is_same_v<T, std::monostate>) return 0;
+                       else if constexpr (std::is_same_v<T, std::string>) return v.size();
+                       else if constexpr (std::is_same_v<T, IntArray>) return v.size() * sizeof(int);
+                       else if constexpr (std::is_same_v<T, Array>) {
+                           std::size_t total = 0;
+                           for (const Value& item : v) total += item.WireSize();
+                           return total;
+                       } else if constexpr (std::is_same_v<T, Hashtable>) {
+                           std::size_t total = 0;
+                           for (const auto& [key, item] : v) total += KeySize(key) + item.WireSize();
+                           return total;
+                       } else return sizeof(T);
+                   },
+                   data);
 }
 
 } // namespace services::realtime

@@ -105,6 +105,9 @@ public:
 
     // A short rendering for logs and error messages: 3, true, 'Desert', (x, y, z), [1, 2], {map: 'Desert'}.
     std::string ToString() const;
+    // About the bytes it takes on the wire: text by its length, arrays and tables by
+    // what they hold (keys too), plain values by their size.
+    std::size_t WireSize() const;
 
     bool operator==(const Value& other) const { return data == other.data; }
 
