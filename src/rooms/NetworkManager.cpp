@@ -973,6 +973,11 @@ void NetworkManager::OnRoomPropertiesUpdateFrom(const Hashtable& changed, servic
         engine::Debug::LogWarning("Party keys ignored: " +
                                   (sender ? "player " + std::to_string(sender->ActorNumber()) : std::string("a player who left")) +
                                   " does not lead the party");
+        // A forged "Leader" stays in the room for those who join later: the
+        // leader writes its own back over it. ("redirect" acts only as a change.)
+        services::realtime::Room* room = Client().CurrentRoom();
+        if (leader && room && !current.empty() && current == Client().UserId())
+            room->SetCustomProperties({{RoomProperties::LEADER_KEY, current}});
         return;
     }
     if (leader) state().partyLeader = *leader;

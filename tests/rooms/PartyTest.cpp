@@ -219,6 +219,29 @@ TEST_F(PartyFixture, OnlyTheLeadersLeaderAndRedirectAreObeyed) {
     }
 }
 
+// The leader writes "Leader" back over a forged one, so a member who joins
+// later reads the real leader from the room too.
+TEST_F(PartyFixture, AForgedLeaderIsWrittenBackForThoseWhoJoinLater) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& dan = Add("dan");
+    const std::string party = OpenPartyWith(ann, {&ben});
+    ASSERT_FALSE(party.empty());
+    const std::string annId = ann.Rooms().UserId();
+    ben.SetRoom({{"Leader", ben.Rooms().UserId()}});
+    Frames(5);
+
+    dan.World().MakeCurrent();
+    dan.Net().JoinParty(party);
+    ASSERT_TRUE(InRoomNamed(dan, party));
+    Frames(3);
+    for (GamePlayer* p : {&ann, &ben, &dan}) {
+        p->World().MakeCurrent();
+        EXPECT_EQ(NetworkManager::CurrentPartyLeaderId(), annId) << p->World().name();
+    }
+    EXPECT_FALSE(dan.Play()) << "the joiner does not lead";
+}
+
 // Leadership does not pass on when the leader leaves: "Leader" still names the
 // leader's account, and nobody takes it by writing it meanwhile.
 TEST_F(PartyFixture, WithTheLeaderGoneNoMemberTakesTheLeadOrMovesTheParty) {
