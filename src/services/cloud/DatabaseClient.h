@@ -60,6 +60,8 @@ private:
     void Dispatch();
     Task<AuthUser> StartSession(bool create, const std::string& email, const std::string& password);
     std::string SessionFile() const;
+    // The session token kept in the data folder, if any.
+    std::string KeptToken() const;
     void KeepSession() const;
 
     engine::World* world = nullptr;
