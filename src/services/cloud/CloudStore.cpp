@@ -34,7 +34,7 @@ CloudStore::CloudStore(const std::string& path)
     : db(path, "cloud store", true, [](services::sqlite::SqliteDatabase& fresh) {
           fresh.Execute("PRAGMA synchronous = FULL");
           fresh.Execute(Schema);
-          // Sessions kept from before they expired count as expired.
+          // A store from before sessions expired: the sessions it kept count as ended.
           if (!Statement(fresh, "SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'expires_at'").Step())
               fresh.Execute("ALTER TABLE sessions ADD COLUMN expires_at INTEGER NOT NULL DEFAULT 0");
       }) {}
