@@ -4,12 +4,17 @@
 #include "services/cloud/CloudPath.h"
 #include "services/cloud/CloudStore.h"
 #include "services/cloud/DatabaseClient.h"
+#include "services/sqlite/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -19,6 +24,18 @@
 using namespace services::cloud;
 
 namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Logged(engine::World& world, const std::string& text) {
+    auto& entries = world.log().Entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const engine::LogEntry& e) {
+        return e.level == engine::LogLevel::Warning && e.message.find(text) != std::string::npos;
+    });
+}
 
 std::filesystem::path TempFolder(const std::string& name) {
     auto folder = std::filesystem::temp_directory_path() / ("zarn-cloud-" + name + "-" + std::to_string(::getpid()));
@@ -363,4 +380,216 @@ TEST(CloudDependencies, AvailableOnlyWithADatabase) {
     cloud.reset();
     world.Step(0.016f);
     EXPECT_TRUE(read.IsFaulted()) << "a request to a database that went away fails";
+}
+
+TEST_F(CloudFixture, ValuesNestedTooDeepOrTooLargeAreRefusedToTheWriter) {
+    auto& ann = NewClient();
+    engine::World& annWorld = *worlds.back();
+    const std::string a = SignedUp(ann, "ann@x.io");
+    const std::string path = "users/" + a + "/v";
+    auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& inner = "") {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const BackendSettings limits;
+    const std::string tooDeep = "Value for " + path + " is nested deeper than 64 levels";
+    const std::string tooLarge = "Value for " + path + " is larger than 1048576 bytes";
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string refusal; // empty when the write lands
+    };
+    const Case cases[] = {
+        {"a hundred thousand arrays", nested(100000, "[", "]"), tooDeep},
+        {"arrays at the limit", nested(limits.maxValueDepth, "[", "]"), ""},
+        {"objects in an array, one level past it", "[" + nested(limits.maxValueDepth, R"({"k":)", "}", "1") + "]", tooDeep},
+        {"brackets inside a text", "\"" + std::string(100000, '[') + "\\\"{\"", ""},
+        {"fifty megabytes", "\"" + std::string(50 << 20, 'x') + "\"", tooLarge},
+        {"the size at the limit", "\"" + std::string(limits.maxValueBytes - 2, 'x') + "\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = cloud->Peek(path);
+        auto written = Done(ann.SetRawJsonValueAsync(path, c.json));
+        EXPECT_EQ(written.Exception(), c.refusal);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(cloud->Peek(path)->size(), c.json.size());
+        } else {
+            EXPECT_EQ(cloud->Peek(path), before) << "nothing of a refused value is stored";
+            EXPECT_TRUE(Logged(annWorld, c.refusal));
+        }
+    }
+    EXPECT_THROW(cloud->WriteAsService(path, nested(100000, "[", "]")), std::invalid_argument);
+    EXPECT_TRUE(Done(ann.SetValueAsync("users/" + a + "/coins", "250")).IsCompletedSuccessfully())
+        << "the database still serves";
+}
+
+TEST_F(CloudFixture, ASignInEndsOnlyTheSessionThatClientHeld) {
+    auto laptop = TempFolder("laptop");
+    auto phone = TempFolder("phone");
+    // A start of the game on a device: a new client that resumes the kept session, if any.
+    auto run = [&](const std::filesystem::path& device) -> DatabaseClient& {
+        engine::WorldOptions options;
+        options.dataFolder = device.string();
+        worlds.push_back(std::make_unique<engine::World>(options));
+        worlds.back()->MakeCurrent();
+        auto& client = cloud->Attach(*worlds.back());
+        Done(client.CheckAndFixDependenciesAsync());
+        return client;
+    };
+    auto kept = [](const std::filesystem::path& device) { return ReadFile(device / "cloud-session"); };
+
+    const std::string uid = SignedUp(run(laptop), "ann@x.io");
+    std::vector<std::string> laptopTokens{kept(laptop)};
+    ASSERT_TRUE(Done(run(phone).SignInWithEmailAndPasswordAsync("ann@x.io", "secret1")).IsCompletedSuccessfully());
+    const std::string phoneToken = kept(phone);
+    for (int i = 0; i < 50; ++i) {
+        auto& client = run(laptop);
+        ASSERT_TRUE(Done(client.SignInWithEmailAndPasswordAsync("ann@x.io", "secret1")).IsCompletedSuccessfully());
+        laptopTokens.push_back(kept(laptop));
+    }
+    int live = 0;
+    for (const std::string& token : laptopTokens) live += cloud->SessionUid(token).has_value();
+    EXPECT_EQ(live, 1) << "each sign-in on the laptop ended the one before";
+    EXPECT_EQ(cloud->SessionUid(laptopTokens.back()), uid);
+    EXPECT_EQ(cloud->SessionUid(phoneToken), uid) << "the phone stays signed in";
+
+    auto& failed = run(laptop);
+    EXPECT_FALSE(Done(failed.SignInWithEmailAndPasswordAsync("ann@x.io", "wrong!!")).IsCompletedSuccessfully());
+    EXPECT_EQ(cloud->SessionUid(laptopTokens.back()), uid) << "a failed sign-in ends nothing";
+    auto& other = run(laptop);
+    SignedUp(other, "bob@x.io");
+    EXPECT_FALSE(cloud->SessionUid(laptopTokens.back())) << "an account made on the laptop replaces its session";
+    std::filesystem::remove_all(laptop);
+    std::filesystem::remove_all(phone);
+}
+
+TEST_F(CloudFixture, SessionsEndAfterTheirLifetimeWithoutAStart) {
+    auto now = std::chrono::system_clock::time_point{std::chrono::sys_days{std::chrono::year{2026} / 3 / 9}};
+    BackendSettings settings{":memory:", 1000};
+    settings.clock = [&now] { return now; };
+    cloud = std::make_unique<Backend>(settings);
+    auto device = TempFolder("lifetime");
+    auto run = [&]() -> DatabaseClient& {
+        engine::WorldOptions options;
+        options.dataFolder = device.string();
+        worlds.push_back(std::make_unique<engine::World>(options));
+        worlds.back()->MakeCurrent();
+        auto& client = cloud->Attach(*worlds.back());
+        Done(client.CheckAndFixDependenciesAsync());
+        return client;
+    };
+    auto& first = run();
+    const std::string uid = SignedUp(first, "ann@x.io");
+    const auto day = std::chrono::days(1);
+    now += 29 * day;
+    EXPECT_TRUE(run().CurrentUser()) << "a start within the lifetime resumes";
+    now += 29 * day;
+    EXPECT_TRUE(run().CurrentUser()) << "and the start renewed it";
+    now += settings.sessionLifetime + std::chrono::seconds(1);
+    EXPECT_FALSE(run().CurrentUser()) << "a session left for longer has ended";
+    EXPECT_EQ(Done(first.SetValueAsync("users/" + uid + "/coins", "1")).Exception(), Backend::PermissionDenied)
+        << "also for a client that still holds it";
+    std::filesystem::remove_all(device);
+
+    // A store from before sessions expired: the sessions it kept have ended.
+    auto folder = TempFolder("old-sessions");
+    const std::string file = Backend::StoreFileIn(folder);
+    {
+        services::sqlite::SqliteDatabase old(file, "old store");
+        old.Execute("CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL);"
+                    "INSERT INTO sessions VALUES ('ab', 'u1');");
+    }
+    EXPECT_NO_THROW(Backend({file, 1000}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CloudFixture, SignInHashesAsMuchForAnUnknownAddressAsForAKnownOne) {
+    auto& ann = NewClient();
+    SignedUp(ann, "ann@x.io");
+    auto& other = NewClient();
+    struct Case {
+        const char* email;
+        const char* password;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"nobody@x.io", "secret1", false},
+        {"ann@x.io", "secret2", false},
+        {"ann@x.io", "secret1", true},
+    };
+    for (const Case& c : cases) {
+        const int before = cloud->PasswordHashes();
+        auto task = Done(other.SignInWithEmailAndPasswordAsync(c.email, c.password));
+        EXPECT_EQ(task.IsCompletedSuccessfully(), c.succeeds) << c.email;
+        EXPECT_EQ(cloud->PasswordHashes() - before, 1) << c.email << " " << c.password;
+    }
+}
+
+TEST(CloudDamage, ADamagedStoreIsKeptAsideAndTheDatabaseStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }},
+        {"overwritten with garbage",
+         [](const std::string& file) {
+             std::string junk(std::filesystem::file_size(file), '\0');
+             for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 7919 % 251);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << junk;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto folder = TempFolder("damaged");
+        const std::string file = Backend::StoreFileIn(folder);
+        {
+            Backend cloud({file, 1000});
+            engine::World world;
+            world.MakeCurrent();
+            auto& client = cloud.Attach(world);
+            auto signUp = client.CreateUserWithEmailAndPasswordAsync("ann@x.io", "secret1");
+            world.Step(0.016f);
+            client.SetValueAsync("users/" + signUp.Result().uid + "/big", std::string(200000, 'x'));
+            world.Step(0.016f);
+            EXPECT_FALSE(cloud.StoreDamage());
+        }
+        c.damage(file);
+        const std::string damaged = ReadFile(file);
+
+        std::unique_ptr<Backend> cloud;
+        ASSERT_NO_THROW(cloud = std::make_unique<Backend>(BackendSettings{file, 1000}));
+        ASSERT_TRUE(cloud->StoreDamage());
+        const auto& damage = *cloud->StoreDamage();
+        EXPECT_EQ(damage.path, file);
+        const std::string prefix = file + ".damaged-";
+        ASSERT_EQ(damage.keptAs.rfind(prefix, 0), 0u) << damage.keptAs;
+        const std::string stamp = damage.keptAs.substr(prefix.size());
+        EXPECT_TRUE(stamp.size() == 15 && stamp[8] == '-' &&
+                    std::all_of(stamp.begin(), stamp.end(), [](char d) { return d == '-' || std::isdigit(d); }))
+            << stamp;
+        EXPECT_EQ(ReadFile(damage.keptAs), damaged) << "the damaged file is kept as it was";
+        EXPECT_NE(damage.message.find(damage.keptAs), std::string::npos) << damage.message;
+
+        engine::World world;
+        world.MakeCurrent();
+        auto& client = cloud->Attach(world);
+        EXPECT_TRUE(Logged(world, damage.message));
+        auto again = client.CreateUserWithEmailAndPasswordAsync("ann@x.io", "secret1");
+        world.Step(0.016f);
+        EXPECT_TRUE(again.IsCompletedSuccessfully()) << "the fresh store serves: " << again.Exception();
+        cloud.reset();
+        EXPECT_FALSE(Backend({file, 1000}).StoreDamage()) << "the fresh store opens clean";
+        std::filesystem::remove_all(folder);
+    }
+    auto folder = TempFolder("unopenable");
+    std::filesystem::create_directories(folder / "cloud.sqlite3");
+    EXPECT_THROW(Backend({(folder / "cloud.sqlite3").string(), 1000}), std::runtime_error)
+        << "a store that cannot be opened at all is not damage";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "cloud.sqlite3"));
+    std::filesystem::remove_all(folder);
 }

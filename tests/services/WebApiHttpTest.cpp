@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -199,4 +200,58 @@ TEST_F(WebApiHttpTest, UnreachableAndSilentServersFailAsConnectionErrors) {
     EXPECT_EQ(relative.error(), WebRequestRouter::UnknownHostError) << "the in-process API is not attached";
     EXPECT_THROW(WebApiConnection::Connect(WebRequestRouter::Current(), service, "ftp://127.0.0.1"),
                  std::invalid_argument);
+}
+
+namespace {
+
+// A client that sends its request a byte at a time, `gap` apart; true when the
+// server hung up before the whole request was sent.
+bool TrickleIsCutOff(int port, const std::string& request, std::chrono::milliseconds gap) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    bool cut = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        for (char byte : request) {
+            char answer;
+            if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &answer, 1, MSG_DONTWAIT) == 0) {
+                cut = true;
+                break;
+            }
+            std::this_thread::sleep_for(gap);
+        }
+    }
+    ::close(fd);
+    return cut;
+}
+
+} // namespace
+
+TEST_F(WebApiHttpTest, ASlowClientHoldsUpNoOther) {
+    const std::string request = "GET /api/date HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::thread slow([&] { TrickleIsCutOff(server.port(), request.substr(0, 20), std::chrono::milliseconds(150)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the slow one is served first
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RawExchange(server.port(), request).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    slow.join();
+}
+
+TEST_F(WebApiHttpTest, AConnectionIsClosedAtItsDeadlineAndTheNextOneServed) {
+    // One connection at a time, so the next client waits for the slow one to end.
+    HttpServer one([this](const WebRequestMessage& m) { return service.Serve(m); },
+                   {std::chrono::milliseconds(800), 1});
+    one.Start();
+    const std::string request = "GET /api/date HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    auto cut = std::async(std::launch::async,
+                          [&] { return TrickleIsCutOff(one.port(), request, std::chrono::milliseconds(200)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(RawExchange(one.port(), request).rfind("HTTP/1.1 200", 0), 0u);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(800));
+    EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "served once the slow client's time was up";
+    EXPECT_TRUE(cut.get()) << "the slow client was hung up on";
 }

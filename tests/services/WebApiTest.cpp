@@ -10,8 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <optional>
@@ -461,4 +464,52 @@ TEST(WebApiStoreTest, ConfigurationsStoredBeforeOwnersStayAndCannotBeRewritten) 
         EXPECT_EQ(service.store().MapConfigOwner("newtk"), "alice");
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST(WebApiStoreTest, ADamagedStoreIsKeptAsideAndTheServiceStartsEmpty) {
+    auto readFile = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3); }},
+        {"overwritten with garbage",
+         [](const std::string& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(50000, '\x5a');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = std::filesystem::temp_directory_path() / ("zarn-webapi-damaged-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        WebApiService::Settings settings;
+        settings.storePath = WebApiService::StoreFileIn(folder);
+        {
+            WebApiService first(settings);
+            first.SetStat("alice", "elo", 1234);
+            first.store().AddMap({"m1", "Dust", "", "alice", 0, 0, 0, true}, "{}", std::string(300000, 't'));
+        }
+        c.damage(settings.storePath);
+        const std::string damaged = readFile(settings.storePath);
+
+        std::optional<WebApiService> service;
+        ASSERT_NO_THROW(service.emplace(settings));
+        ASSERT_TRUE(service->StoreDamage());
+        EXPECT_EQ(service->StoreDamage()->keptAs.rfind(settings.storePath + ".damaged-", 0), 0u);
+        EXPECT_EQ(readFile(service->StoreDamage()->keptAs), damaged);
+        World world;
+        world.MakeCurrent();
+        service->Attach(WebRequestRouter::Current());
+        const auto& log = world.log().Entries();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const LogEntry& e) { return e.message == service->StoreDamage()->message; }));
+        service->SetStat("bob", "elo", 1500);
+        EXPECT_EQ(service->store().Leaderboard("elo", 10), (std::vector<std::pair<std::string, double>>{{"bob", 1500}}))
+            << "the fresh store serves, empty";
+        std::filesystem::remove_all(folder);
+    }
 }

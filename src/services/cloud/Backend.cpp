@@ -3,6 +3,8 @@
 #include "services/cloud/CloudPath.h"
 #include "services/cloud/DatabaseClient.h"
 
+#include "engine/World.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
@@ -124,6 +126,28 @@ void KeepServiceOwned(const Json* stored, Json& written) {
     }
 }
 
+// The deepest nesting of arrays and objects in JSON text, counted without
+// parsing (the serializer recurses once per level); counting stops past `limit`.
+int NestingDepth(const std::string& json, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size() && deepest <= limit; ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 const Json* PublicPart(const Json& record) {
     if (!record.is_object()) return nullptr;
     auto it = record.find("public");
@@ -142,7 +166,7 @@ std::string Backend::StoreFileIn(const std::filesystem::path& folder) {
 }
 
 Backend::Backend(BackendSettings settings)
-    : settings(settings), hasher(settings.passwordIterations), store(settings.storePath) {}
+    : settings(std::move(settings)), hasher(this->settings.passwordIterations), store(this->settings.storePath) {}
 
 Backend::~Backend() {
     for (DatabaseClient* client : clients) client->backend = nullptr;
@@ -150,7 +174,9 @@ Backend::~Backend() {
 
 DatabaseClient& Backend::Attach(engine::World& world) {
     DatabaseClient& client = DatabaseClient::Of(world);
-    if (client.backend && client.backend != this) client.backend->Forget(client);
+    if (client.backend == this) return client;
+    if (client.backend) client.backend->Forget(client);
+    if (store.damage()) world.log().Write(engine::LogLevel::Warning, store.damage()->message);
     client.backend = this;
     clients.insert(&client);
     return client;
@@ -186,18 +212,36 @@ std::optional<std::string> Backend::Peek(const std::string& path) const {
     return node->dump();
 }
 
-Backend::Session Backend::OpenSession(const CloudStore::Account& account) {
+int64_t Backend::Now() const {
+    auto now = settings.clock ? settings.clock() : std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+int64_t Backend::ExpiryFrom(int64_t now) const { return now + settings.sessionLifetime.count(); }
+
+Backend::Session Backend::OpenSession(const CloudStore::Account& account, const std::string& replaced) {
     Session session{PasswordHasher::RandomHex(32), UserOf(account)};
-    store.AddSession(Sha256Hex(session.token), account.uid);
+    const int64_t now = Now();
+    store.AddSession(Sha256Hex(session.token), account.uid, now, ExpiryFrom(now));
+    Revoke(replaced);
     return session;
 }
 
 std::optional<std::string> Backend::SessionUid(const std::string& token) const {
     if (token.empty()) return std::nullopt;
-    return store.SessionUid(Sha256Hex(token));
+    return store.SessionUid(Sha256Hex(token), Now());
 }
 
-void Backend::SignUp(const std::string& email, const std::string& password, const Task<Session>& task) {
+std::optional<std::string> Backend::Refusal(const std::string& path, const std::string& rawJson) const {
+    if (rawJson.size() > settings.maxValueBytes)
+        return "Value for " + path + " is larger than " + std::to_string(settings.maxValueBytes) + " bytes";
+    if (NestingDepth(rawJson, settings.maxValueDepth) > settings.maxValueDepth)
+        return "Value for " + path + " is nested deeper than " + std::to_string(settings.maxValueDepth) + " levels";
+    return std::nullopt;
+}
+
+void Backend::SignUp(const std::string& email, const std::string& password, const std::string& replaced,
+                     const Task<Session>& task) {
     std::string error;
     if (Injected(Operation::SignUp, error)) return task.Fail(error);
     if (!IsEmail(email)) return task.Fail(BadEmail);
@@ -206,22 +250,24 @@ void Backend::SignUp(const std::string& email, const std::string& password, cons
     CloudStore::Account account{PasswordHasher::RandomHex(14), email, "", "", hasher.Hash(password)};
     try {
         store.AddAccount(account);
-        task.Succeed(OpenSession(account));
+        task.Succeed(OpenSession(account, replaced));
     } catch (const std::exception& e) {
         task.Fail(e.what());
     }
 }
 
-void Backend::SignIn(const std::string& email, const std::string& password, const Task<Session>& task) {
+void Backend::SignIn(const std::string& email, const std::string& password, const std::string& replaced,
+                     const Task<Session>& task) {
     std::string error;
     if (Injected(Operation::SignIn, error)) return task.Fail(error);
     if (!IsEmail(email)) return task.Fail(BadEmail);
-    // The same answer for an unknown address and a wrong password.
+    if (password.size() > MaxPasswordLength) return task.Fail(WrongCredentials);
+    // The same answer, after the same work, for an unknown address and a wrong password.
     auto account = store.FindAccountByEmail(email);
-    if (!account || password.size() > MaxPasswordLength || !PasswordHasher::Verify(password, account->passwordHash))
-        return task.Fail(WrongCredentials);
+    const bool matches = hasher.Matches(password, account ? account->passwordHash : hasher.Unmatchable());
+    if (!account || !matches) return task.Fail(WrongCredentials);
     try {
-        task.Succeed(OpenSession(*account));
+        task.Succeed(OpenSession(*account, replaced));
     } catch (const std::exception& e) {
         task.Fail(e.what());
     }
@@ -232,6 +278,8 @@ std::optional<AuthUser> Backend::Resume(const std::string& token) {
     if (!uid) return std::nullopt;
     auto account = store.FindAccount(*uid);
     if (!account) return std::nullopt;
+    const int64_t now = Now();
+    store.ExtendSession(Sha256Hex(token), now, ExpiryFrom(now));
     return UserOf(*account);
 }
 
@@ -258,14 +306,18 @@ void Backend::Read(const std::string& token, const std::string& path, const Task
     }
 }
 
-void Backend::Write(const std::string& token, const std::string& path, const std::string& rawJson,
-                    const Task<Written>& task) {
+void Backend::Write(const DatabaseClient& from, const std::string& token, const std::string& path,
+                    const std::string& rawJson, const Task<Written>& task) {
     std::string error;
     if (Injected(Operation::Write, error)) return task.Fail(error);
     auto segments = CloudPath::Split(path, error);
     if (!segments) return task.Fail(error);
     auto uid = SessionUid(token);
     if (!uid || !MayWrite(*uid, *segments)) return task.Fail(PermissionDenied);
+    if (auto refused = Refusal(path, rawJson)) {
+        if (from.world) from.world->log().Write(engine::LogLevel::Warning, std::string(ProductName) + ": " + *refused);
+        return task.Fail(*refused);
+    }
     Json value = Json::parse(rawJson, nullptr, false);
     if (value.is_discarded()) return task.Fail("Invalid JSON value for " + path);
     try {
@@ -302,6 +354,7 @@ void Backend::WriteAsService(const std::string& path, const std::string& rawJson
     auto segments = CloudPath::Split(path, error);
     if (!segments || !(IsRecordPath(*segments) || IsClanPath(*segments)))
         throw std::invalid_argument("Not a record path: " + path);
+    if (auto refused = Refusal(path, rawJson)) throw std::invalid_argument(*refused);
     Json value = Json::parse(rawJson);
     Commit(*segments, std::move(value), false);
     written.Invoke(path, rawJson);

@@ -8,8 +8,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,6 +32,15 @@ struct BackendSettings {
     std::string storePath = ":memory:";
     // PBKDF2 rounds of new password hashes; tests lower it to stay fast.
     int passwordIterations = PasswordHasher::DefaultIterations;
+    // The most a write's value may hold: levels of nested arrays and objects, and bytes of JSON.
+    // The game's own writes are flat records of texts, a few kilobytes.
+    int maxValueDepth = 64;
+    std::size_t maxValueBytes = 1 << 20;
+    // A session ends this long after its sign-in, or after the last start of a
+    // client that kept it.
+    std::chrono::seconds sessionLifetime = std::chrono::days(30);
+    // The database's "now"; null is the system clock.
+    std::function<std::chrono::system_clock::time_point()> clock = nullptr;
 };
 
 /*
@@ -41,6 +54,9 @@ struct BackendSettings {
   the stored ones. Everything else is refused with "Permission denied". A request carries the
   session it was made under, so a write queued before a sign-out still counts
   for the account that made it.
+  Sessions: a sign-in opens one for the signing client and ends the one that
+  client held before; other clients of the same account keep theirs. A session
+  not resumed for BackendSettings::sessionLifetime ends.
 */
 class Backend {
 public:
@@ -62,7 +78,9 @@ public:
     // The embedded default's store file under folder, which is created.
     static std::string StoreFileIn(const std::filesystem::path& folder);
 
-    // Throws std::runtime_error when the store cannot be opened.
+    // Throws std::runtime_error when the store cannot be opened. A damaged store
+    // file is kept aside and the database starts empty: StoreDamage() tells it,
+    // and so does the log of every world attached.
     explicit Backend(BackendSettings settings = {});
     ~Backend();
     Backend(const Backend&) = delete;
@@ -72,6 +90,9 @@ public:
     DatabaseClient& Attach(engine::World& world);
     // Requests the client has not sent yet then fail.
     void Detach(DatabaseClient& client);
+
+    // Set when the store file was found damaged at start and the database started empty.
+    const std::optional<services::sqlite::Damage>& StoreDamage() const { return store.damage(); }
 
     // Test controls.
     // The next request of that kind fails with `message` (the store is not touched).
@@ -85,6 +106,8 @@ public:
     // "clans/..."), past the access rules; throws on any other path or a value
     // that is not JSON.
     void WriteAsService(const std::string& path, const std::string& rawJson);
+    // Password hashes made and checked so far.
+    int PasswordHashes() const { return hasher.Derivations(); }
     // Raised after each committed write with its path and raw JSON.
     engine::Event<const std::string&, const std::string&>& OnWritten() { return written; }
 
@@ -96,13 +119,16 @@ private:
     };
 
     void Forget(DatabaseClient& client);
-    void SignUp(const std::string& email, const std::string& password, const Task<Session>& task);
-    void SignIn(const std::string& email, const std::string& password, const Task<Session>& task);
+    // `replaced`: the session the signing client held, which ends once the new one is open.
+    void SignUp(const std::string& email, const std::string& password, const std::string& replaced,
+                const Task<Session>& task);
+    void SignIn(const std::string& email, const std::string& password, const std::string& replaced,
+                const Task<Session>& task);
     std::optional<AuthUser> Resume(const std::string& token);
     void Revoke(const std::string& token);
     void Read(const std::string& token, const std::string& path, const Task<DataSnapshot>& task);
-    void Write(const std::string& token, const std::string& path, const std::string& rawJson,
-               const Task<Written>& task);
+    void Write(const DatabaseClient& from, const std::string& token, const std::string& path,
+               const std::string& rawJson, const Task<Written>& task);
     void Call(const std::string& token, const std::string& function, const std::vector<std::string>& args,
               const Task<std::string>& task);
     void RemoveFromClan(const std::string& acting, const std::string& tag, const std::string& member,
@@ -111,7 +137,11 @@ private:
     // Puts `value` at the checked record path; an account's whole-record write keeps the service's keys.
     void Commit(const std::vector<std::string>& segments, nlohmann::ordered_json value, bool byAccount);
     bool Injected(Operation operation, std::string& message);
-    Session OpenSession(const CloudStore::Account& account);
+    // Why a value may not be written, if it may not.
+    std::optional<std::string> Refusal(const std::string& path, const std::string& rawJson) const;
+    Session OpenSession(const CloudStore::Account& account, const std::string& replaced);
+    int64_t Now() const;
+    int64_t ExpiryFrom(int64_t now) const;
 
     BackendSettings settings;
     PasswordHasher hasher;

@@ -14,7 +14,8 @@ constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (uid TEXT PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
                                      display_name TEXT NOT NULL,
                                      photo_url TEXT NOT NULL, password_hash TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL,
+                                     expires_at INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS records (uid TEXT PRIMARY KEY, json TEXT NOT NULL);
 )sql";
 
@@ -28,10 +29,15 @@ constexpr const char* AccountColumns = "SELECT uid, email, display_name, photo_u
 
 } // namespace
 
-CloudStore::CloudStore(const std::string& path) : db(path, "cloud store") {
-    db.Execute("PRAGMA synchronous = FULL");
-    db.Execute(Schema);
-}
+// The web API's thread asks for sessions too, so the connection is serialized.
+CloudStore::CloudStore(const std::string& path)
+    : db(path, "cloud store", true, [](services::sqlite::SqliteDatabase& fresh) {
+          fresh.Execute("PRAGMA synchronous = FULL");
+          fresh.Execute(Schema);
+          // A store from before sessions expired: the sessions it kept count as ended.
+          if (!Statement(fresh, "SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'expires_at'").Step())
+              fresh.Execute("ALTER TABLE sessions ADD COLUMN expires_at INTEGER NOT NULL DEFAULT 0");
+      }) {}
 
 namespace {
 template <class Row>
@@ -67,15 +73,32 @@ void CloudStore::AddAccount(const Account& account) {
     });
 }
 
-void CloudStore::AddSession(const std::string& tokenHash, const std::string& uid) {
-    db.InTransaction([&] { Statement(db, "INSERT INTO sessions (token_hash, uid) VALUES (?, ?)").Bind(tokenHash).Bind(uid).Run(); });
+void CloudStore::AddSession(const std::string& tokenHash, const std::string& uid, int64_t now, int64_t expiresAt) {
+    db.InTransaction([&] {
+        Statement(db, "DELETE FROM sessions WHERE expires_at <= ?").Bind(now).Run();
+        Statement(db, "INSERT INTO sessions (token_hash, uid, expires_at) VALUES (?, ?, ?)")
+            .Bind(tokenHash)
+            .Bind(uid)
+            .Bind(expiresAt)
+            .Run();
+    });
 }
 
-std::optional<std::string> CloudStore::SessionUid(const std::string& tokenHash) const {
-    Statement query(db, "SELECT uid FROM sessions WHERE token_hash = ?");
-    query.Bind(tokenHash);
+std::optional<std::string> CloudStore::SessionUid(const std::string& tokenHash, int64_t now) const {
+    Statement query(db, "SELECT uid FROM sessions WHERE token_hash = ? AND expires_at > ?");
+    query.Bind(tokenHash).Bind(now);
     if (!query.Step()) return std::nullopt;
     return query.Text(0);
+}
+
+void CloudStore::ExtendSession(const std::string& tokenHash, int64_t now, int64_t expiresAt) {
+    db.InTransaction([&] {
+        Statement(db, "UPDATE sessions SET expires_at = ? WHERE token_hash = ? AND expires_at > ?")
+            .Bind(expiresAt)
+            .Bind(tokenHash)
+            .Bind(now)
+            .Run();
+    });
 }
 
 void CloudStore::RemoveSession(const std::string& tokenHash) {

@@ -2,6 +2,7 @@
 
 #include "services/sqlite/SqliteDatabase.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,8 @@ public:
         std::string passwordHash;
     };
 
-    // Throws std::runtime_error when the database cannot be opened.
+    // Throws std::runtime_error when the database cannot be opened; a damaged
+    // file is kept aside and the store starts empty (damage()).
     explicit CloudStore(const std::string& path);
     CloudStore(const CloudStore&) = delete;
     CloudStore& operator=(const CloudStore&) = delete;
@@ -31,15 +33,20 @@ public:
     std::optional<Account> FindAccount(const std::string& uid) const;
     void AddAccount(const Account& account);
 
-    // Sessions are kept by a hash of their token, never the token itself.
-    void AddSession(const std::string& tokenHash, const std::string& uid);
-    std::optional<std::string> SessionUid(const std::string& tokenHash) const;
+    // Sessions are kept by a hash of their token, never the token itself, and
+    // end at their expiry (seconds since the epoch); adding one drops the expired.
+    void AddSession(const std::string& tokenHash, const std::string& uid, int64_t now, int64_t expiresAt);
+    std::optional<std::string> SessionUid(const std::string& tokenHash, int64_t now) const;
+    // A live session's new expiry.
+    void ExtendSession(const std::string& tokenHash, int64_t now, int64_t expiresAt);
     void RemoveSession(const std::string& tokenHash);
 
     // The JSON text of users/<uid>; none when the account has no record.
     std::optional<std::string> Record(const std::string& uid) const;
     // None removes the record.
     void SetRecord(const std::string& uid, const std::optional<std::string>& json);
+
+    const std::optional<services::sqlite::Damage>& damage() const { return db.damage(); }
 
 private:
     services::sqlite::SqliteDatabase db;

@@ -42,6 +42,13 @@ std::string DatabaseClient::SessionFile() const {
     return folder.empty() ? std::string() : (std::filesystem::path(folder) / SessionFileName).string();
 }
 
+std::string DatabaseClient::KeptToken() const {
+    std::string file = SessionFile();
+    std::string kept;
+    if (!file.empty()) std::ifstream(file) >> kept;
+    return kept;
+}
+
 void DatabaseClient::KeepSession() const {
     std::string file = SessionFile();
     if (file.empty()) return;
@@ -61,9 +68,7 @@ Task<DependencyStatus> DatabaseClient::CheckAndFixDependenciesAsync() {
     requests.push_back([this, task](Backend* server) {
         if (!server) return task.Succeed(DependencyStatus::UnavailableOther);
         if (!user) {
-            std::string file = SessionFile();
-            std::string kept;
-            if (!file.empty()) std::ifstream(file) >> kept;
+            std::string kept = KeptToken();
             if (auto resumed = kept.empty() ? std::nullopt : server->Resume(kept)) {
                 token = kept;
                 user = resumed;
@@ -79,8 +84,10 @@ Task<AuthUser> DatabaseClient::StartSession(bool create, const std::string& emai
     requests.push_back([this, task, create, email, password](Backend* server) {
         if (!server) return task.Fail(NoDatabase);
         Task<Backend::Session> session;
-        if (create) server->SignUp(email, password, session);
-        else server->SignIn(email, password, session);
+        // This client's earlier session, kept or in use, ends with the new sign-in.
+        const std::string replaced = token.empty() ? KeptToken() : token;
+        if (create) server->SignUp(email, password, replaced, session);
+        else server->SignIn(email, password, replaced, session);
         if (!session.IsCompletedSuccessfully()) return task.Fail(session.Exception());
         token = session.Result().token;
         user = session.Result().user;
@@ -126,9 +133,9 @@ Task<Written> DatabaseClient::SetValueAsync(const std::string& path, const std::
 
 Task<Written> DatabaseClient::SetRawJsonValueAsync(const std::string& path, const std::string& json) {
     Task<Written> task;
-    requests.push_back([task, path, json, session = token](Backend* server) {
+    requests.push_back([this, task, path, json, session = token](Backend* server) {
         if (!server) return task.Fail(NoDatabase);
-        server->Write(session, path, json, task);
+        server->Write(*this, session, path, json, task);
     });
     return task;
 }

@@ -23,7 +23,8 @@ class Backend;
   world's next Dispatch phase, where the task completes on the main thread,
   in the order the requests were made. A request carries the session that was
   current when it was made. With a data folder the session is kept in it, so a
-  later run of the same client is still signed in.
+  later run of the same client is still signed in; a sign-in there ends the
+  session it replaces.
 */
 class DatabaseClient {
 public:
@@ -60,6 +61,8 @@ private:
     void Dispatch();
     Task<AuthUser> StartSession(bool create, const std::string& email, const std::string& password);
     std::string SessionFile() const;
+    // The session token kept in the data folder, if any.
+    std::string KeptToken() const;
     void KeepSession() const;
 
     engine::World* world = nullptr;

@@ -60,6 +60,7 @@ std::string PasswordHasher::RandomHex(int bytes) {
 }
 
 std::string PasswordHasher::Hash(const std::string& password) const {
+    ++derivations;
     std::vector<unsigned char> salt = FromHex(RandomHex(SaltBytes));
     std::vector<unsigned char> hash = Derive(password, salt, iterations, HashBytes);
     return std::string(Scheme) + "$" + std::to_string(iterations) + "$" + ToHex(salt.data(), salt.size()) + "$" +
@@ -81,6 +82,16 @@ bool PasswordHasher::Verify(const std::string& password, const std::string& stor
     if (salt.empty() || expected.empty()) return false;
     std::vector<unsigned char> actual = Derive(password, salt, storedIterations, expected.size());
     return CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
+}
+
+bool PasswordHasher::Matches(const std::string& password, const std::string& stored) const {
+    ++derivations;
+    return Verify(password, stored);
+}
+
+std::string PasswordHasher::Unmatchable() const {
+    return std::string(Scheme) + "$" + std::to_string(iterations) + "$" + std::string(2 * SaltBytes, '0') + "$" +
+           std::string(2 * HashBytes, '0');
 }
 
 } // namespace services::cloud

@@ -16,12 +16,19 @@ public:
     // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
     std::string Hash(const std::string& password) const;
     static bool Verify(const std::string& password, const std::string& stored);
+    // Verify, counted.
+    bool Matches(const std::string& password, const std::string& stored) const;
+    // A stored text that no password matches and that takes as long to check as a new hash.
+    std::string Unmatchable() const;
+    // Hashes made and checked so far.
+    int Derivations() const { return derivations; }
 
     // `bytes` random bytes from the system's generator, as hex.
     static std::string RandomHex(int bytes);
 
 private:
     int iterations;
+    mutable int derivations = 0;
 };
 
 } // namespace services::cloud

@@ -4,15 +4,17 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <charconv>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 namespace services::webapi {
 
@@ -35,24 +37,6 @@ const char* Reason(long status) {
     }
 }
 
-bool SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-}
-
-void SendResponse(int fd, const engine::WebResponse& response) {
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
-    for (auto& [name, value] : response.headers)
-        if (name.find_first_of("\r\n") == std::string::npos && value.find_first_of("\r\n") == std::string::npos)
-            head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    if (SendAll(fd, head)) SendAll(fd, response.body);
-}
-
 engine::WebResponse Refusal(long status, std::string text) {
     return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, std::move(text)};
 }
@@ -60,17 +44,6 @@ engine::WebResponse Refusal(long status, std::string text) {
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-// Reads into buffer until it holds at least `size` bytes; false on a closed or stalled peer.
-bool ReadAtLeast(int fd, std::string& buffer, size_t size) {
-    char chunk[8192];
-    while (buffer.size() < size) {
-        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got <= 0) return false;
-        buffer.append(chunk, static_cast<size_t>(got));
-    }
-    return true;
 }
 
 // Parses the request line and headers; nullopt when malformed.
@@ -100,22 +73,73 @@ std::optional<engine::WebRequestMessage> ParseHead(std::string_view head) {
     return m;
 }
 
-// A client still sending a refused body would see a reset instead of the
-// answer; read (and drop) what is still coming, within bounds, before closing.
-void Linger(int fd) {
-    ::shutdown(fd, SHUT_WR);
-    timeval limit{1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    char chunk[16384];
-    size_t dropped = 0;
-    ssize_t got;
-    while (dropped < 2 * HttpServer::MaxBodyBytes && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0)
-        dropped += static_cast<size_t>(got);
-}
-
 } // namespace
 
-HttpServer::HttpServer(Handler handler) : handler(std::move(handler)) {}
+using Clock = std::chrono::steady_clock;
+
+// One accepted socket (non-blocking) and the time by which its current step must be done.
+struct HttpServer::Connection {
+    int fd;
+    Clock::time_point deadline;
+    const std::atomic<bool>& stopping;
+
+    // False once the deadline passed or the server stops.
+    bool Wait(short events) const {
+        while (!stopping) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd ready{fd, events, 0};
+            int n = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 50)));
+            if (n > 0) return true;
+            if (n < 0 && errno != EINTR) return false;
+        }
+        return false;
+    }
+    // Reads into buffer until it holds at least `size` bytes; false on a closed or late peer.
+    bool ReadAtLeast(std::string& buffer, size_t size) const {
+        char chunk[8192];
+        while (buffer.size() < size) {
+            if (!Wait(POLLIN)) return false;
+            ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got == 0) return false;
+            if (got < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+                return false;
+            }
+            buffer.append(chunk, static_cast<size_t>(got));
+        }
+        return true;
+    }
+    bool SendAll(std::string_view data) const {
+        while (!data.empty()) {
+            if (!Wait(POLLOUT)) return false;
+            ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+            if (sent < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+                return false;
+            }
+            data.remove_prefix(static_cast<size_t>(sent));
+        }
+        return true;
+    }
+    // A client still sending a refused body would see a reset instead of the
+    // answer; read (and drop) what is still coming, within bounds, before closing.
+    void Linger(std::chrono::milliseconds limit) {
+        ::shutdown(fd, SHUT_WR);
+        deadline = Clock::now() + std::min<std::chrono::milliseconds>(limit, std::chrono::seconds(1));
+        char chunk[16384];
+        size_t dropped = 0;
+        while (dropped < 2 * MaxBodyBytes && Wait(POLLIN)) {
+            ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return;
+            if (got > 0) dropped += static_cast<size_t>(got);
+        }
+    }
+};
+
+HttpServer::HttpServer(Handler handler) : HttpServer(std::move(handler), Settings{}) {}
+
+HttpServer::HttpServer(Handler handler, Settings settings) : handler(std::move(handler)), settings(settings) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -149,51 +173,92 @@ void HttpServer::Stop() {
 std::string HttpServer::address() const { return "http://127.0.0.1:" + std::to_string(boundPort); }
 
 void HttpServer::Run() {
+    const size_t cap = static_cast<size_t>(std::max(1, settings.maxConnections));
     while (!stopping) {
+        Reap(false);
+        if (workers.size() >= cap) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         pollfd waiting{listenFd, POLLIN, 0};
         if (::poll(&waiting, 1, 50) <= 0) continue; // wakes often enough to notice Stop
-        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) continue;
-        timeval limit{IoTimeoutSeconds, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        ServeConnection(fd);
-        Linger(fd);
-        ::close(fd);
+        Worker& worker = workers.emplace_back();
+        try {
+            worker.thread = std::thread([this, fd, &worker] {
+                Serve(fd);
+                worker.done = true;
+            });
+        } catch (const std::system_error&) {
+            ::close(fd);
+            workers.pop_back();
+        }
+    }
+    Reap(true);
+}
+
+void HttpServer::Reap(bool all) {
+    for (auto it = workers.begin(); it != workers.end();) {
+        if (!all && !it->done) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = workers.erase(it);
     }
 }
 
-void HttpServer::ServeConnection(int fd) const {
+void HttpServer::Serve(int fd) {
+    Connection connection{fd, Clock::now() + settings.requestDeadline, stopping};
+    if (ServeRequest(connection)) connection.Linger(settings.requestDeadline);
+    ::close(fd);
+}
+
+bool HttpServer::Answer(Connection& connection, const engine::WebResponse& response) const {
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
+    for (auto& [name, value] : response.headers)
+        if (name.find_first_of("\r\n") == std::string::npos && value.find_first_of("\r\n") == std::string::npos)
+            head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    connection.deadline = Clock::now() + settings.requestDeadline;
+    if (connection.SendAll(head)) connection.SendAll(response.body);
+    return true;
+}
+
+bool HttpServer::ServeRequest(Connection& connection) {
     std::string buffer;
     size_t headEnd;
     while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-        if (buffer.size() > MaxHeaderBytes) return SendResponse(fd, Refusal(431, "Headers too large"));
-        if (!ReadAtLeast(fd, buffer, buffer.size() + 1)) return;
+        if (buffer.size() > MaxHeaderBytes) return Answer(connection, Refusal(431, "Headers too large"));
+        if (!connection.ReadAtLeast(buffer, buffer.size() + 1)) return false;
     }
-    if (headEnd > MaxHeaderBytes) return SendResponse(fd, Refusal(431, "Headers too large"));
+    if (headEnd > MaxHeaderBytes) return Answer(connection, Refusal(431, "Headers too large"));
     auto message = ParseHead(std::string_view(buffer).substr(0, headEnd));
-    if (!message) return SendResponse(fd, Refusal(400, "Malformed request"));
+    if (!message) return Answer(connection, Refusal(400, "Malformed request"));
     if (!message->Header("Transfer-Encoding").empty())
-        return SendResponse(fd, Refusal(411, "A Content-Length is required"));
+        return Answer(connection, Refusal(411, "A Content-Length is required"));
     size_t length = 0;
     const std::string lengthText = message->Header("Content-Length");
     if (!lengthText.empty()) {
         auto [end, ec] = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
         if (ec != std::errc() || end != lengthText.data() + lengthText.size())
-            return SendResponse(fd, Refusal(400, "Malformed Content-Length"));
+            return Answer(connection, Refusal(400, "Malformed Content-Length"));
     }
-    if (length > MaxBodyBytes) return SendResponse(fd, Refusal(413, "Request too large"));
-    if (Lower(message->Header("Expect")) == "100-continue" && !SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return;
+    if (length > MaxBodyBytes) return Answer(connection, Refusal(413, "Request too large"));
+    if (Lower(message->Header("Expect")) == "100-continue" && !connection.SendAll("HTTP/1.1 100 Continue\r\n\r\n"))
+        return false;
     const size_t bodyStart = headEnd + 4;
-    if (!ReadAtLeast(fd, buffer, bodyStart + length)) return;
+    if (!connection.ReadAtLeast(buffer, bodyStart + length)) return false;
     message->body = buffer.substr(bodyStart, length);
     engine::WebResponse response;
     try {
+        std::lock_guard one(handling);
         response = handler(*message);
     } catch (const std::exception&) {
         response = Refusal(500, "Server error");
     }
-    SendResponse(fd, response);
+    return Answer(connection, response);
 }
 
 } // namespace services::webapi

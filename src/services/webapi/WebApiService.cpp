@@ -1,6 +1,7 @@
 #include "services/webapi/WebApiService.h"
 
 #include "engine/WebRequestRouter.h"
+#include "engine/World.h"
 #include "services/webapi/FormData.h"
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,8 @@ WebApiService::WebApiService(Settings settings) : state(std::make_shared<State>(
 
 void WebApiService::Attach(engine::WebRequestRouter& router) const {
     auto serve = [service = *this](const WebRequestMessage& m) { return service.Serve(m); };
+    if (auto& damage = state->store.damage(); damage && engine::World::Current())
+        engine::World::Current()->log().Write(engine::LogLevel::Warning, damage->message);
     router.Register(state->settings.address + ApiPrefix, serve);
     router.Register(ApiPrefix, serve);
 }

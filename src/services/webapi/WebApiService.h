@@ -58,6 +58,7 @@ public:
     explicit WebApiService(Settings settings);
 
     // Serves this API for one client; the router keeps a handle on the store.
+    // A store found damaged at start is told in the current world's log.
     void Attach(engine::WebRequestRouter& router) const;
     engine::WebResponse Serve(const engine::WebRequestMessage& request) const;
 
@@ -67,6 +68,8 @@ public:
 
     const Settings& settings() const { return state->settings; }
     WebApiStore& store() const { return state->store; }
+    // Set when the store file was found damaged and the store started empty.
+    const std::optional<services::sqlite::Damage>& StoreDamage() const { return state->store.damage(); }
 
 private:
     struct State {

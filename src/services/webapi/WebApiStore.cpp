@@ -29,12 +29,13 @@ constexpr const char* MapColumns =
 
 } // namespace
 
-WebApiStore::WebApiStore(const std::string& path) : db(path, "web API store", true) {
-    db.Execute(Schema);
-    // Stores from before owners were kept: their configurations stay, owned by nobody.
-    if (!Statement(db, "SELECT 1 FROM pragma_table_info('map_configs') WHERE name = 'owner'").Step())
-        db.Execute("ALTER TABLE map_configs ADD COLUMN owner TEXT");
-}
+WebApiStore::WebApiStore(const std::string& path)
+    : db(path, "web API store", true, [](services::sqlite::SqliteDatabase& fresh) {
+          fresh.Execute(Schema);
+          // Stores from before owners were kept: their configurations stay, owned by nobody.
+          if (!Statement(fresh, "SELECT 1 FROM pragma_table_info('map_configs') WHERE name = 'owner'").Step())
+              fresh.Execute("ALTER TABLE map_configs ADD COLUMN owner TEXT");
+      }) {}
 
 void WebApiStore::SetStat(const std::string& uid, const std::string& stat, double value) {
     std::lock_guard lock(mutex);

@@ -30,7 +30,8 @@ public:
     };
     using LeaderboardRow = std::pair<std::string, double>;
 
-    // Throws std::runtime_error when the database cannot be opened.
+    // Throws std::runtime_error when the database cannot be opened; a damaged
+    // file is kept aside and the store starts empty (damage()).
     explicit WebApiStore(const std::string& path);
     WebApiStore(const WebApiStore&) = delete;
     WebApiStore& operator=(const WebApiStore&) = delete;
@@ -62,6 +63,8 @@ public:
     std::optional<std::string> MapConfig(const std::string& token) const;
     // The account that wrote the token ("" for one kept from before owners were stored).
     std::optional<std::string> MapConfigOwner(const std::string& token) const;
+
+    const std::optional<services::sqlite::Damage>& damage() const { return db.damage(); }
 
 private:
     services::sqlite::SqliteDatabase db;
