@@ -11,6 +11,7 @@
 #include "modes/GameEndedPanel.h"
 #include "modes/GameLeaderboardSlot.h"
 #include "modes/LeaderboardManager.h"
+#include "modes/SearchAndDestroyManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"
@@ -64,6 +65,9 @@ std::string SceneLine(engine::World& world) {
     const auto& scene = world.scenes().GetActiveScene();
     return engine::Format("map {0} \"{1}\"", {scene.buildIndex, scene.name});
 }
+
+// Parkour's clock counts up and a bomb-defuse match has no rounds yet: neither ends by itself.
+bool ClockEndsTheMatch() { return !MapInfo::IsParkour() && !SearchAndDestroyManager::Instance(); }
 
 std::string ModeName() {
     const GameModePtr& mode = NetworkManager::currentGameMode();
@@ -169,7 +173,9 @@ bool BotMatch::Run(std::ostream& out) {
     out << "stored progress: " << Progress() << "\n";
     if (!QuickPlay(out) || !BotsJoin(out)) return false;
     for (int match = 1; match <= settings.matches; ++match) {
-        if (!PlayToTheEnd(match, out) || !ShowResults(out)) return false;
+        if (!PlayToTheEnd(match, out)) return false;
+        if (leftUnended) return BackInTheMenu(out);
+        if (!ShowResults(out)) return false;
         if (match < settings.matches && !NextMap(out)) return false;
     }
     return Leave(out);
@@ -241,13 +247,19 @@ bool BotMatch::PlayToTheEnd(int match, std::ostream& out) {
                             : 600;
     float played = 0;
     auto ended = [] { return MapInfo::instance() && MapInfo::instance()->matchEnded; };
-    while (!StepUntil(kProgressEvery, ended)) {
-        played += kProgressEvery;
+    const bool clockEnds = ClockEndsTheMatch();
+    leftUnended = false;
+    while (true) {
+        // A match with no end of its own is played for its length, then left.
+        const float stretch = clockEnds ? kProgressEvery : std::min(kProgressEvery, static_cast<float>(length) - played);
+        if (StepUntil(stretch, ended)) break;
+        played += stretch;
         MapInfo* map = MapInfo::instance();
         if (!map || !RealtimeClient::Of(w).InRoom()) {
             out << "match " << match << ": left the room before the end\n";
             return false;
         }
+        if (!clockEnds && played >= static_cast<float>(length)) return LeaveUnended(match, length, out);
         LeaderboardManager* board = LeaderboardManager::Instance();
         out << "  progress: clock " << Shown(map->timerTxt) << ", your kills " << (board ? Shown(board->killsTxt) : "")
             << ", deaths " << (board ? Shown(board->deathsTxt) : "") << std::endl;
@@ -343,11 +355,32 @@ bool BotMatch::NextMap(std::ostream& out) {
 }
 
 bool BotMatch::Leave(std::ostream& out) {
-    engine::World& w = player.world();
-    if (!Bot::Tap(w, "BackToLobbyButton")) {
+    if (!Bot::Tap(player.world(), "BackToLobbyButton")) {
         out << "the results show no way back to the menu\n";
         return false;
     }
+    return BackInTheMenu(out);
+}
+
+bool BotMatch::LeaveUnended(int match, int seconds, std::ostream& out) {
+    engine::World& w = player.world();
+    leftUnended = true;
+    // The pause button opens the menu a frame later; its Leave button goes.
+    const bool left = StepUntil(10, [&] {
+        if (Bot::Tap(w, "LeaveButton")) return true;
+        Bot::Tap(w, "Pause");
+        return false;
+    });
+    if (!left) {
+        out << "match " << match << ": no clock in this mode, and the pause menu never offered to leave\n";
+        return false;
+    }
+    out << "match " << match << ": no clock in this mode; left after " << seconds << " s\n";
+    return true;
+}
+
+bool BotMatch::BackInTheMenu(std::ostream& out) {
+    engine::World& w = player.world();
     if (!StepUntil(10, [&] { return w.scenes().GetActiveScene().buildIndex == NetworkManager::LOBBY_BUILD_INDEX &&
                                     !RealtimeClient::Of(w).InRoom() && w.Find("PlayButton"); })) {
         out << "never got back to the menu\n";
@@ -355,8 +388,22 @@ bool BotMatch::Leave(std::ostream& out) {
     }
     const auto& scene = w.scenes().GetActiveScene();
     out << "back in the menu: scene " << scene.buildIndex << " \"" << scene.name << "\"\n";
-    out << "stored progress: " << Progress() << "\n";
+    PrintStoredProgress(out);
     return true;
+}
+
+void BotMatch::PrintStoredProgress(std::ostream& out) {
+    // Writes still waiting for their delay go now; their answers take a few frames.
+    PlayerDataStore::FlushPendingWrites();
+    StepUntil(1, [] { return false; });
+    PlayerDataStore::SaveLocalValues();
+    const std::string error = PlayerDataStore::SaveError();
+    if (error.empty()) {
+        out << "stored progress: " << Progress() << "\n";
+        return;
+    }
+    out << "progress could not be saved: " << error << "\n";
+    out << "unsaved progress: " << Progress() << "\n";
 }
 
 } // namespace zarn

@@ -62,6 +62,11 @@ private:
     bool ShowResults(std::ostream& out);
     bool NextMap(std::ostream& out);
     bool Leave(std::ostream& out);
+    // A match without a clock end is left like a player leaves one: pause, then Leave.
+    bool LeaveUnended(int match, int seconds, std::ostream& out);
+    bool BackInTheMenu(std::ostream& out);
+    // Saves what the run changed and prints it as stored, or why it is not.
+    void PrintStoredProgress(std::ostream& out);
     void UseMatchLength(engine::World& world);
     void PrintFeed(std::ostream& out);
     bool AllBotsPlaying();
@@ -74,6 +79,7 @@ private:
     std::size_t feedFrom = 0;
     int ratingBefore = 0;
     int zpBefore = 0;
+    bool leftUnended = false; // the last match had no end of its own and was left
 };
 
 } // namespace zarn

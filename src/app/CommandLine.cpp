@@ -141,11 +141,15 @@ int Play(Client& client, services::realtime::Backend& rooms, const std::string& 
     PrintOverlay("menu", out);
     bool played = NetworkManager::IsConnected() && match.Run(out);
     if (!NetworkManager::IsConnected()) out << "not connected to the rooms service\n";
+    // What the run changed is kept on disk or the account, or the run failed.
+    PlayerDataStore::SaveLocalValues();
+    const std::string unsaved = PlayerDataStore::SaveError();
     PrintOverlay("menu", out);
     PrintLog(w.log(), out);
     w.Quit();
     if (!played) err << "zarn: the match loop stopped early (see above)\n";
-    return played ? 0 : 1;
+    if (!unsaved.empty()) err << "zarn: progress could not be saved: " << unsaved << "\n";
+    return played && unsaved.empty() ? 0 : 1;
 }
 
 // Waits up to one frame for standard input; true when a line can be read.

@@ -162,17 +162,19 @@ void CloudClient::SetUserData(const std::string& json, const std::string& public
 }
 
 void CloudClient::SetUserString(const std::string& uid, const std::string& key, const std::string& value,
-                                ResultCallback call) {
+                                ResultCallback call, ResultCallback failedBecause) {
     CloudClient* client = Instance();
     if (!client || !client->auth) {
+        if (failedBecause) failedBecause("the database client is missing");
         if (call) call(PlayerDataStore::FAILED);
         return;
     }
     WhenDone<services::cloud::Written>(client->auth->SetValueAsync(UserPath(uid) + "/" + key, value),
-                                       [call](const Task<services::cloud::Written>& task) {
-                                           if (call)
-                                               call(task.IsCompletedSuccessfully() ? PlayerDataStore::SUCCESS
-                                                                                   : PlayerDataStore::FAILED);
+                                       [call, failedBecause](const Task<services::cloud::Written>& task) {
+                                           const bool written = task.IsCompletedSuccessfully();
+                                           if (!written && failedBecause)
+                                               failedBecause(task.IsCanceled() ? "canceled" : task.Exception());
+                                           if (call) call(written ? PlayerDataStore::SUCCESS : PlayerDataStore::FAILED);
                                        });
 }
 

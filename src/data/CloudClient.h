@@ -49,9 +49,10 @@ public:
     static void SetUserData(const std::string& json, const std::string& publicJson, ResultCallback c);
     // Sets users/<uid>/<key> to the text; `call` gets "Success" or "Failed". The
     // account id is passed in so a delayed write reaches the account it was
-    // made for; the database refuses it for any other account.
+    // made for; the database refuses it for any other account. `failedBecause`
+    // gets the database's reason before `call` gets "Failed".
     static void SetUserString(const std::string& uid, const std::string& key, const std::string& value,
-                              ResultCallback call);
+                              ResultCallback call, ResultCallback failedBecause = {});
 
 private:
     static void StartSignIn(bool create, const std::string& email, const std::string& password, ResultCallback then);

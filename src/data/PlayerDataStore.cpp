@@ -80,6 +80,12 @@ struct FriendRequest {
     double deadline = 0;
 };
 
+// Why the last save failed, and whether the player was told since one worked.
+struct SaveState {
+    std::string error;
+    bool reported = false;
+};
+
 struct PlayerDataStoreStatics {
     std::string MYUID;
     std::map<std::string, std::string> localUserData;
@@ -107,7 +113,25 @@ struct PlayerDataStoreStatics {
     std::deque<FriendRequest> friendRequests;
     std::map<std::string, std::string> usernameCache;
     PlayerDataStore::PanelHooks panelHooks;
+    // Saving the local store and writing to the account fail separately.
+    SaveState local, account;
+    float nextLocalSaveAt = 0;
+    bool damagedPrefsReported = false;
 };
+
+void Notify(const std::string& text, bool isError);
+
+void NoteSave(SaveState& state, const std::string& error) {
+    state.error = error;
+    if (error.empty()) {
+        state.reported = false;
+        return;
+    }
+    if (state.reported) return;
+    state.reported = true;
+    DebugNew::LogError(PlayerDataStore::SAVE_FAILED_TEXT + error);
+    Notify(PlayerDataStore::SAVE_FAILED_TEXT + error, true);
+}
 
 
 std::optional<int> ParseWholeNumber(const std::string& text) {
@@ -145,7 +169,13 @@ void ShowLoading(const std::string& text, bool isLoading, float duration = 0.2f)
 
 void WriteNow(const std::string& uid, const std::string& varname, const std::string& value,
               PlayerDataStore::SetCallback call) {
-    CloudClient::SetUserString(uid, varname, value, std::move(call));
+    CloudClient::SetUserString(
+        uid, varname, value,
+        [call = std::move(call)](const std::string& result) {
+            if (result == PlayerDataStore::SUCCESS) NoteSave(engine::World::CurrentStatics<PlayerDataStoreStatics>().account, "");
+            if (call) call(result);
+        },
+        [](const std::string& error) { NoteSave(engine::World::CurrentStatics<PlayerDataStoreStatics>().account, error); });
 }
 
 // Cancels the delayed write of `varname`: a later write or a delete supersedes
@@ -184,6 +214,11 @@ void PlayerDataStore::Awake() {
 }
 
 void PlayerDataStore::Start() {
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    if (const std::string& damaged = engine::PlayerPrefs::Current().LoadError(); !damaged.empty() && !s.damagedPrefsReported) {
+        s.damagedPrefsReported = true;
+        Notify(PREFS_DAMAGED_TEXT + damaged, true);
+    }
     CallPage("requestUserData", {});
     if (SdkManager::AccountsEnabled()) return;
     auto& prefs = engine::PlayerPrefs::Current();
@@ -204,6 +239,29 @@ void PlayerDataStore::Start() {
     }
     engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser.displayName = RemoveTagsNew(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser.displayName);
     engine::World::CurrentStatics<PlayerDataStoreStatics>().OnUserChanged.Invoke(engine::World::CurrentStatics<PlayerDataStoreStatics>().currentUser, false);
+}
+
+void PlayerDataStore::LateUpdate() {
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    const float now = engine::Time::Current().realtimeSinceStartup;
+    if (!engine::PlayerPrefs::Current().Dirty() || now < s.nextLocalSaveAt) return;
+    s.nextLocalSaveAt = now + LOCAL_SAVE_SECONDS;
+    SaveLocalValues();
+}
+
+bool PlayerDataStore::SaveLocalValues() {
+    auto& prefs = engine::PlayerPrefs::Current();
+    if (!prefs.Dirty() && prefs.SaveError().empty()) return true;
+    const bool saved = prefs.Save();
+    NoteSave(engine::World::CurrentStatics<PlayerDataStoreStatics>().local, prefs.SaveError());
+    return saved;
+}
+
+std::string PlayerDataStore::SaveError() {
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    if (s.local.error.empty()) return s.account.error;
+    if (s.account.error.empty() || s.account.error == s.local.error) return s.local.error;
+    return s.local.error + "; " + s.account.error;
 }
 
 std::string PlayerDataStore::CurrentUsername() {
@@ -400,6 +458,14 @@ void PlayerDataStore::SetUser(const std::string& uid, const std::map<std::string
         [=](const std::string& reply) {
             if (!current()) return fail(FAILED);
             if (!reply.empty() && reply != "null") {
+                // A record the game cannot read is refused, not played on: its
+                // first write would replace it with that one key.
+                const auto record = nlohmann::json::parse(reply, nullptr, false);
+                if (!record.is_object()) {
+                    const std::string why = record.is_discarded() ? "the record is not JSON" : "the record is not a JSON object";
+                    DebugNew::LogError("users/" + uid + ": " + why + ", left as it is: " + reply.substr(0, 200));
+                    return fail(RECORD_DAMAGED_TEXT + why);
+                }
                 engine::World::CurrentStatics<PlayerDataStoreStatics>().localUserData = JsonAndDictionary::ConvertToDictionary(reply);
                 if (call) call(false);
                 return;

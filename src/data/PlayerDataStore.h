@@ -178,6 +178,22 @@ public:
     int lastFriendRequestSize = -1;
     SetCallback currentAddPointsCallback;
 
+    // Shown to the player, with the reason after it, when values could not be
+    // saved: once when saving starts to fail, again only after one that worked.
+    static constexpr const char* SAVE_FAILED_TEXT = "Progress could not be saved: ";
+    // Shown when the local preference file could not be read at start.
+    static constexpr const char* PREFS_DAMAGED_TEXT = "Saved settings could not be read and start empty: ";
+    // Shown when the account's record is not one the game can read; it is left as it is.
+    static constexpr const char* RECORD_DAMAGED_TEXT =
+        "Your saved progress could not be read and was left as it is: ";
+    // The local store is written this often (real time) while it has changes.
+    static constexpr float LOCAL_SAVE_SECONDS = 1;
+    // Writes the local store now when it has changes; false when it could not.
+    static bool SaveLocalValues();
+    // Why the player's values could not be saved, locally or to the account;
+    // empty when the last save of each worked.
+    static std::string SaveError();
+
     // Runs every debounced write now, for the account it was made for; the
     // sign-out calls it while that account is still signed in.
     static void FlushPendingWrites();
@@ -209,6 +225,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
     static void SetData(const std::string& varname, const std::string& value, SetCallback call);

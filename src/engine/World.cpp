@@ -269,7 +269,9 @@ void World::Quit() {
     World* previous = currentWorld;
     currentWorld = this;
     ForEachActiveBehaviour([](MonoBehaviour& b) { b.OnApplicationQuit(); });
-    if (!preferences.Save()) Debug::LogError("Preferences could not be saved to " + preferences.File().string());
+    if (!preferences.Save())
+        Debug::LogError("Preferences could not be saved to " + preferences.File().string() + ": " +
+                        preferences.SaveError());
     currentWorld = previous;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -153,6 +154,56 @@ TEST_F(AccountFixture, FailedRecordReadOrCreationIsReportedNotAnsweredWithSucces
     EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
     EXPECT_EQ(Login(p, "Ann", "secret1"), kSuccess) << "the next sign-in makes the record";
     EXPECT_EQ(events[0].back(), "Ann/new");
+}
+
+// A record that is not a JSON object is not played on: its first write would
+// replace it. The sign-in says so, and the record stays as it was.
+TEST_F(AccountFixture, ARecordThatIsNotAnObjectIsReportedAndLeftAsItIs) {
+    auto& p = Start();
+    int n = 0;
+    for (const std::string damaged : {"[1,2]", "42", "\"Bob\""}) {
+        SCOPED_TRACE(damaged);
+        const std::string name = "Bob" + std::to_string(++n);
+        ASSERT_EQ(Register(p, name, "secret1"), kSuccess);
+        const std::string uid = PlayerDataStore::MYUID();
+        PlayerDataStore::Logout();
+        cloud.WriteAsService("users/" + uid, damaged);
+
+        EXPECT_EQ(Login(p, name, "secret1"),
+                  std::vector<std::string>{std::string("Error: ") + PlayerDataStore::RECORD_DAMAGED_TEXT +
+                                           "the record is not a JSON object"});
+        EXPECT_FALSE(PlayerDataStore::IsLoggedIn());
+        auto shown = p.ShownErrors();
+        EXPECT_NE(std::find_if(shown.begin(), shown.end(),
+                               [](const std::string& text) { return text.starts_with(PlayerDataStore::RECORD_DAMAGED_TEXT); }),
+                  shown.end())
+            << testing::PrintToString(shown);
+        harness.RunFor(6); // past the session count's write
+        p.World().MakeCurrent();
+        EXPECT_EQ(cloud.Peek("users/" + uid), damaged);
+    }
+}
+
+// A write to the account that fails is shown to the player, with the database's reason.
+TEST_F(AccountFixture, AnAccountWriteThatFailsIsShownToThePlayer) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    harness.RunFor(6);
+    p.World().MakeCurrent();
+    cloud.FailNext(Backend::Operation::Write, "disk full");
+    std::vector<std::string> answers;
+    PlayerDataStore::SetInt("coins", 70, [&](const std::string& r) { answers.push_back(r); });
+    harness.StepFrames(10);
+    EXPECT_EQ(answers, std::vector<std::string>{"Failed"});
+    auto shown = p.ShownErrors();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Progress could not be saved: disk full"), 1)
+        << testing::PrintToString(shown);
+    p.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::SaveError(), "disk full");
+    PlayerDataStore::SetInt("coins", 71);
+    harness.StepFrames(10);
+    p.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::SaveError(), "") << "the next write went through";
 }
 
 TEST_F(AccountFixture, OneAccountCannotWriteAnothersRecord) {

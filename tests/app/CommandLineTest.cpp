@@ -1,9 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "catalogue/GameMode.h"
+#include "catalogue/GameModeCatalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -167,3 +171,117 @@ TEST(CommandLine, PlaySignsInFirstMakingTheAccountOnFirstUse) {
     EXPECT_EQ(Zarn({"play", "--email", "x@y.io"}).code, 2) << "an e-mail needs its password";
     std::filesystem::remove_all(dataDir);
 }
+
+namespace {
+
+struct ModeCase {
+    std::string name;
+    int id;
+};
+
+std::vector<ModeCase> AuthoredModes() {
+    std::vector<ModeCase> modes;
+    if (auto loaded = GameModeCatalogue::LoadDefault())
+        for (const GameModePtr& mode : *loaded.value) modes.push_back({mode->name, mode->id});
+    return modes;
+}
+
+void PrintTo(const ModeCase& mode, std::ostream* os) { *os << mode.name; }
+
+class EveryMode : public ::testing::TestWithParam<ModeCase> {};
+
+} // namespace
+
+// Each mode the game ships plays as asked and ends cleanly: a mode whose match
+// has no end of its own is left after its length, the others play both matches.
+TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
+    const ModeCase& mode = GetParam();
+    const auto dataDir =
+        (std::filesystem::temp_directory_path() / ("zarn-cli-mode" + std::to_string(mode.id) + "-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::remove_all(dataDir);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int code =
+        RunCommandLine({"zarn", "--data-dir", dataDir, "--mode", mode.name, "--bots", "1", "--seconds", "20", "play"}, in, out,
+                       err);
+    std::filesystem::remove_all(dataDir);
+    const std::string text = out.str();
+    EXPECT_EQ(code, 0) << err.str() << text;
+    EXPECT_EQ(err.str(), "");
+    const bool noClock = mode.id == GameMode::PARKOUR_ID || mode.id == GameMode::BOMB_DEFUSE_ID;
+    std::vector<std::string> steps{"(" + mode.name + ")", "match 1 running"};
+    if (noClock) steps.push_back("match 1: no clock in this mode; left after 20 s\n");
+    else steps.insert(steps.end(), {"match 1 over", "next match: map ", "match 2 over"});
+    steps.insert(steps.end(), {"back in the menu: scene 0 \"Lobby\"", "stored progress: "});
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        const std::size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("the clock never ran out"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Authored, EveryMode, ::testing::ValuesIn(AuthoredModes()),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return "Mode" + std::to_string(info.param.id); });
+
+namespace {
+
+// How a data folder stops taking writes: it is made read-only, or the preference
+// file's temporary sibling is taken by a folder, which stops root too.
+struct Blocked {
+    const char* what;
+    bool readOnly;
+};
+
+void PrintTo(const Blocked& blocked, std::ostream* os) { *os << blocked.what; }
+
+class UnwritableDataFolder : public ::testing::TestWithParam<Blocked> {};
+
+} // namespace
+
+// Progress that could not be saved is said so, not printed as stored, and the run fails.
+TEST_P(UnwritableDataFolder, PlaySaysTheProgressWasNotSavedAndExitsOne) {
+    const auto dataDir = std::filesystem::temp_directory_path() /
+                         ("zarn-cli-unwritable-" + std::string(GetParam().readOnly ? "ro-" : "tmp-") + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    auto play = [&] {
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int code = RunCommandLine({"zarn", "--data-dir", dataDir.string(), "--bots", "1", "--seconds", "20"}, in, out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    const Outcome first = play();
+    ASSERT_EQ(first.code, 0) << first.err;
+    if (GetParam().readOnly) {
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                  std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        const bool writable = std::ofstream(dataDir / "probe").good();
+        if (writable) {
+            std::filesystem::remove(dataDir / "probe");
+            std::filesystem::permissions(dataDir, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+            std::filesystem::remove_all(dataDir);
+            GTEST_SKIP() << "this user writes into a read-only folder; the blocked file covers it";
+        }
+    } else {
+        std::filesystem::create_directories(dataDir / "prefs.json.tmp");
+    }
+    const Outcome second = play();
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(dataDir);
+
+    EXPECT_EQ(second.code, 1) << second.err << second.out;
+    EXPECT_NE(second.err.find("zarn: progress could not be saved: "), std::string::npos) << second.err;
+    const std::size_t back = second.out.find("back in the menu: ");
+    ASSERT_NE(back, std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\nprogress could not be saved: ", back), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\nunsaved progress: rating ", back), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("stored progress: ", back), std::string::npos) << "nothing after the run is stored\n"
+                                                                             << second.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, UnwritableDataFolder,
+                         ::testing::Values(Blocked{"ReadOnlyFolder", true}, Blocked{"BlockedPreferenceFile", false}),
+                         [](const ::testing::TestParamInfo<Blocked>& info) { return std::string(info.param.what); });

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include <string>
@@ -163,6 +164,100 @@ TEST(Preferences, DamagedFileStartsEmptyWithAWarning) {
     ASSERT_FALSE(w.log().Entries().empty());
     EXPECT_EQ(w.log().Entries()[0].level, LogLevel::Warning);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// A file that cannot be read is moved beside, never written over; a later one keeps the earlier.
+TEST(Preferences, AnUnreadableFileIsKeptBesideAndTheNextSaveStartsAfresh) {
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    auto dir = std::filesystem::temp_directory_path() / ("zarn-prefs-kept-" + std::to_string(::getpid()));
+    WorldOptions o;
+    o.dataFolder = dir.string();
+    for (const Case& c : {Case{"cut short", "{\"coins\": {\"t\": \"i\", \"v\": 1"}, Case{"an array", "[1, 2]"},
+                          Case{"null", "null"}, Case{"a text", "\"coins\""}, Case{"an entry of another shape", "{\"coins\": 5}"}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "prefs.json") << c.text;
+        {
+            World w(o);
+            EXPECT_FALSE(w.prefs().HasKey("coins"));
+            ASSERT_FALSE(w.log().Entries().empty()) << "the unreadable file is not taken for an empty one";
+            EXPECT_NE(w.log().Entries()[0].message.find("prefs.json.damaged"), std::string::npos)
+                << w.log().Entries()[0].message;
+            w.prefs().SetInt("coins", 7);
+            w.Quit();
+        }
+        EXPECT_EQ(FileText(dir / "prefs.json.damaged"), c.text);
+        World again(o);
+        EXPECT_EQ(again.prefs().GetInt("coins"), 7);
+        EXPECT_TRUE(again.log().Entries().empty());
+    }
+    std::ofstream(dir / "prefs.json") << "{";
+    { World w(o); }
+    EXPECT_EQ(FileText(dir / "prefs.json.damaged-2"), "{");
+    EXPECT_EQ(FileText(dir / "prefs.json.damaged"), "{\"coins\": 5}");
+    std::filesystem::remove_all(dir);
+}
+
+// A save that fails keeps the old file, says why, and leaves the changes to save again.
+TEST(Preferences, AFailedSaveSaysWhyAndKeepsTheFileItHad) {
+    auto dir = std::filesystem::temp_directory_path() / ("zarn-prefs-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    WorldOptions o;
+    o.dataFolder = dir.string();
+    World w(o);
+    w.prefs().SetInt("coins", 1);
+    ASSERT_TRUE(w.prefs().Save());
+    EXPECT_FALSE(w.prefs().Dirty());
+    const std::string saved = FileText(dir / "prefs.json");
+
+    w.prefs().SetWriter([](const std::filesystem::path&, const std::string&) { return std::string("No space left on device"); });
+    w.prefs().SetInt("coins", 2);
+    EXPECT_FALSE(w.prefs().Save());
+    EXPECT_EQ(w.prefs().SaveError(), "No space left on device");
+    EXPECT_TRUE(w.prefs().Dirty());
+    w.Quit();
+    ASSERT_FALSE(w.log().Entries().empty());
+    EXPECT_NE(w.log().Entries().back().message.find(": No space left on device"), std::string::npos);
+    EXPECT_EQ(FileText(dir / "prefs.json"), saved);
+
+    w.prefs().SetWriter({});
+    EXPECT_TRUE(w.prefs().Save());
+    EXPECT_EQ(w.prefs().SaveError(), "");
+    EXPECT_EQ(PlayerPrefs(dir / "prefs.json").GetInt("coins"), 2);
+
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Preferences, AReadOnlyFolderFailsTheSaveWithTheSystemsReason) {
+    auto dir = std::filesystem::temp_directory_path() / ("zarn-prefs-ro-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    WorldOptions o;
+    o.dataFolder = dir.string();
+    World w(o);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    w.prefs().SetInt("coins", 3);
+    const bool wrote = w.prefs().Save();
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(dir);
+    if (wrote) GTEST_SKIP() << "this user writes into a read-only folder; the injected failure covers it";
+    EXPECT_EQ(w.prefs().SaveError(), "Permission denied");
+    EXPECT_TRUE(w.prefs().Dirty());
 }
 
 TEST(Random, SameSeedSameDrawsAndRangesHoldTheirEnds) {
