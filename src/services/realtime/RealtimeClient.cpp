@@ -354,7 +354,10 @@ NetworkView* RealtimeClient::Build(const std::shared_ptr<const Instantiation>& m
     NetworkView* view = object.GetComponent<NetworkView>();
     if (!view) view = &object.AddComponent<NetworkView>();
     view->Attach(*this, made);
-    views[made->viewId] = view;
+    engine::Ref<NetworkView>& slot = views[made->viewId];
+    if (NetworkView* old = slot.get()) std::erase_if(builtViews, [&](const auto& v) { return v.get() == old; });
+    slot = view;
+    builtViews.emplace_back(view);
     world->EndBatch();
     if (previous) previous->MakeCurrent();
     return view;
@@ -367,7 +370,9 @@ NetworkView* RealtimeClient::FindView(int viewId) const {
 
 void RealtimeClient::ForgetView(const NetworkView& view) {
     auto it = views.find(view.ViewID());
-    if (it != views.end() && it->second == &view) views.erase(it);
+    if (it == views.end() || it->second != &view) return;
+    views.erase(it);
+    std::erase_if(builtViews, [&](const engine::Ref<NetworkView>& v) { return !v || v.get() == &view; });
 }
 
 void RealtimeClient::DestroyLocally(NetworkView& view) {
@@ -386,6 +391,7 @@ void RealtimeClient::DestroyAllViews() {
     for (const auto& [viewId, view] : views)
         if (view) world->Destroy(view->gameObject());
     views.clear();
+    builtViews.clear();
 }
 
 bool RealtimeClient::Destroy(NetworkView& view) {

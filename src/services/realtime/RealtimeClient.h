@@ -150,6 +150,9 @@ public:
     bool RemoveBufferedRPCs(NetworkView& view, const std::string& methodName);
     // The view with this id in the current room; nullptr when there is none.
     NetworkView* FindView(int viewId) const;
+    // The views of the current room in the order they were built here, which is
+    // the order their objects were made in.
+    const std::vector<engine::Ref<NetworkView>>& Views() const { return builtViews; }
 
     // The room's teams, kept in the players' properties.
     PlayerTeams& Teams() { return teams; }
@@ -223,6 +226,7 @@ private:
     int localActor = 0;
 
     std::unordered_map<int, engine::Ref<NetworkView>> views; // by view id, in the current room
+    std::vector<engine::Ref<NetworkView>> builtViews;        // the same, in the order they were built
     int lastViewNumber = 0;     // of the local player's objects
     int lastRoomViewNumber = 0; // of room objects made here as master
 
