@@ -354,9 +354,7 @@ NetworkView* RealtimeClient::Build(const std::shared_ptr<const Instantiation>& m
     NetworkView* view = object.GetComponent<NetworkView>();
     if (!view) view = &object.AddComponent<NetworkView>();
     view->Attach(*this, made);
-    engine::Ref<NetworkView>& slot = views[made->viewId];
-    if (NetworkView* old = slot.get()) std::erase_if(builtViews, [&](const auto& v) { return v.get() == old; });
-    slot = view;
+    views[made->viewId] = view;
     builtViews.emplace_back(view);
     world->EndBatch();
     if (previous) previous->MakeCurrent();
@@ -370,8 +368,11 @@ NetworkView* RealtimeClient::FindView(int viewId) const {
 
 void RealtimeClient::ForgetView(const NetworkView& view) {
     auto it = views.find(view.ViewID());
-    if (it == views.end() || it->second != &view) return;
-    views.erase(it);
+    if (it != views.end() && it->second == &view) views.erase(it);
+}
+
+void RealtimeClient::DropView(const NetworkView& view) {
+    ForgetView(view);
     std::erase_if(builtViews, [&](const engine::Ref<NetworkView>& v) { return !v || v.get() == &view; });
 }
 
@@ -391,7 +392,6 @@ void RealtimeClient::DestroyAllViews() {
     for (const auto& [viewId, view] : views)
         if (view) world->Destroy(view->gameObject());
     views.clear();
-    builtViews.clear();
 }
 
 bool RealtimeClient::Destroy(NetworkView& view) {
