@@ -158,9 +158,11 @@ void PhysicsScene::ContactCandidates(size_t i, size_t from) {
         if (entry >= 0 && static_cast<size_t>(entry) >= from && !entries[static_cast<size_t>(entry)].body)
             candidates.push_back(static_cast<size_t>(entry));
     };
-    OverlapCandidates(Grown(entries[i].bounds, kContactOffset), take);
+    const Bounds reach = Grown(entries[i].bounds, kContactOffset);
+    OverlapCandidates(reach, take);
+    // Other bodies do not move while this one is taken; its own are skipped.
     for (size_t b : bodyEntries)
-        if (b >= from) candidates.push_back(b);
+        if (b >= from && reach.Intersects(entries[b].bounds)) candidates.push_back(b);
     std::sort(candidates.begin(), candidates.end());
 }
 
