@@ -22,6 +22,7 @@
 #include "rooms/TeamMember.h"
 #include "rooms/TeamSelectPanel.h"
 #include "services/realtime/NetworkView.h"
+#include "services/realtime/RealtimeClient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,7 +211,10 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     float smallestTurn = 0;
     const TeamMember* myTeam = player.GetComponent<TeamMember>();
     const int myTeamCode = myTeam && myTeam->enabled() ? myTeam->thisTeamCode : TeamMember::kNoTeam;
-    for (auto* view : world.FindObjectsOfType<services::realtime::NetworkView>()) {
+    // The players the room's client built, in the order their objects were made.
+    for (const auto& seen : services::realtime::RealtimeClient::Of(world).Views()) {
+        const services::realtime::NetworkView* view = seen.get();
+        if (!view || !view->gameObject().activeInHierarchy()) continue;
         if (view->IsMine() || !view->GetComponent<Shooter>()) continue;
         // Nobody shoots at a teammate: the shots would do nothing and the bot would follow it around.
         const TeamMember* theirs = view->GetComponent<TeamMember>();

@@ -140,6 +140,12 @@ std::string BotMatch::Level() {
     return engine::Format("level {0} ({1}/{2} XP), ZP {3}", {level, gained, span, PlayerDataStore::GetInt("coins", 0)});
 }
 
+std::string BotMatch::Pace(double simulatedSeconds, double wallSeconds) {
+    const double ratio = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0;
+    return engine::Format("simulated {0:F1} s in {1:F2} s wall ({2:F1}x real time)",
+                          {simulatedSeconds, wallSeconds, ratio});
+}
+
 void BotMatch::UseMatchLength(engine::World& world) {
     if (settings.matchSeconds <= 0) return;
     world.MakeCurrent();

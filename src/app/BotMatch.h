@@ -49,6 +49,8 @@ public:
     static std::string Progress();
     // The player's level from the scene's curve, the experience within it and the ZP.
     static std::string Level();
+    // How fast the loop ran: the game time played, the wall time it took and their ratio.
+    static std::string Pace(double simulatedSeconds, double wallSeconds);
 
 private:
     struct Seat {

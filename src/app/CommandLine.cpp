@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,7 @@ GameModePtr ChooseMode(NetworkManager& network, const std::string& mode) {
 
 int Play(Client& client, services::realtime::Backend& rooms, const std::string& modeName, BotMatch::Settings loop,
          const Account& account, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
     engine::World& w = client.world();
     w.Step(kFrame);
     NetworkManager* network = NetworkManager::instance();
@@ -146,6 +148,8 @@ int Play(Client& client, services::realtime::Backend& rooms, const std::string& 
     const std::string unsaved = PlayerDataStore::SaveError();
     PrintOverlay("menu", out);
     PrintLog(w.log(), out);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+    out << BotMatch::Pace(w.time().unscaledTime, wall.count()) << "\n";
     w.Quit();
     if (!played) err << "zarn: the match loop stopped early (see above)\n";
     if (!unsaved.empty()) err << "zarn: progress could not be saved: " << unsaved << "\n";

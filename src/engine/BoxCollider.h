@@ -13,6 +13,8 @@ public:
         Vector3 min, max;
     };
 
+    BoxCollider() { WatchFields(&center, &size + 1); }
+
     Vector3 center;
     Vector3 size = Vector3::one();
 

@@ -10,6 +10,8 @@ namespace engine {
 // less than its diameter; the larger of the two other scale axes scales the radius.
 class CapsuleCollider final : public Collider {
 public:
+    CapsuleCollider() { WatchFields(&center, &direction + 1); }
+
     Vector3 center;
     float radius = 0.5f;
     float height = 2;

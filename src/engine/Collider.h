@@ -5,6 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Vector3.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class PhysicsScene;
@@ -31,12 +33,25 @@ public:
 
     virtual ColliderShape WorldShape() const = 0;
 
+    // The bytes of the fields WorldShape reads besides the transform; the
+    // physics keeps the shape it made until these or a transform change.
+    // nullptr: never kept.
+    const void* shapeFields() const { return fieldsAt; }
+    std::size_t shapeFieldsSize() const { return fieldsSize; }
+
 protected:
     Collider();
+    // Called by a shape's constructor: its fields, declared one after the other.
+    void WatchFields(const void* from, const void* end) {
+        fieldsAt = from;
+        fieldsSize = static_cast<std::size_t>(static_cast<const char*>(end) - static_cast<const char*>(from));
+    }
 
 private:
     PhysicsScene* scene;
     bool isEnabled = true;
+    const void* fieldsAt = nullptr;
+    std::size_t fieldsSize = 0;
 };
 
 } // namespace engine

@@ -4,7 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/PhysicsScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -31,18 +34,52 @@ Filter MakeFilter(const PhysicsScene& scene, int layerMask, QueryTriggerInteract
 
 RaycastHit ToRaycastHit(const ColliderShape::Hit& h, Collider& c) { return {h.point, h.normal, h.distance, &c}; }
 
-// The nearest collider a ray (grown by `radius`) meets.
+// Kept between queries so a query allocates nothing once warm.
+struct Scratch {
+    std::vector<std::pair<int, float>> hits; // collider index, distance
+    std::vector<int> indices;
+};
+
+Scratch& TheScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// Within this of the nearest hit found, a hit is taken again in creation order,
+// so ties and near ties come out as one pass over every collider gives them.
+float NearTie(float distance) { return distance + 1e-4f * (1 + distance); }
+
+// The nearest collider a ray (grown by `radius`) meets. The broad phase finds
+// the hits near the nearest; they are then taken in creation order as a pass
+// over every collider would, so a tie goes to the later collider as it always did.
 bool Cast(Vector3 origin, Vector3 direction, float radius, RaycastHit& hit, float maxDistance, int layerMask,
           QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
-    const PhysicsScene& scene = PhysicsScene::Current();
+    PhysicsScene& scene = PhysicsScene::Current();
+    scene.Refresh();
     Filter filter = MakeFilter(scene, layerMask, triggers);
-    bool found = false;
+    const auto& colliders = scene.colliders();
+    auto& hits = TheScratch().hits;
+    hits.clear();
+    float nearest = maxDistance;
     ColliderShape::Hit h;
-    for (Collider* c : scene.colliders()) {
-        if (!filter.Accepts(*c) || !c->WorldShape().Raycast(origin, dir, maxDistance, radius, h)) continue;
-        hit = ToRaycastHit(h, *c);
+    scene.RayCandidates(origin, dir, maxDistance, radius, [&](int i) {
+        const size_t at = static_cast<size_t>(i);
+        if (filter.Accepts(*colliders[at]) && scene.ShapeOf(at).Raycast(origin, dir, maxDistance, radius, h)) {
+            hits.emplace_back(i, h.distance);
+            nearest = std::min(nearest, h.distance);
+        }
+        return std::min(maxDistance, NearTie(nearest));
+    });
+    if (hits.empty()) return false;
+    std::sort(hits.begin(), hits.end());
+    const float within = NearTie(nearest);
+    bool found = false;
+    for (const auto& [i, distance] : hits) {
+        const size_t at = static_cast<size_t>(i);
+        if (distance > within || !scene.ShapeOf(at).Raycast(origin, dir, maxDistance, radius, h)) continue;
+        hit = ToRaycastHit(h, *colliders[at]);
         maxDistance = h.distance;
         found = true;
     }
@@ -51,15 +88,22 @@ bool Cast(Vector3 origin, Vector3 direction, float radius, RaycastHit& hit, floa
 
 int Overlap(const ColliderShape& query, Collider** results, int size, int layerMask, QueryTriggerInteraction triggers) {
     if (size <= 0) return 0;
-    const PhysicsScene& scene = PhysicsScene::Current();
+    PhysicsScene& scene = PhysicsScene::Current();
+    scene.Refresh();
     Filter filter = MakeFilter(scene, layerMask, triggers);
     Bounds reach = query.bounds();
+    auto& indices = TheScratch().indices;
+    indices.clear();
+    scene.OverlapCandidates(reach, [&](int i) { indices.push_back(i); });
+    std::sort(indices.begin(), indices.end());
     int count = 0;
     ColliderShape::Contact contact;
-    for (Collider* c : scene.colliders()) {
+    for (int i : indices) {
+        const size_t at = static_cast<size_t>(i);
+        Collider* c = scene.colliders()[at];
         if (!filter.Accepts(*c)) continue;
-        ColliderShape shape = c->WorldShape();
-        if (!reach.Intersects(shape.bounds()) || !ColliderShape::Touch(query, shape, 0, contact)) continue;
+        const ColliderShape& shape = scene.ShapeOf(at);
+        if (!reach.Intersects(scene.BoundsOf(at)) || !ColliderShape::Touch(query, shape, 0, contact)) continue;
         results[count++] = c;
         if (count == size) break;
     }
@@ -87,21 +131,34 @@ int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, RaycastHit* resu
                              int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     if (size <= 0 || dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return 0;
-    const PhysicsScene& scene = PhysicsScene::Current();
+    PhysicsScene& scene = PhysicsScene::Current();
+    scene.Refresh();
     Filter filter = MakeFilter(scene, layerMask, triggers);
-    int count = 0;
+    const auto& colliders = scene.colliders();
+    // Every collider the ray meets, then taken in creation order as before.
+    auto& indices = TheScratch().indices;
+    indices.clear();
     ColliderShape::Hit h;
-    for (Collider* c : scene.colliders()) {
+    scene.RayCandidates(origin, dir, maxDistance, 0, [&](int i) {
+        const size_t at = static_cast<size_t>(i);
+        if (filter.Accepts(*colliders[at]) && scene.ShapeOf(at).Raycast(origin, dir, maxDistance, 0, h))
+            indices.push_back(i);
+        return maxDistance;
+    });
+    std::sort(indices.begin(), indices.end());
+    int count = 0;
+    for (int i : indices) {
+        const size_t at = static_cast<size_t>(i);
         // Once the buffer is full only a hit nearer than its farthest gets in.
         float reach = count == size ? results[size - 1].distance : maxDistance;
-        if (!filter.Accepts(*c) || !c->WorldShape().Raycast(origin, dir, reach, 0, h)) continue;
+        if (!scene.ShapeOf(at).Raycast(origin, dir, reach, 0, h)) continue;
         if (count == size && h.distance >= reach) continue;
-        int at = count < size ? count++ : size - 1;
-        while (at > 0 && results[at - 1].distance > h.distance) {
-            results[at] = results[at - 1];
-            --at;
+        int slot = count < size ? count++ : size - 1;
+        while (slot > 0 && results[slot - 1].distance > h.distance) {
+            results[slot] = results[slot - 1];
+            --slot;
         }
-        results[at] = ToRaycastHit(h, *c);
+        results[slot] = ToRaycastHit(h, *colliders[at]);
     }
     return count;
 }

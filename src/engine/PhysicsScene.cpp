@@ -4,9 +4,11 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Rigidbody.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -14,11 +16,103 @@ namespace {
 
 Bounds Grown(const Bounds& b, float by) { return {b.center, b.extents + Vector3{by, by, by}}; }
 
+// Steps a moved collider must hold still before it goes back into the tree.
+constexpr uint64_t kSettleSteps = 50;
+
 } // namespace
 
 PhysicsScene& PhysicsScene::Current() { return World::CurrentStatics<PhysicsScene>(); }
 
-void PhysicsScene::Remove(Collider& c) { std::erase(colliderList, &c); }
+void PhysicsScene::Add(Collider& c) {
+    colliderList.push_back(&c);
+    checks.emplace_back();
+    cache.emplace_back();
+}
+
+void PhysicsScene::Remove(Collider& c) {
+    auto at = std::find(colliderList.begin(), colliderList.end(), &c);
+    if (at == colliderList.end()) return;
+    checks.erase(checks.begin() + (at - colliderList.begin()));
+    cache.erase(cache.begin() + (at - colliderList.begin()));
+    colliderList.erase(at);
+    // The indices after it moved down.
+    tree.Clear();
+    loose.clear();
+    rebuild = true;
+}
+
+// Asked of every collider before every query, so it reads only the transforms
+// and the fields themselves.
+inline bool PhysicsScene::Unchanged(const Check& k, const Cached& e) {
+    if (k.depth < 1 || k.self->version() != k.version) return false;
+    for (size_t w = 0; w < k.fieldWords; ++w) {
+        uint32_t now;
+        std::memcpy(&now, k.fieldsAt + 4 * w, 4);
+        if (now != k.fields[w]) return false;
+    }
+    const Transform* t = k.self->parent();
+    for (int up = 1; up < k.depth; ++up, t = t->parent())
+        if (t != e.chain[static_cast<size_t>(up)] || t->version() != e.versions[static_cast<size_t>(up)]) return false;
+    return t == nullptr;
+}
+
+void PhysicsScene::Make(Check& k, Cached& e, const Collider& c) {
+    e.shape = c.WorldShape();
+    e.bounds = e.shape.bounds();
+    k.madeAtStep = steps;
+    k.depth = -1;
+    const std::size_t size = c.shapeFieldsSize();
+    if (!c.shapeFields() || size % 4 != 0 || size > 4 * k.fields.size()) return;
+    k.self = &c.transform();
+    k.version = k.self->version();
+    k.fieldsAt = static_cast<const unsigned char*>(c.shapeFields());
+    k.fieldWords = static_cast<uint8_t>(size / 4);
+    std::memcpy(k.fields.data(), k.fieldsAt, size);
+    int depth = 1;
+    for (const Transform* t = k.self->parent(); t; t = t->parent(), ++depth) {
+        if (depth == kChain) return;
+        e.chain[static_cast<size_t>(depth)] = t;
+        e.versions[static_cast<size_t>(depth)] = t->version();
+    }
+    k.depth = static_cast<int8_t>(depth);
+}
+
+void PhysicsScene::Refresh() {
+    for (size_t i = 0; i < cache.size(); ++i) {
+        Cached& e = cache[i];
+        Check& k = checks[i];
+        if (Unchanged(k, e)) {
+            if (k.moving && steps - k.madeAtStep >= kSettleSteps) rebuild = true;
+            continue;
+        }
+        bool first = k.self == nullptr;
+        Make(k, e, *colliderList[i]);
+        if (!k.self) k.self = &colliderList[i]->transform(); // made, though never kept
+        if (first) {
+            // New (or renumbered): into the tree at the end of this refresh.
+            rebuild = true;
+        } else if (!k.moving) {
+            k.moving = true;
+            tree.Drop(static_cast<int>(i));
+            loose.push_back(static_cast<int>(i));
+        }
+    }
+    if (rebuild) Rebuild();
+}
+
+void PhysicsScene::Rebuild() {
+    rebuild = false;
+    treeBounds.resize(cache.size());
+    treeMembers.clear();
+    loose.clear();
+    for (size_t i = 0; i < cache.size(); ++i) {
+        Check& k = checks[i];
+        treeBounds[i] = cache[i].bounds;
+        if (k.moving && steps - k.madeAtStep >= kSettleSteps) k.moving = false;
+        (k.moving ? loose : treeMembers).push_back(static_cast<int>(i));
+    }
+    tree.Build(treeBounds, treeMembers);
+}
 void PhysicsScene::Remove(Rigidbody& b) { std::erase(bodyList, &b); }
 
 uint64_t PhysicsScene::KeyOf(const Collider& x, const Collider& y) {
@@ -29,6 +123,7 @@ uint64_t PhysicsScene::KeyOf(const Collider& x, const Collider& y) {
 
 void PhysicsScene::Simulate(float dt) {
     if (bodyList.empty() && previousContacts.empty()) return;
+    ++steps;
     for (Rigidbody* body : bodyList)
         if (body->gameObject().activeInHierarchy()) body->Integrate(dt, gravity);
     CollectEntries();
@@ -39,12 +134,36 @@ void PhysicsScene::Simulate(float dt) {
 }
 
 void PhysicsScene::CollectEntries() {
+    Refresh();
     entries.clear();
-    for (Collider* c : colliderList) {
+    bodyEntries.clear();
+    entryOf.assign(colliderList.size(), -1);
+    for (size_t i = 0; i < colliderList.size(); ++i) {
+        Collider* c = colliderList[i];
         if (!c->isActiveAndEnabled()) continue;
-        ColliderShape shape = c->WorldShape();
-        entries.push_back({c, c->attachedRigidbody(), shape, shape.bounds()});
+        entryOf[i] = static_cast<int>(entries.size());
+        Rigidbody* body = c->attachedRigidbody();
+        if (body) bodyEntries.push_back(entries.size());
+        entries.push_back({c, body, cache[i].shape, cache[i].bounds});
     }
+}
+
+// Colliders without a body keep the shape the tree was built from all through
+// the step, so the tree finds them; bodies move as contacts push them, so
+// every body's entries are taken.
+void PhysicsScene::ContactCandidates(size_t i, size_t from) {
+    candidates.clear();
+    auto take = [&](int index) {
+        int entry = entryOf[static_cast<size_t>(index)];
+        if (entry >= 0 && static_cast<size_t>(entry) >= from && !entries[static_cast<size_t>(entry)].body)
+            candidates.push_back(static_cast<size_t>(entry));
+    };
+    const Bounds reach = Grown(entries[i].bounds, kContactOffset);
+    OverlapCandidates(reach, take);
+    // Other bodies do not move while this one is taken; its own are skipped.
+    for (size_t b : bodyEntries)
+        if (b >= from && reach.Intersects(entries[b].bounds)) candidates.push_back(b);
+    std::sort(candidates.begin(), candidates.end());
 }
 
 void PhysicsScene::RefreshBody(const Rigidbody& body) {
@@ -57,9 +176,13 @@ void PhysicsScene::RefreshBody(const Rigidbody& body) {
 
 void PhysicsScene::FindContacts() {
     contacts.clear();
+    std::vector<size_t>& mine = bodyCandidates;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].body) continue;
-        for (size_t j = 0; j < entries.size(); ++j) {
+        ContactCandidates(i, 0);
+        mine.swap(candidates);
+        for (size_t next = 0; next < mine.size(); ++next) {
+            const size_t j = mine[next];
             const Entry& self = entries[i];
             const Entry& other = entries[j];
             if (i == j || other.body == self.body) continue;
@@ -82,6 +205,10 @@ void PhysicsScene::FindContacts() {
                 float into = Vector3::Dot(body.velocity, contact.normal);
                 if (into < 0) body.velocity -= contact.normal * into;
                 RefreshBody(body);
+                // Pushed out: what lies after j is looked for again around where it is now.
+                ContactCandidates(i, j + 1);
+                mine.resize(next + 1);
+                mine.insert(mine.end(), candidates.begin(), candidates.end());
             }
             Vector3 otherVelocity = other.body ? other.body->velocity : Vector3{};
             contacts.push_back({KeyOf(*self.collider, *other.collider), self.collider, other.collider, false,

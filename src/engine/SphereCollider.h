@@ -9,6 +9,8 @@ namespace engine {
 // scale scales the radius, so it stays a sphere.
 class SphereCollider final : public Collider {
 public:
+    SphereCollider() { WatchFields(&center, &radius + 1); }
+
     Vector3 center;
     float radius = 0.5f;
 

@@ -12,6 +12,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    ++changes;
 }
 
 Quaternion Transform::rotation() const {
@@ -20,6 +21,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRot = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized() : q.normalized();
+    ++changes;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -48,6 +50,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parentTransform->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    ++changes;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -58,6 +61,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject().activeInHierarchy();
     DetachFromParent();
     parentTransform = newParent;
+    ++changes;
     if (newParent) {
         newParent->children.push_back(this);
         gameObject().sceneIndex = newParent->gameObject().sceneIndex;

@@ -4,6 +4,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,13 +14,25 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPos; }
-    void SetLocalPosition(Vector3 p) { localPos = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPos = p;
+        ++changes;
+    }
     Quaternion localRotation() const { return localRot; }
-    void SetLocalRotation(Quaternion q) { localRot = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRot = q.normalized();
+        ++changes;
+    }
     Vector3 localScale() const { return localScl; }
-    void SetLocalScale(Vector3 s) { localScl = s; }
+    void SetLocalScale(Vector3 s) {
+        localScl = s;
+        ++changes;
+    }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRot = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRot = Quaternion::Euler(e);
+        ++changes;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -59,6 +72,10 @@ public:
 
     const std::vector<Transform*>& Children() const { return children; }
 
+    // Counts every change of the local position, rotation, scale or parent, so
+    // the physics can tell a cached world shape went stale by walking up the chain.
+    std::uint64_t version() const { return changes; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -69,6 +86,7 @@ private:
     Vector3 localScl = Vector3::one();
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+    std::uint64_t changes = 0;
 };
 
 } // namespace engine

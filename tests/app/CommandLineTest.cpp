@@ -70,6 +70,21 @@ TEST(CommandLine, PlayRunsTheWholeLoopOnTheDefaultsAndPrintsWhatThePlayerSees) {
     EXPECT_LT(gained, span);
 }
 
+// The last line says how much game time the loop played, in how much wall time.
+TEST(CommandLine, PlayEndsWithTheGameTimeTheWallTimeAndTheirRatio) {
+    Outcome r = Zarn({"--bots", "0", "--seconds", "10"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(r.out.ends_with("real time)\n")) << r.out;
+    const std::size_t from = r.out.rfind('\n', r.out.size() - 2) + 1;
+    const std::string line = r.out.substr(from);
+    double simulated = 0, wall = 0, ratio = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "simulated %lf s in %lf s wall (%lfx real time)", &simulated, &wall, &ratio), 3)
+        << line;
+    EXPECT_GT(simulated, 2 * 10) << "two matches of ten seconds and the menus around them: " << line;
+    EXPECT_GT(wall, 0);
+    EXPECT_NEAR(ratio, simulated / wall, 0.05 * ratio + 0.1) << line;
+}
+
 // Trickshot has two maps: the vote offers two options, and the loop still plays on.
 TEST(CommandLine, AModeWithFewerMapsThanOptionsVotesAndPlaysItsSecondMatch) {
     Outcome r = Zarn({"--mode", "Trickshot", "--bots", "1", "--seconds", "30", "play"});

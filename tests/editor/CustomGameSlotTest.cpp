@@ -1,4 +1,8 @@
 #include "editor/CustomGameSlot.h"
+#include "editor/CustomMapLoader.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
 
 #include "services/realtime/Types.h"
 #include "services/realtime/Value.h"
@@ -27,6 +31,21 @@ TEST(CustomGameSlotTest, PublishedMapRoomsCarryTheMapIdAndItsHash) {
     EXPECT_EQ(options.customRoomPropertiesForLobby, (std::vector<std::string>{"C0", "C1", "C3"}));
     EXPECT_EQ(options.customRoomProperties,
               (Hashtable{{"C0", 1}, {"C1", -1}, {"C2", 600}, {"C3", 894832830}, {"C4", "editor"}}));
+}
+
+// A loader says so only in its own client's world, from when it wakes until it is destroyed.
+TEST(CustomMapLoaderTest, ALoaderMakesOnlyItsOwnWorldACustomRoomWhileItLasts) {
+    engine::World mine, theirs;
+    mine.MakeCurrent();
+    EXPECT_FALSE(CustomMapLoader::inCustomRoom());
+    engine::GameObject& loader = mine.CreateGameObject("CustomMapLoader");
+    loader.AddComponent<CustomMapLoader>();
+    EXPECT_TRUE(CustomMapLoader::inCustomRoom());
+    theirs.MakeCurrent();
+    EXPECT_FALSE(CustomMapLoader::inCustomRoom()) << "another client's world";
+    mine.MakeCurrent();
+    mine.DestroyImmediate(loader);
+    EXPECT_FALSE(CustomMapLoader::inCustomRoom());
 }
 
 } // namespace

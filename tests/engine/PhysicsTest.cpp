@@ -4,6 +4,7 @@
 #include "engine/LayerMask.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Physics.h"
+#include "engine/PhysicsScene.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/World.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -439,4 +441,185 @@ TEST(LayerMask, NamesArePerClientWithTheBuiltInsFirst) {
     b.MakeCurrent();
     EXPECT_EQ(LayerMask::NameToLayer("Player"), LayerMask::kNoLayer);
     EXPECT_EQ(LayerMask::LayerToName(40), "");
+}
+
+// ---- The kept shapes and the broad phase ----
+
+// A query after any change a shape is made from sees the change: the world
+// shapes the physics keeps between queries are never stale.
+TEST_F(PhysicsTest, KeptShapesFollowEveryChangeBetweenQueries) {
+    GameObject& holder = Make("holder", {0, 0, 0});
+    BoxCollider& box = AddBox("box", {0, 0, 10}, {1, 1, 1});
+    box.transform().SetParent(&holder.transform());
+    SphereCollider& sphere = AddSphere("sphere", {0, 20, 10}, 0.5f);
+    CapsuleCollider& capsule = AddCapsule("capsule", {0, 40, 10}, 0.5f, 2, 1);
+    GameObject& elsewhere = Make("elsewhere", {0, 100, 0});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 origin;   // a ray along +z from here
+        Collider* wanted; // nullptr: nothing
+    };
+    const std::vector<Case> cases = {
+        {"the box moved", [&] { box.transform().SetPosition({5, 0, 10}); }, {5, 0, 0}, &box},
+        {"its parent moved", [&] { holder.transform().SetPosition({0, 3, 0}); }, {5, 3, 0}, &box},
+        {"its parent scaled", [&] { holder.transform().SetLocalScale({3, 3, 3}); }, {16.2f, 3, 0}, &box},
+        {"its parent turned", [&] { holder.transform().SetEulerAngles({0, 0, 180}); }, {-15, 3, 0}, &box},
+        {"the box moved to another parent", [&] { box.transform().SetParent(&elsewhere.transform(), false); },
+         {5, 100, 0}, &box},
+        {"the new parent's local position", [&] { elsewhere.transform().SetLocalPosition({0, 50, 0}); },
+         {5, 50, 0}, &box},
+        {"the box's size", [&] { box.size = {20, 1, 1}; }, {14, 50, 0}, &box},
+        {"the box's centre", [&] { box.center = {0, 2, 0}; }, {14, 52, 0}, &box},
+        {"the box left its parent", [&] { box.transform().SetParent(nullptr, false); }, {14, 2, 0}, &box},
+        {"the sphere grew", [&] { sphere.radius = 3; }, {2.5f, 20, 0}, &sphere},
+        {"the sphere's centre", [&] { sphere.center = {0, 10, 0}; }, {0, 30, 0}, &sphere},
+        {"the capsule grew taller", [&] { capsule.height = 10; }, {0, 44, 0}, &capsule},
+        {"the capsule lay along x", [&] { capsule.direction = 0; }, {4, 40, 0}, &capsule},
+        {"the capsule's local rotation", [&] { capsule.transform().SetLocalEulerAngles({0, 90, 0}); }, {4, 40, 0},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        RaycastHit before;
+        Physics::Raycast(c.origin, {0, 0, 1}, before, 200); // the shapes are kept from here
+        c.apply();
+        RaycastHit hit;
+        bool got = Physics::Raycast(c.origin, {0, 0, 1}, hit, 200);
+        EXPECT_EQ(got ? hit.collider : nullptr, c.wanted);
+    }
+}
+
+namespace {
+
+// What one pass over every collider in creation order answers, as the queries
+// always did: the reference the broad phase is held to.
+struct Reference {
+    static bool Accepts(const Collider& c, int mask) {
+        return c.enabled() && ((static_cast<unsigned>(mask) >> c.gameObject().layer()) & 1u) &&
+               c.gameObject().activeInHierarchy();
+    }
+    static bool Cast(Vector3 o, Vector3 d, float radius, float reach, int mask, RaycastHit& hit) {
+        d = d.normalized();
+        bool found = false;
+        ColliderShape::Hit h;
+        for (Collider* c : PhysicsScene::Current().colliders()) {
+            if (!Accepts(*c, mask) || !c->WorldShape().Raycast(o, d, reach, radius, h)) continue;
+            hit = {h.point, h.normal, h.distance, c};
+            reach = h.distance;
+            found = true;
+        }
+        return found;
+    }
+    static int All(Vector3 o, Vector3 d, float reach, RaycastHit* out, int size) {
+        d = d.normalized();
+        int count = 0;
+        ColliderShape::Hit h;
+        for (Collider* c : PhysicsScene::Current().colliders()) {
+            float within = count == size ? out[size - 1].distance : reach;
+            if (!Accepts(*c, Physics::DefaultRaycastLayers) || !c->WorldShape().Raycast(o, d, within, 0, h)) continue;
+            if (count == size && h.distance >= within) continue;
+            int at = count < size ? count++ : size - 1;
+            while (at > 0 && out[at - 1].distance > h.distance) {
+                out[at] = out[at - 1];
+                --at;
+            }
+            out[at] = {h.point, h.normal, h.distance, c};
+        }
+        return count;
+    }
+    static int Overlap(Vector3 centre, float radius, Collider** out, int size) {
+        ColliderShape query = ColliderShape::Sphere(centre, radius);
+        int count = 0;
+        ColliderShape::Contact contact;
+        for (Collider* c : PhysicsScene::Current().colliders()) {
+            if (!Accepts(*c, Physics::DefaultRaycastLayers)) continue;
+            ColliderShape shape = c->WorldShape();
+            if (!query.bounds().Intersects(shape.bounds()) || !ColliderShape::Touch(query, shape, 0, contact)) continue;
+            out[count++] = c;
+            if (count == size) break;
+        }
+        return count;
+    }
+};
+
+bool Same(const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point && a.normal == b.normal;
+}
+
+} // namespace
+
+// A crowded map of boxes, spheres and capsules, some turned, some twins in one
+// place, some on other layers, some switched off, some moving or destroyed
+// between the rounds: every ray, sweep and overlap answers exactly (same
+// collider, same bits) what one pass over every collider in creation order does.
+TEST_F(PhysicsTest, TheBroadPhaseAnswersExactlyAsAPassOverEveryCollider) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-40, 40), height(-2, 6), extent(0.2f, 5), unit(-1, 1), turn(0, 360);
+    std::vector<Collider*> made;
+    for (int i = 0; i < 300; ++i) {
+        Vector3 at{across(rng), height(rng), across(rng)};
+        Collider* c = nullptr;
+        switch (i % 4) {
+        case 0:
+        case 1: c = &AddBox("box", at, {extent(rng), extent(rng), extent(rng)}, i % 13 == 0 ? 2 : 0); break;
+        case 2: c = &AddSphere("sphere", at, extent(rng) * 0.5f); break;
+        case 3: c = &AddCapsule("capsule", at, extent(rng) * 0.3f, extent(rng) * 2, i % 3); break;
+        }
+        if (i % 5 == 0) c->transform().SetEulerAngles({turn(rng), turn(rng), 0});
+        if (i % 17 == 0) c->isTrigger = true;
+        if (i % 23 == 0) c->SetEnabled(false);
+        made.push_back(c);
+        if (i % 29 == 0) { // a twin in the same place: ties go to the later
+            made.push_back(&AddBox("twin", at, {1, 1, 1}));
+            made.push_back(&AddBox("twin", at, {1, 1, 1}));
+        }
+    }
+    // A body far away, so the steps run and moved colliders settle.
+    Make("clock", {500, 500, 500}).AddComponent<Rigidbody>().isKinematic = true;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int i = 0; i < 400; ++i) {
+            Vector3 o{across(rng), height(rng), across(rng)}, d{unit(rng), unit(rng) * 0.3f, unit(rng)};
+            if (i % 7 == 0) d = {0, -1, 0}; // straight down, along the axes
+            float radius = i % 3 == 0 ? 0.3f : 0;
+            int mask = i % 5 == 0 ? Physics::AllLayers : Physics::DefaultRaycastLayers;
+            RaycastHit got, want;
+            bool g = radius > 0 ? Physics::SphereCast(o, radius, d, got, 80, mask)
+                                : Physics::Raycast(o, d, got, 80, mask);
+            bool w = Reference::Cast(o, d, radius, 80, mask, want);
+            ASSERT_EQ(g, w) << i;
+            if (g) {
+                ASSERT_TRUE(Same(got, want)) << i;
+            }
+
+            RaycastHit gotAll[5], wantAll[5];
+            int gn = Physics::RaycastNonAlloc(o, d, gotAll, 5, 80);
+            int wn = Reference::All(o, d, 80, wantAll, 5);
+            ASSERT_EQ(gn, wn) << i;
+            for (int k = 0; k < gn; ++k) ASSERT_TRUE(Same(gotAll[k], wantAll[k])) << i << " #" << k;
+
+            Collider* gotNear[8];
+            Collider* wantNear[8];
+            float r = extent(rng);
+            int on = Physics::OverlapSphereNonAlloc(o, r, gotNear, 8);
+            ASSERT_EQ(on, Reference::Overlap(o, r, wantNear, 8)) << i;
+            for (int k = 0; k < on; ++k) ASSERT_EQ(gotNear[k], wantNear[k]) << i << " #" << k;
+        }
+        // Between rounds some move, grow, are destroyed and are made.
+        for (int i = 0; i < 40; ++i) {
+            Collider* c = made[static_cast<size_t>(rng() % made.size())];
+            if (!c) continue;
+            c->transform().Translate({unit(rng) * 10, 0, unit(rng) * 10});
+        }
+        for (int i = 0; i < 10; ++i) {
+            size_t at = rng() % made.size();
+            if (!made[at]) continue;
+            world.DestroyImmediate(made[at]->gameObject());
+            made[at] = nullptr;
+        }
+        for (int i = 0; i < 10; ++i) made.push_back(&AddBox("late", {across(rng), 0, across(rng)}, {2, 2, 2}));
+        Steps(60); // the moved ones settle back into the tree after a while
+    }
 }

@@ -386,6 +386,40 @@ TEST_F(NetworkObjectsTest, ALeaversObjectsVanishEverywhereAndRoomObjectsStayWith
     EXPECT_EQ(JournalOf(dan).Take(), Lines{"Awake 1 theirs []"}) << "nothing of the leaver's is replayed";
 }
 
+// The views a client lists are its room's, in the order their objects were
+// made there, the way a scan of the world's objects finds them.
+TEST_F(NetworkObjectsTest, AClientListsItsRoomsViewsInTheOrderItBuiltThem) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    JoinAll({&ann, &ben});
+    auto ids = [](const RealtimeClient& client) {
+        std::vector<int> out;
+        for (const auto& view : client.Views()) out.push_back(view ? view->ViewID() : -1);
+        return out;
+    };
+    Spawn(ben);
+    Step();
+    NetworkView& first = Spawn(ann);
+    Spawn(ann);
+    Spawn(ben);
+    Step();
+    EXPECT_EQ(ids(ann), (std::vector<int>{2001, 1001, 1002, 2002}));
+    EXPECT_EQ(ids(ben), (std::vector<int>{2001, 2002, 1001, 1002})) << "its own at once, the others' as they come";
+    for (RealtimeClient* client : {&ann, &ben}) {
+        std::vector<int> scanned;
+        for (auto* view : WorldOf(*client).FindObjectsOfType<NetworkView>()) scanned.push_back(view->ViewID());
+        EXPECT_EQ(ids(*client), scanned);
+    }
+
+    ASSERT_TRUE(ann.Destroy(first));
+    Step(2);
+    EXPECT_EQ(ids(ann), (std::vector<int>{2001, 1002, 2002}));
+    EXPECT_EQ(ids(ben), (std::vector<int>{2001, 2002, 1002}));
+    Leave(ben);
+    EXPECT_TRUE(ids(ben).empty()) << "leaving takes the room's views";
+    EXPECT_EQ(ids(ann), (std::vector<int>{1002})) << "the leaver's go";
+}
+
 TEST_F(NetworkObjectsTest, UnknownTemplatesAndMethodsAreLoggedAndNothingBreaks) {
     RealtimeClient& ann = Add("Ann");
     RealtimeClient& ben = Add("Ben");

@@ -61,7 +61,7 @@ void NetworkView::Attach(RealtimeClient& owner, std::shared_ptr<const Instantiat
 }
 
 void NetworkView::OnDestroy() {
-    if (client) client->ForgetView(*this);
+    if (client) client->DropView(*this);
 }
 
 } // namespace services::realtime

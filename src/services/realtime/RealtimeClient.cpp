@@ -355,6 +355,7 @@ NetworkView* RealtimeClient::Build(const std::shared_ptr<const Instantiation>& m
     if (!view) view = &object.AddComponent<NetworkView>();
     view->Attach(*this, made);
     views[made->viewId] = view;
+    builtViews.emplace_back(view);
     world->EndBatch();
     if (previous) previous->MakeCurrent();
     return view;
@@ -368,6 +369,11 @@ NetworkView* RealtimeClient::FindView(int viewId) const {
 void RealtimeClient::ForgetView(const NetworkView& view) {
     auto it = views.find(view.ViewID());
     if (it != views.end() && it->second == &view) views.erase(it);
+}
+
+void RealtimeClient::DropView(const NetworkView& view) {
+    ForgetView(view);
+    std::erase_if(builtViews, [&](const engine::Ref<NetworkView>& v) { return !v || v.get() == &view; });
 }
 
 void RealtimeClient::DestroyLocally(NetworkView& view) {

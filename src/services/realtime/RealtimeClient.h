@@ -150,6 +150,10 @@ public:
     bool RemoveBufferedRPCs(NetworkView& view, const std::string& methodName);
     // The view with this id in the current room; nullptr when there is none.
     NetworkView* FindView(int viewId) const;
+    // The views this client built, in the order their objects were made, until
+    // their objects are destroyed: one the room already took away is still
+    // listed while its object waits for the end of the frame.
+    const std::vector<engine::Ref<NetworkView>>& Views() const { return builtViews; }
 
     // The room's teams, kept in the players' properties.
     PlayerTeams& Teams() { return teams; }
@@ -182,6 +186,7 @@ private:
     void DestroyViewsOf(int actorNumber);
     void DestroyAllViews();
     void ForgetView(const NetworkView& view);
+    void DropView(const NetworkView& view); // its object is being destroyed
     bool SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Value::Array args);
     bool SendRemoveRpcs(NetworkView& view, const std::string& method);
     void HandleRpc(const RpcCall& call);
@@ -223,6 +228,7 @@ private:
     int localActor = 0;
 
     std::unordered_map<int, engine::Ref<NetworkView>> views; // by view id, in the current room
+    std::vector<engine::Ref<NetworkView>> builtViews;        // built here and not yet destroyed, in order
     int lastViewNumber = 0;     // of the local player's objects
     int lastRoomViewNumber = 0; // of room objects made here as master
 
