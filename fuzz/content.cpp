@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::WebRequestMessage request;
         request.url = text;
         const auto response = Host().Serve(request);
-        FUZZ_CHECK(response.body.find(kSecret) == std::string::npos);
+        // A refusal may echo the path, so only a path that does not spell the text itself counts.
+        if (text.find(kSecret) == std::string::npos) FUZZ_CHECK(response.body.find(kSecret) == std::string::npos);
         break;
     }
     }

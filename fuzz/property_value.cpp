@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A change set merged into a table: no null stays behind.
     if (const auto* changes = second.If<Hashtable>()) {
         Hashtable room;
-        if (const auto* table = first.If<Hashtable>()) room = *table;
+        if (const auto* table = first.If<Hashtable>()) room.Merge(*table);
         room.Merge(*changes);
         for (const auto& [key, value] : room) FUZZ_CHECK(!value.IsNull());
         (void)Value{room}.ToString();

@@ -5,6 +5,9 @@
 #include "shell/TextHelpers.h"
 #include "shell/TextPattern.h"
 
+#include <memory>
+#include <stdexcept>
+
 using zarn::PlayerDataStore;
 using zarn::TextHelpers;
 using zarn::TextPattern;
@@ -26,8 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)PlayerDataStore::RemoveClanIfAny(text);
     FUZZ_CHECK(PlayerDataStore::RemoveMultiSpaces(text).size() <= text.size());
 
-    // A pattern that does not compile answers none; one that does stays in bounds.
-    const TextPattern compiled(pattern, (limit & 1) != 0);
+    // The game's patterns are its own; one that does not compile is refused with
+    // an exception, and one that does stays inside the text.
+    std::unique_ptr<TextPattern> made;
+    try {
+        made = std::make_unique<TextPattern>(pattern, (limit & 1) != 0);
+    } catch (const std::invalid_argument&) {
+        return 0;
+    }
+    const TextPattern& compiled = *made;
     (void)compiled.Matches(text);
     if (const auto spans = compiled.FindAll(text))
         for (const auto& span : *spans) FUZZ_CHECK(span.at + span.length <= text.size());
