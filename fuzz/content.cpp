@@ -27,6 +27,10 @@ const ContentHost& Host() {
         std::ofstream(scratch / "secret") << kSecret;
         std::ofstream(scratch / "secret.png") << kSecret;
         std::ofstream(scratch / "root" / "bundles" / "map2mobile") << R"({"name":"map2mobile","scenes":[]})";
+        static const struct Cleanup {
+            std::filesystem::path folder;
+            ~Cleanup() { std::filesystem::remove_all(folder); }
+        } cleanup{scratch};
         static const ContentHost h(scratch / "root", "http://content.test");
         return &h;
     }();
