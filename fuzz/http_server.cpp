@@ -29,15 +29,29 @@ HttpServer& Server() {
     return *server;
 }
 
+// Each connection leaves a TIME_WAIT behind, so a long run spreads them over
+// source addresses of the loopback range to not run out of ports on one. The
+// fuzzer's timer signal can interrupt a connect; a server that is gone refuses every try.
 int Connect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    FUZZ_CHECK(fd >= 0);
+    static std::uint32_t count = 0;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    FUZZ_CHECK(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0);
-    return fd;
+    for (int tries = 0;; ++tries) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        FUZZ_CHECK(fd >= 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f010001u + (count++ / 1000) % 0xfffe);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+            return fd;
+        std::perror("connect");
+        ::close(fd);
+        FUZZ_CHECK(tries < 50);
+        ::usleep(20'000);
+    }
 }
 
 // Everything the server sends until it closes; false when it went quiet instead.
