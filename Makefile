@@ -10,7 +10,23 @@ else
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: deps configure build play test bench clean
+# `make test CXX=clang++`: another compiler builds in its own folder (build-clang),
+# since a build folder keeps the compiler it was configured with.
+ifneq ($(filter command line environment,$(origin CXX)),)
+BUILD := $(BUILD)-$(patsubst %++,%,$(notdir $(firstword $(CXX))))
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+ifneq ($(filter command line environment,$(origin CC)),)
+CMAKE_FLAGS += -DCMAKE_C_COMPILER=$(CC) --no-warn-unused-cli # the client is C++ only, for now
+endif
+
+# `make fuzz`: every fuzz target under libFuzzer for FUZZ_SECONDS each; what it
+# finds goes to fuzz/corpus/<target>/, which `make test` replays.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+.PHONY: deps configure build play test bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -38,5 +54,10 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@scripts/run-fuzzers $(FUZZ_BUILD)/fuzz fuzz/corpus $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-clang build-g $(FUZZ_BUILD)

@@ -14,7 +14,7 @@ class World;
 
 namespace zarn {
 
-class WeaponCarrierData;
+struct WeaponCarrierData;
 
 // The shipped catalogue and game modes, read from content/ once per client
 // and handed to each scene that carries them. A file that does not load is a

@@ -436,8 +436,9 @@ ParseResult<std::shared_ptr<WeaponCarrierData>> CatalogueLoader::Load(const std:
     };
     auto data = std::make_shared<WeaponCarrierData>();
     for (const auto& [file, read] : files) {
-        auto result = RecordReader::ReadFile<bool>(folder / file, [&](const RecordReader& top) {
-            read(top, *data);
+        // The lambda captures the reader by value: clang 14 captures no structured binding.
+        auto result = RecordReader::ReadFile<bool>(folder / file, [&, reader = read](const RecordReader& top) {
+            reader(top, *data);
             return true;
         });
         if (!result) return ParseResult<std::shared_ptr<WeaponCarrierData>>::Refused(result.error);

@@ -44,7 +44,7 @@ constexpr int MISSING_MAP_INDEX = 200;
 constexpr int MISSING_MATCH_SECONDS = 600;
 constexpr float CONSOLATION_CHANCE_ABOVE = 0.8f;
 constexpr int CONSOLATION_DAYS = 10;
-constexpr int RATING_GAMES_FOR_PROGRESS = 5;
+[[maybe_unused]] constexpr int RATING_GAMES_FOR_PROGRESS = 5; // not read yet
 const engine::Color VICTORY_COLOR{85 / 255.0f, 200 / 255.0f, 1};
 const engine::Color DEFEAT_COLOR{1, 85 / 255.0f, 85 / 255.0f};
 const engine::Color DEFEAT_BACKDROP{1, 85 / 255.0f, 97 / 255.0f};

@@ -156,7 +156,7 @@ void CharacterSkinManager::SetCharacterSkin(int characterSkinIndex, int hatSkinI
         LoadFromResources(s, h, *catalogue);
     } else {
         engine::Ref<CharacterSkinManager> self(this);
-        GetPicture(BodyPicture(s), kBodyPictureSize, [self, s](std::shared_ptr<engine::Texture2D> texture) {
+        GetPicture(BodyPicture(s), kBodyPictureSize, [self, s = s](std::shared_ptr<engine::Texture2D> texture) {
             if (self && self->currentUpdatedInstantCharacterSkinIndex == s) self->ApplyBodyTexture(std::move(texture));
         });
         LoadStreamedHead(s, h, d.useHatIndex, *catalogue);
@@ -226,7 +226,7 @@ void CharacterSkinManager::LoadStreamedAttachment(int s, int useAttachmentIndex)
     TextureLoader::LoadAssetBundleMesh(AttachmentMesh(meshOf), [self, s](std::shared_ptr<engine::Mesh> mesh) {
         if (self && self->currentUpdatedInstantCharacterSkinIndex == s) self->SetAttachment(std::move(mesh));
     });
-    GetPicture(AttachmentPicture(s), kBodyPictureSize, [self, s](std::shared_ptr<engine::Texture2D> texture) {
+    GetPicture(AttachmentPicture(s), kBodyPictureSize, [self, s = s](std::shared_ptr<engine::Texture2D> texture) {
         if (self && self->currentUpdatedInstantCharacterSkinIndex == s) self->SetAttachmentTexture(std::move(texture));
     });
 }

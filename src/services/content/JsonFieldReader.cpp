@@ -30,7 +30,8 @@ void JsonFieldReader::Refuse(const char* key, const std::string& why) const { th
 
 void JsonFieldReader::AllowOnly(std::initializer_list<const char*> keys) const {
     for (auto& [key, value] : object.items()) {
-        bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+        const std::string& name = key; // clang 14's lambdas do not capture a structured binding
+        bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return name == k; });
         if (!known) Refuse(key.c_str(), "unknown field");
     }
 }

@@ -615,7 +615,9 @@ void Backend::SendRoomLists() {
         // One shared list per lobby, for everyone in it.
         std::vector<std::pair<TypedLobby, std::shared_ptr<std::vector<RoomInfo>>>> lists;
         for (const auto& [name, lobby] : master.changedRooms) {
-            auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == lobby; });
+            // A structured binding is not captured by clang 14's lambdas, a reference is.
+            const TypedLobby& wanted = lobby;
+            auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == wanted; });
             if (list == lists.end()) list = lists.insert(lists.end(), {lobby, std::make_shared<std::vector<RoomInfo>>()});
             auto room = master.rooms.find(name);
             if (room != master.rooms.end() && room->second->IsVisible()) {
@@ -630,7 +632,8 @@ void Backend::SendRoomLists() {
         master.changedRooms.clear();
         for (auto& [client, peer] : peers) {
             if (peer.master != &master || !peer.inLobby) continue;
-            auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == peer.lobby; });
+            const TypedLobby& wanted = peer.lobby;
+            auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == wanted; });
             if (list == lists.end()) continue;
             Message update = MessageOf(MessageKind::RoomList);
             update.roomList = list->second;

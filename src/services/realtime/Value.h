@@ -41,8 +41,9 @@ public:
     Hashtable& operator=(Hashtable&& other) noexcept;
     ~Hashtable();
 
-    std::size_t size() const { return entries.size(); }
-    bool empty() const { return entries.empty(); }
+    // Defined below Value: clang wants the entry type complete where these are read.
+    std::size_t size() const;
+    bool empty() const;
     std::vector<Entry>::const_iterator begin() const;
     std::vector<Entry>::const_iterator end() const;
 
@@ -52,7 +53,7 @@ public:
     // Stores `value` as given, null included (a change set carries its removals).
     void Set(Key key, Value value);
     bool Remove(const Key& key);
-    void Clear() { entries.clear(); }
+    void Clear();
     // Writes every entry of `changes` over this table; a null value removes its key.
     // Values are assigned in place, so a change of an existing entry allocates no more
     // than the new value needs.
@@ -116,5 +117,9 @@ private:
                  engine::Quaternion, IntArray, Array, Hashtable>
         data;
 };
+
+inline std::size_t Hashtable::size() const { return entries.size(); }
+inline bool Hashtable::empty() const { return entries.empty(); }
+inline void Hashtable::Clear() { entries.clear(); }
 
 } // namespace services::realtime
