@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 using services::webapi::HttpServer;
@@ -59,7 +60,9 @@ bool ReadToEnd(int fd, std::string& out) {
     char chunk[4096];
     for (;;) {
         pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, (HttpServer::IoTimeoutSeconds + 5) * 1000) <= 0) return false;
+        // Past the server's deadlines for the request and the answer.
+        const auto wait = 2 * HttpServer::Settings{}.requestDeadline + std::chrono::seconds(5);
+        if (::poll(&waiting, 1, static_cast<int>(wait.count())) <= 0) return false;
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got <= 0) return true;
         out.append(chunk, static_cast<std::size_t>(got));
