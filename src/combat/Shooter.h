@@ -270,6 +270,10 @@ public:
     // ---- Remote calls (handled on the copies that receive them) ----
     void RPCShoot(const std::vector<engine::Vector3>& ats, const std::vector<engine::Vector3>& hitNormals,
                   int targetId, int damage, int hitTagNameIndex);
+    // The damage `weapon` deals to a body in the current mode, before hit part and distance.
+    int DamageOf(const Weapon& weapon) const;
+    // The most one shot of the weapon this copy holds can deal; more is refused.
+    int MaxShotDamage() const;
     void RpcOnMouseUp();
     void RPCSetWeapon(int weaponIndex, int skinIndex);
     void RPCOnClassChanged(int newClass, int skinIndex, int hatIndex);

@@ -21,6 +21,7 @@
 #include "player/Health.h"
 #include "player/KeybindManager.h"
 #include "player/PlayerInput.h"
+#include "shell/DebugNew.h"
 #include "shell/PlatformDetector.h"
 
 #include <algorithm>
@@ -43,6 +44,9 @@ constexpr float kSpreadScale = 0.0005f;
 // Damage multipliers of the hit parts, in the order of Shooter::kHitTagNames.
 constexpr std::array<float, 3> kPartMultipliers{1, 1.5f, 0.5f};
 constexpr int kNoPart = -1;
+// The random factor on a shot's damage.
+constexpr float kLeastDamageRoll = 0.93f;
+constexpr float kMostDamageRoll = 1.07f;
 
 // The player view a ray met and the part of it: 0 (body) for a collider on the
 // view itself, 1 or 2 for the head or legs under it; kNoPart for any other
@@ -279,7 +283,7 @@ void Shooter::Shoot(int recursiveBurst) {
         distance = it != pellets.end() ? it->second.distance : std::numeric_limits<float>::max();
     }
 
-    const float r = random.Range(0.93f, 1.07f);
+    const float r = random.Range(kLeastDamageRoll, kMostDamageRoll);
     weapon->Shoot(points, normals, dir, true, true);
     if (gameRunning)
         if (NetworkView* view = networkView()) {
@@ -309,9 +313,24 @@ void Shooter::RpcOnMouseUp() {
     if (Weapon* weapon = currentGlobalWeapon.get()) weapon->OnUserMouseUp();
 }
 
+int Shooter::MaxShotDamage() const {
+    const Weapon* held = isMine ? currentLocalWeapon.get() : currentGlobalWeapon.get();
+    // A copy that does not know the weapon yet holds a shot to what any health takes.
+    if (!held) return Health::MAX_AMOUNT;
+    // Every ray a headshot at the highest roll; a shotgun's pellets share the weapon's damage.
+    const float most = static_cast<float>(DamageOf(*held)) *
+                       *std::max_element(kPartMultipliers.begin(), kPartMultipliers.end()) * kMostDamageRoll;
+    return static_cast<int>(std::min(std::ceil(most), static_cast<float>(Health::MAX_AMOUNT)));
+}
+
 void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vector<engine::Vector3>& hitNormals,
                        int targetId, int damage, int hitTagNameIndex) {
     if (ats.empty() || ats.size() != hitNormals.size()) return;
+    if (const int most = MaxShotDamage(); damage > most) {
+        DebugNew::LogWarning("Shooter.RPCShoot: damage " + std::to_string(damage) + " is more than the weapon deals (" +
+                             std::to_string(most) + "), shot ignored");
+        return;
+    }
     if (Health* own = GetComponent<Health>()) own->OnShoot();
     if (!isMine)
         if (Weapon* global = currentGlobalWeapon.get(); global && !dynamic_cast<Bomb*>(global))

@@ -299,9 +299,7 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     currentLocalWeaponIndex() = slot;
     currentFireRate = weapon->fireRate;
     currentRange = weapon->maxDistance;
-    currentDamage = CurrentModeId() == GameMode::TRICK_ID && dynamic_cast<Sniper*>(weapon)
-                        ? static_cast<int>(kTrickSniperDamage)
-                        : weapon->damage;
+    currentDamage = DamageOf(*weapon);
     currentReloadTime = weapon->reloadTime;
     changeWeaponTimer = Now() + weapon->changeWeaponTimerAdd;
     shootingTimer = Now() + kSwitchShotDelay;
@@ -457,6 +455,12 @@ void Shooter::UpdateSwitchingInput(PlayerInput& input) {
         }
     }
     lastMouseWheelWeaponIndex = currentMouseWheelWeaponIndex;
+}
+
+int Shooter::DamageOf(const Weapon& weapon) const {
+    return CurrentModeId() == GameMode::TRICK_ID && dynamic_cast<const Sniper*>(&weapon)
+               ? static_cast<int>(kTrickSniperDamage)
+               : weapon.damage;
 }
 
 } // namespace zarn

@@ -752,7 +752,12 @@ void Notify(const std::string& text, bool isError) {
 }
 
 std::optional<float> ReadNumber(const nlohmann::ordered_json& value) {
-    if (value.is_number()) return value.get<float>();
+    if (value.is_number()) {
+        // Clamped first: a double beyond the float range does not convert.
+        constexpr double highest = std::numeric_limits<float>::max();
+        const double number = value.get<double>();
+        return static_cast<float>(std::clamp(number, -highest, highest));
+    }
     if (!value.is_string()) return std::nullopt;
     const std::string& text = value.get_ref<const std::string&>();
     float number = 0;

@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// The widest an item is padded to; a wider alignment pads to this.
+constexpr int kMaxAlignment = 1000;
+
 template <class F>
 std::string ShortestText(F v) {
     if (std::isnan(v)) return "NaN";
@@ -36,6 +39,15 @@ bool IsIntegral(const FormatArg& v, long long& out) {
     if (auto p = std::get_if<int>(&v)) { out = *p; return true; }
     if (auto p = std::get_if<long long>(&v)) { out = *p; return true; }
     return false;
+}
+
+// Fixed-point text of any length: 1e300 has 301 digits before the point.
+std::string Fixed(double v, int digits) {
+    const int length = std::snprintf(nullptr, 0, "%.*f", digits, v);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", digits, v);
+    return text;
 }
 
 double AsDouble(const FormatArg& v) {
@@ -74,12 +86,10 @@ std::string FormatItem(const FormatArg& arg, const std::string& spec) {
     }
     case 'F':
     case 'f':
-        std::snprintf(buf, sizeof buf, "%.*f", digits < 0 ? 2 : digits, AsDouble(arg));
-        return buf;
+        return Fixed(AsDouble(arg), digits < 0 ? 2 : digits);
     case 'N':
     case 'n': {
-        std::snprintf(buf, sizeof buf, "%.*f", digits < 0 ? 2 : digits, std::fabs(AsDouble(arg)));
-        std::string s = buf;
+        std::string s = Fixed(std::fabs(AsDouble(arg)), digits < 0 ? 2 : digits);
         auto dot = s.find('.');
         std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot);
         std::string grouped;
@@ -130,6 +140,7 @@ std::string Format(const std::string& format, const std::vector<FormatArg>& args
         auto comma = item.find(',');
         if (comma != std::string::npos) {
             std::from_chars(item.data() + comma + 1, item.data() + item.size(), align);
+            align = std::clamp(align, -kMaxAlignment, kMaxAlignment);
             item = item.substr(0, comma);
         }
         int index = -1;

@@ -17,7 +17,8 @@ std::string ToInvariantString(const FormatArg& v);
 
 // Fills "{index[,alignment][:format]}" items from `args`; "{{" and "}}" are
 // literal braces. Supported formats: X/x with digits (hex), D with digits,
-// F/N with digits (fixed), none. A bad item is kept as written.
+// F/N with digits (fixed), none. A bad item is kept as written; an alignment
+// beyond 1000 either way pads to 1000.
 std::string Format(const std::string& format, const std::vector<FormatArg>& args);
 
 } // namespace engine

@@ -4,9 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -50,6 +54,27 @@ std::string WriteAtomically(const std::filesystem::path& file, const std::string
     return "";
 }
 
+// A number written by hand or by another build may not fit the type it is read
+// as; it is clamped to the type's range instead of overflowing.
+int StoredInt(const json& v) {
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) return static_cast<int>(std::min<std::uint64_t>(v.get<std::uint64_t>(), highest));
+    if (v.is_number_integer()) return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), lowest, highest));
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isnan(d)) return 0;
+        return static_cast<int>(std::clamp<double>(d, lowest, highest));
+    }
+    return v.get<int>(); // anything else is a damaged file: this throws
+}
+
+float StoredFloat(const json& v) {
+    constexpr double highest = std::numeric_limits<float>::max();
+    const double d = v.get<double>();
+    return std::isnan(d) ? static_cast<float>(d) : static_cast<float>(std::clamp(d, -highest, highest));
+}
+
 } // namespace
 
 PlayerPrefs::PlayerPrefs(std::filesystem::path f) : file(std::move(f)) {
@@ -60,8 +85,8 @@ PlayerPrefs::PlayerPrefs(std::filesystem::path f) : file(std::move(f)) {
         if (!doc.is_object()) throw std::runtime_error("the file is not a JSON object");
         for (auto& [key, entry] : doc.items()) {
             const std::string& kind = entry.at("t").get_ref<const std::string&>();
-            if (kind == "i") values[key] = entry.at("v").get<int>();
-            else if (kind == "f") values[key] = entry.at("v").get<float>();
+            if (kind == "i") values[key] = StoredInt(entry.at("v"));
+            else if (kind == "f") values[key] = StoredFloat(entry.at("v"));
             else if (kind == "s") values[key] = entry.at("v").get<std::string>();
         }
     } catch (const std::exception& e) {

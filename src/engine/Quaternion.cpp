@@ -3,6 +3,7 @@
 #include "engine/Mathf.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -31,6 +32,11 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 bool Quaternion::operator==(const Quaternion& o) const {
+    // Equal components (or the same bits, for NaN) are the same value even when
+    // they are no rotation, so a copy always equals what it was copied from.
+    if ((x == o.x && y == o.y && z == o.z && w == o.w) ||
+        std::memcmp(this, &o, sizeof(Quaternion)) == 0)
+        return true;
     return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f;
 }
 

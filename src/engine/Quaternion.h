@@ -30,7 +30,8 @@ struct Quaternion {
 
     Quaternion operator*(Quaternion o) const;
     Vector3 operator*(Vector3 v) const;
-    bool operator==(const Quaternion& o) const; // same rotation within a small tolerance
+    // The same rotation within a small tolerance; any value equals itself, a zero or NaN one too.
+    bool operator==(const Quaternion& o) const;
 };
 
 } // namespace engine

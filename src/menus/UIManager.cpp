@@ -734,7 +734,15 @@ void UIManager::ForceSetGameMode(const std::string& gameModeName) {
     if (gameModeImg) gameModeImg->sprite = mode && mode->sprite ? mode->sprite : randomGameModeSprite;
 }
 
+std::string UIManager::ForceMapError(int mapNumber) {
+    // Map n is build index n + 1; index 0 is the lobby.
+    if (mapNumber >= 0 && mapNumber < AlltimeUIManager::SCENE_COUNT - 1) return {};
+    return "no map " + std::to_string(mapNumber) + ", the maps are 0 to " +
+           std::to_string(AlltimeUIManager::SCENE_COUNT - 2);
+}
+
 void UIManager::LoadForceMap(int mapNumber) {
+    if (std::string error = ForceMapError(mapNumber); !error.empty()) return DebugNew::LogError(error);
     NetworkManager* net = NetworkManager::instance();
     if (!net) return;
     GameModePtr first = net->GetGameModeFromIndex(0);
@@ -748,6 +756,7 @@ void UIManager::RegisterConsoleCommands(services::console::Console& console) {
     console.AddCommand("map", "Opens a private room on a map", [](int mapNumber) {
         UIManager* menu = TryGetInstance();
         if (!menu) throw std::runtime_error("no main menu in this scene");
+        if (std::string error = ForceMapError(mapNumber); !error.empty()) throw std::out_of_range(error);
         menu->LoadForceMap(mapNumber);
     });
 }

@@ -165,6 +165,8 @@ public:
     void OnDisconnected();
     void ForceSetGameMode(const std::string& gameModeName);
     void LoadForceMap(int mapNumber);
+    // Why `mapNumber` names no map; empty when it does.
+    static std::string ForceMapError(int mapNumber);
     // Console command "map".
     static void RegisterConsoleCommands(services::console::Console& console);
 

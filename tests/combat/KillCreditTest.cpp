@@ -121,12 +121,14 @@ TEST_F(KillCreditFixture, TheKillerIsCreditedOnceEvenWhenTwoDeadlyHitsArriveToge
     TwoInMatch(ann, ben);
     Shooter& annShooter = Mine(*ann);
     const int benId = ViewOf(Mine(*ben));
+    // Worn down first, so two shots an AK47 can deal are both deadly.
+    for (GamePlayer* p : {ann, ben}) HealthOn(*p, benId)->currentHealth = 30;
     ann->World().MakeCurrent();
     annShooter.lastHitTag = "Bodyshot";
     auto* annView = annShooter.GetComponent<NetworkView>();
     Value::Array at{Value(Vector3{0, 0, 0})};
     for (int i = 0; i < 2; ++i)
-        annView->SendRpc("RPCShoot", RpcTarget::All, {Value(at), Value(at), Value(benId), Value(500), Value(0)});
+        annView->SendRpc("RPCShoot", RpcTarget::All, {Value(at), Value(at), Value(benId), Value(40), Value(0)});
     Frames(3);
 
     ann->World().MakeCurrent();
@@ -299,8 +301,9 @@ TEST_F(KillCreditFixture, AnEarlierHitOnTheVictimEarnsOneAssist) {
     cat.World().MakeCurrent();
     ShootAt(catShooter, benId, 30);
     Frames(3);
+    for (GamePlayer* p : {ann, ben, &cat}) HealthOn(*p, benId)->currentHealth = 30;
     ann->World().MakeCurrent();
-    ShootAt(annShooter, benId, 500);
+    ShootAt(annShooter, benId, 40); // the most an AK47 deals is 44
     Frames(5);
 
     cat.World().MakeCurrent();

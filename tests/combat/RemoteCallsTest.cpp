@@ -132,10 +132,11 @@ TEST_F(RemoteCallsFixture, AShotCountsTheSameEverywhereAndTwoDeadlyHitsTogetherK
     EXPECT_EQ(annShooter.hitmarks[0]->text(), "-" + std::to_string(100 - left));
     EXPECT_EQ(annShooter.hitmarks[0]->color().g, 1) << "a hit that does not kill is white";
 
-    // Two deadly hits in one frame.
+    // Two deadly hits in one frame, each within what Ann's weapon deals.
+    for (GamePlayer* p : {&ann, &ben, &cat}) CopyOn(*p, benId)->GetComponent<Health>()->currentHealth = 10;
     Value::Array at{Value(Vector3{0, 0, 0})};
     for (int i = 0; i < 2; ++i)
-        Send(ann, ViewOf(ann), "RPCShoot", {Value(at), Value(at), Value(benId), Value(500), Value(0)});
+        Send(ann, ViewOf(ann), "RPCShoot", {Value(at), Value(at), Value(benId), Value(15), Value(0)});
     Frames(3);
     ann.World().MakeCurrent();
     ASSERT_TRUE(annShooter.onKilledUI);
@@ -265,6 +266,7 @@ TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachR
     const Value noIds{Value::IntArray{}};
     const Value idsAsValues{Value::Array{Value(benId)}};
     constexpr const char* kShot = "Shooter.RPCShoot: malformed shot ignored";
+    constexpr const char* kTooMuch = "is more than the weapon deals (81), shot ignored";
     constexpr const char* kWeapon = "Shooter.RPCSetWeapon: malformed call ignored";
     constexpr const char* kClass = "Shooter.RPCOnClassChanged: malformed call ignored";
     constexpr const char* kKill = "Shooter.RPCEnsureKill: malformed call ignored";
@@ -282,6 +284,10 @@ TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachR
         {"RPCSetWeapon", true, {Value(2)}, false, "weapon", kWeapon},
         {"RPCSetWeapon", true, {Value(2), Value("x")}, false, "weapon", kWeapon},
         {"RPCSetWeapon", true, {Value(2), Value(-1)}, true, "weapon"},
+        // Ann now holds a knife: 50 damage, at most 81 with a headshot at the highest roll.
+        {"RPCShoot", true, {one, one, Value(benId), Value(std::numeric_limits<int>::max()), Value(1)}, false, "ben",
+         kTooMuch},
+        {"RPCShoot", true, {one, one, Value(benId), Value(82), Value(1)}, false, "ben", kTooMuch},
         {"RPCOnClassChanged", true, {Value(1), Value(3)}, false, "class", kClass},
         {"RPCOnClassChanged", true, {Value(1), Value(true), Value(-1)}, false, "class", kClass},
         {"RPCOnClassChanged", true, {Value(1), Value(3), Value(-1)}, true, "class"},

@@ -167,6 +167,22 @@ TEST_F(MainMenu, TheMapCommandOpensAPrivateRoomOnTheNextBuildIndex) {
     EXPECT_EQ(a.Scene(), "New Town");
 }
 
+TEST_F(MainMenu, TheMapCommandRefusesNumbersOutsideTheMapsAndOpensNoRoom) {
+    GamePlayer& a = Add("a", Modes());
+    for (const char* number : {"2147483647", "-1", "14", "-2147483648"}) {
+        SCOPED_TRACE(number);
+        const auto result = a.game->RunConsoleLine(std::string("map ") + number, test::Harness::kFrame);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.output, std::string("map: no map ") + number + ", the maps are 0 to 13");
+    }
+    Frames(30);
+    EXPECT_FALSE(a.Rooms().InRoom());
+    EXPECT_EQ(backend.RoomCount(), 0);
+    ASSERT_TRUE(a.game->RunConsoleLine("map 13", test::Harness::kFrame).success) << "the last map";
+    ASSERT_TRUE(FramesUntil([&] { return a.Rooms().InRoom(); }));
+    EXPECT_EQ(RoomProperties::GetInt(a.RoomTable(), "C1"), 14);
+}
+
 TEST_F(MainMenu, ChoosingAModeByNameShowsAndSelectsItOrTheRandomPicture) {
     auto gunGame = std::make_shared<GameMode>(*test::TestMode(3, "Gun Game", 600));
     gunGame->sprite = std::make_shared<engine::Sprite>();

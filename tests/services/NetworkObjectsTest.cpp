@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -503,6 +504,135 @@ TEST_F(NetworkObjectsTest, OtherCopiesFollowTheOwnersTransformAndNobodyElseMoves
     copy->RPC(NetworkTransformView::STREAM_METHOD, RpcTarget::Others, Vector3{-10, 0, 0}, Quaternion::identity());
     Step(10);
     EXPECT_EQ(mine->transform().position(), Vector3(40, 0, 0));
+}
+
+// Tables and lists nested `depth` deep around `leaf`, each level moved in.
+Value Nested(int depth, Value leaf) {
+    Value value = std::move(leaf);
+    for (int i = 0; i < depth; ++i) {
+        if (i % 2) {
+            Value::Array list;
+            list.push_back(std::move(value));
+            value = Value(std::move(list));
+        } else {
+            Hashtable table;
+            table.Set("k", std::move(value));
+            value = Value(std::move(table));
+        }
+    }
+    return value;
+}
+
+class EventCounter : public RealtimeCallbacks {
+public:
+    int heard = 0;
+    void OnEvent(const EventData&) override { ++heard; }
+};
+
+TEST_F(NetworkObjectsTest, ACallEventOrObjectTooDeepOrTooLongIsRefusedToItsSenderAndReachesNobody) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    JoinAll({&ann, &ben});
+    NetworkView& view = Spawn(ann);
+    Step(2);
+    Clear();
+    EventCounter events;
+    ben.AddCallbackTarget(events);
+
+    const BackendOptions limits;
+    struct Case {
+        Value value;
+        std::string refusal;
+    };
+    const std::string tooDeep = "a value nested deeper than the limit of 32 levels";
+    const Case cases[] = {
+        {Nested(60000, Value(1)), tooDeep},
+        {Nested(limits.maxValueDepth + 1, Value(1)), tooDeep},
+        {Value::IntArray(limits.maxListLength + 1, 1), "a list of 65537 items, above the limit of 65536"},
+        {Value::Array{Value(std::string(300 * 1024, 'a')), Value(std::string(300 * 1024, 'b'))},
+         "a value of 614403 bytes, above the limit of 524288"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        // Run on the sender at once, shown in its journal without recursing.
+        ASSERT_TRUE(view.SendRpc("Set", RpcTarget::All, Value::Array{c.value}));
+        ASSERT_EQ(JournalOf(ann).Take().size(), 1u);
+        ASSERT_TRUE(ann.RaiseEvent(7, c.value));
+        engine::GameObject* made = ann.Instantiate("Grenade", {}, Quaternion::identity(), 0, Value::Array{c.value});
+        ASSERT_NE(made, nullptr);
+        const int madeId = made->GetComponent<NetworkView>()->ViewID();
+        Step(2);
+        EXPECT_EQ(Problems(ann), (Lines{"Remote call 'Set' not sent: " + c.refusal, "Event 7 not sent: " + c.refusal,
+                                        "Networked object 'Grenade' not made: " + c.refusal}));
+        EXPECT_TRUE(JournalOf(ben).Take().empty());
+        EXPECT_EQ(ben.FindView(madeId), nullptr);
+        EXPECT_EQ(events.heard, 0);
+        EXPECT_TRUE(Problems(ben).empty());
+        Clear();
+    }
+
+    // As deep as allowed still goes through.
+    ASSERT_TRUE(view.RPC("Set", RpcTarget::Others, Nested(limits.maxValueDepth, Value(1))));
+    ASSERT_TRUE(ann.RaiseEvent(7, Nested(limits.maxValueDepth, Value(1))));
+    Step(2);
+    EXPECT_EQ(JournalOf(ben).Take().size(), 1u);
+    EXPECT_EQ(events.heard, 1);
+    EXPECT_TRUE(Problems(ann).empty());
+}
+
+TEST_F(NetworkObjectsTest, AStreamedTransformOutOfTheWorldOrWithoutARotationIsRefusedAndRotationsArriveNormalised) {
+    RealtimeClient& ann = Add("Ann", {});
+    RealtimeClient& ben = Add("Ben", {});
+    for (RealtimeClient* client : {&ann, &ben})
+        WorldOf(*client).Statics<engine::TemplateRegistry>().Register(
+            "Mover", [](engine::GameObject& root) { root.AddComponent<NetworkTransformView>(); });
+    JoinAll({&ann, &ben});
+    engine::GameObject* mine = ann.Instantiate("Mover", {1, 2, 3}, Quaternion::identity());
+    ASSERT_NE(mine, nullptr);
+    Step(10);
+    NetworkView& stream = *mine->GetComponent<NetworkView>();
+    NetworkView* copy = ben.FindView(stream.ViewID());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->transform().position(), Vector3(1, 2, 3));
+    Clear();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edge = NetworkTransformView::WORLD_BOUND;
+    const std::string outside = "a position out of the world", none = "a rotation that is none";
+    struct Case {
+        Vector3 position;
+        Quaternion rotation;
+        const std::string& refusal;
+    };
+    const Case cases[] = {
+        {{nan, 2, 3}, Quaternion::identity(), outside},   {{1, -inf, 3}, Quaternion::identity(), outside},
+        {{1, 2, edge * 1.5f}, Quaternion::identity(), outside}, {{-1e30f, 2, 3}, Quaternion::identity(), outside},
+        {{1, 2, 3}, {0, 0, 0, 0}, none},                  {{1, 2, 3}, {nan, 0, 0, 1}, none},
+        {{1, 2, 3}, {0, inf, 0, 1}, none},                {{1, 2, 3}, {1e-30f, 0, 0, 0}, none},
+    };
+    const std::string refused = "__transform of view " + std::to_string(stream.ViewID()) + " refused: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        WorldOf(ann).MakeCurrent();
+        ASSERT_TRUE(stream.RPC(NetworkTransformView::STREAM_METHOD, RpcTarget::Others, c.position, c.rotation));
+        Step(10);
+        EXPECT_EQ(copy->transform().position(), Vector3(1, 2, 3));
+        const Quaternion r = copy->transform().rotation();
+        EXPECT_TRUE(r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1);
+        EXPECT_EQ(Problems(ben), Lines{refused + c.refusal});
+    }
+
+    // At the edge of the world, turned by a rotation of length 5: taken, at length 1.
+    WorldOf(ann).MakeCurrent();
+    ASSERT_TRUE(stream.RPC(NetworkTransformView::STREAM_METHOD, RpcTarget::Others, Vector3{edge, 0, -edge},
+                           Quaternion(0, 3, 0, 4)));
+    Step(10);
+    EXPECT_EQ(copy->transform().position(), Vector3(edge, 0, -edge));
+    const Quaternion turned = copy->transform().rotation();
+    EXPECT_FLOAT_EQ(turned.y, 0.6f);
+    EXPECT_FLOAT_EQ(turned.w, 0.8f);
+    EXPECT_TRUE(Problems(ben).empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -510,6 +511,91 @@ TEST_F(RealtimeTest, AnOversizedPropertyIsRefusedToItsSenderAndReachesNobody) {
                      "JoinRoomFailed -2 Room not joined: nickname is 524289 bytes, above the limit of 524288"}));
     EXPECT_EQ(ann.CurrentRoom()->PlayerCount(), 2);
     EXPECT_EQ(backend.RoomCount(), 1);
+}
+
+// Tables and lists nested `depth` deep around `leaf`, a list outermost. Each
+// level is moved in, so building it copies nothing.
+Value Nested(int depth, Value leaf) {
+    Value value = std::move(leaf);
+    for (int i = 0; i < depth; ++i) {
+        if (i % 2) {
+            Value::Array list;
+            list.push_back(std::move(value));
+            value = Value(std::move(list));
+        } else {
+            Hashtable table;
+            table.Set("k", std::move(value));
+            value = Value(std::move(table));
+        }
+    }
+    return value;
+}
+
+TEST(RealtimeValue, AValueNestedSixtyThousandDeepIsCopiedComparedMeasuredShownAndDropped) {
+    constexpr int kDepth = 60000;
+    Value deep = Nested(kDepth, Value(1));
+    Value copy = deep;
+    EXPECT_TRUE(copy == deep);
+    EXPECT_FALSE(Nested(kDepth, Value(2)) == deep) << "only the innermost value differs";
+    Value assigned(5);
+    assigned = deep;
+    EXPECT_TRUE(assigned == copy);
+    // A type byte a level, the tables' key "k" (a length byte and the letter), and the int.
+    EXPECT_EQ(deep.WireSize(), kDepth / 2 * 1 + kDepth / 2 * 3 + 1 + sizeof(int));
+    const std::string shown = deep.ToString();
+    EXPECT_EQ(shown.substr(0, 10), "[{k: [{k: ");
+    EXPECT_NE(shown.find("[...]"), std::string::npos);
+    EXPECT_LT(shown.size(), 300u);
+    assigned = Value();
+    copy = Value(3);
+    EXPECT_TRUE(assigned.IsNull());
+}
+
+TEST(RealtimeValue, ATableWithDegenerateRotationsEqualsItsCopy) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Hashtable table{{"zero", engine::Quaternion(0, 0, 0, 0)}, {"nan", engine::Quaternion(nan, 0, 0, 1)},
+                    {"list", Value::Array{Value(engine::Quaternion(0, 0, 0, 0))}}};
+    const Hashtable copy = table;
+    EXPECT_TRUE(copy == table);
+    EXPECT_TRUE(Value(copy) == Value(table));
+    table.Set("zero", engine::Quaternion::identity());
+    EXPECT_FALSE(copy == table);
+}
+
+TEST_F(RealtimeTest, AValueTooDeepOrTooLongIsRefusedToItsSenderAndReachesNobody) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    for (RealtimeClient* client : {&ann, &ben}) Connect(*client);
+    Create(ann, "arena");
+    Join(ben, "arena");
+    Step();
+    ClearLogs();
+    const BackendOptions limits;
+    ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"deepest", Nested(limits.maxValueDepth, Value(1))}}));
+    Step();
+    EXPECT_EQ(Events(ben).Take().size(), 1u) << "as deep as allowed is passed on";
+    Events(ann).Take();
+
+    struct Row {
+        Value value;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {Nested(60000, Value(1)), "a value nested deeper than the limit of 32 levels"},
+        {Nested(limits.maxValueDepth + 1, Value(1)), "a value nested deeper than the limit of 32 levels"},
+        {Value::IntArray(limits.maxListLength + 1, 7), "a list of 65537 items, above the limit of 65536"},
+        {Value::Array(limits.maxListLength + 1, Value(true)), "a list of 65537 items, above the limit of 65536"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"cfg", row.value}}));
+        ASSERT_TRUE(ann.LocalPlayer()->SetCustomProperties({{"cfg", row.value}}));
+        Step();
+        EXPECT_EQ(Events(ann).Take(), (Lines{"PropsFailed -2 Room properties not set: property cfg: " + row.refusal,
+                                             "PropsFailed -2 Player properties not set: property cfg: " + row.refusal}));
+        EXPECT_TRUE(Events(ben).Take().empty()) << row.refusal;
+    }
+    EXPECT_FALSE(ben.CurrentRoom()->CustomProperties().Contains("cfg"));
+    EXPECT_FALSE(ben.CurrentRoom()->GetPlayer(1)->CustomProperties().Contains("cfg"));
 }
 
 // Casts votes with conditional updates, retrying each one the service refuses.

@@ -283,13 +283,58 @@ void Backend::JoinLobby(Peer& peer, const Request& request) {
     SendFullRoomList(peer);
 }
 
+std::string Backend::Unsound(const Value& value) const {
+    return Unsound(&value, 1);
+}
+
+std::string Backend::Unsound(const Value* values, std::size_t count) const {
+    auto over = [](const char* what, std::size_t size, const char* unit, std::size_t limit) {
+        return std::string(what) + " of " + std::to_string(size) + " " + unit + ", above the limit of " +
+               std::to_string(limit);
+    };
+    std::size_t bytes = 0;
+    std::vector<std::pair<const Value*, int>> todo;
+    for (std::size_t i = 0; i < count; ++i) todo.emplace_back(&values[i], 0);
+    while (!todo.empty()) {
+        auto [value, depth] = todo.back();
+        todo.pop_back();
+        if (auto text = value->If<std::string>(); text && text->size() > options.maxStringBytes)
+            return over("a text", text->size(), "bytes", options.maxStringBytes);
+        if (auto ints = value->If<Value::IntArray>(); ints && ints->size() > options.maxListLength)
+            return over("a list", ints->size(), "items", options.maxListLength);
+        const Value::Array* list = value->If<Value::Array>();
+        const Hashtable* table = value->If<Hashtable>();
+        if (!list && !table) continue;
+        const std::size_t length = list ? list->size() : table->size();
+        if (length > options.maxListLength) return over("a list", length, "items", options.maxListLength);
+        if (depth >= options.maxValueDepth)
+            return "a value nested deeper than the limit of " + std::to_string(options.maxValueDepth) + " levels";
+        if (list)
+            for (const Value& item : *list) todo.emplace_back(&item, depth + 1);
+        else
+            for (const auto& entry : *table) todo.emplace_back(&entry.second, depth + 1);
+    }
+    for (std::size_t i = 0; i < count; ++i) bytes += values[i].WireSize();
+    if (bytes > options.maxPropertyBytes) return over("a value", bytes, "bytes", options.maxPropertyBytes);
+    return {};
+}
+
+void Backend::Refuse(Peer& peer, std::string text) {
+    Message refused = MessageOf(MessageKind::Refused);
+    refused.code = ErrorCode::InvalidOperation;
+    refused.text = std::move(text);
+    Send(peer, std::move(refused));
+}
+
 std::string Backend::Oversized(const Hashtable& changes) const {
     for (const auto& [key, value] : changes) {
         const std::string name = ToString(key);
+        const std::string shown = name.substr(0, 64) + (name.size() > 64 ? "..." : "");
         const std::size_t bytes = (std::holds_alternative<std::string>(key) ? name.size() : 1) + value.WireSize();
-        if (bytes <= options.maxPropertyBytes) continue;
-        return "property " + name.substr(0, 64) + (name.size() > 64 ? "..." : "") + " is " + std::to_string(bytes) +
-               " bytes, above the limit of " + std::to_string(options.maxPropertyBytes);
+        if (bytes > options.maxPropertyBytes)
+            return "property " + shown + " is " + std::to_string(bytes) + " bytes, above the limit of " +
+                   std::to_string(options.maxPropertyBytes);
+        if (std::string why = Unsound(value); !why.empty()) return "property " + shown + ": " + why;
     }
     return {};
 }
@@ -448,6 +493,8 @@ void Backend::SetMasterClient(Peer& peer, const Request& request) {
 void Backend::AddObject(Peer& peer, const Request& request) {
     ServerRoom& room = *peer.room;
     const Instantiation& made = *request.instantiation;
+    if (std::string why = Unsound(made.data.data(), made.data.size()); !why.empty())
+        return Refuse(peer, "Networked object '" + made.templateName.substr(0, 64) + "' not made: " + why);
     // Only a client that breaks the rules sends one that fails these; it is dropped.
     bool inOwnersRange = made.viewId > 0 && made.viewId / kViewIdsPerActor == made.ownerActor &&
                          made.viewId % kViewIdsPerActor != 0;
@@ -474,6 +521,8 @@ void Backend::RelayRpc(Peer& peer, const Request& request) {
     ServerRoom& room = *peer.room;
     const RpcCall& call = *request.rpc;
     if (call.senderActor != peer.actor) return;
+    if (std::string why = Unsound(call.args.data(), call.args.size()); !why.empty())
+        return Refuse(peer, "Remote call '" + call.method.substr(0, 64) + "' not sent: " + why);
     Message relayed = MessageOf(MessageKind::Rpc);
     relayed.rpc = request.rpc;
     switch (request.target) {
@@ -495,6 +544,8 @@ void Backend::RelayRpc(Peer& peer, const Request& request) {
 
 void Backend::RelayEvent(Peer& peer, const Request& request) {
     ServerRoom& room = *peer.room;
+    if (std::string why = Unsound(request.event->content); !why.empty())
+        return Refuse(peer, "Event " + std::to_string(request.event->code) + " not sent: " + why);
     // The sender is who sent it, whatever the client wrote.
     auto event = std::make_shared<EventData>(*request.event);
     event->sender = peer.actor;

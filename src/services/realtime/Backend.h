@@ -33,6 +33,12 @@ struct BackendOptions {
     // to its sender and neither stored nor passed on. Room and player properties
     // are small; this leaves room for large custom data.
     std::size_t maxPropertyBytes = 512 * 1024;
+    // The shape a value from a client may have, in properties, remote calls (all of
+    // a call's arguments together count as one value for the size) and raised
+    // events; the game's own values are a few levels deep and far shorter.
+    int maxValueDepth = 32;                 // lists and tables within lists and tables
+    std::size_t maxStringBytes = 512 * 1024; // one text
+    std::size_t maxListLength = 64 * 1024;   // items of one list, int list or table
 };
 
 /*
@@ -142,6 +148,11 @@ private:
     // Why `changes` or the nickname is refused for its size; empty when they fit.
     std::string Oversized(const Hashtable& changes) const;
     std::string Oversized(const std::string& nickName) const;
+    // Why `value` is refused for its depth, size or lengths; empty when it is sound.
+    std::string Unsound(const Value& value) const;
+    std::string Unsound(const Value* values, std::size_t count) const; // as one value
+    // Tells the sender that what it sent was not passed on, and why.
+    void Refuse(Peer& peer, std::string text);
     void EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName);
     void LeaveRoom(Peer& peer);
     void EndConnection(Peer& peer);

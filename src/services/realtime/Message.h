@@ -72,6 +72,7 @@ enum class MessageKind {
     Destroyed,         // number: the view id
     Rpc,               // rpc
     Event,             // event
+    Refused,           // code, text: a call or event the service did not pass on
 };
 
 // What the request that failed was, so the right callback is told.

@@ -6,6 +6,7 @@
 #include "services/realtime/NetworkView.h"
 
 #include <cmath>
+#include <string>
 
 namespace services::realtime {
 
@@ -17,8 +18,21 @@ void NetworkTransformView::Awake() {
         const auto* position = args[0].If<engine::Vector3>();
         const auto* rotation = args[1].If<engine::Quaternion>();
         if (!position || !rotation) return;
+        auto inWorld = [](float v) { return std::isfinite(v) && std::fabs(v) <= WORLD_BOUND; };
+        const engine::Quaternion& q = *rotation;
+        const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+        const char* refused = !inWorld(position->x) || !inWorld(position->y) || !inWorld(position->z)
+                                  ? "a position out of the world"
+                              : !std::isfinite(length) || length < 1e-6 ? "a rotation that is none"
+                                                                         : nullptr;
+        if (refused) {
+            world().log().Write(engine::LogLevel::Warning, std::string(STREAM_METHOD) + " of view " +
+                                                               std::to_string(view->ViewID()) + " refused: " + refused);
+            return;
+        }
         targetPosition = *position;
-        targetRotation = *rotation;
+        targetRotation = {static_cast<float>(q.x / length), static_cast<float>(q.y / length),
+                          static_cast<float>(q.z / length), static_cast<float>(q.w / length)};
         hasTarget = true;
     });
 }

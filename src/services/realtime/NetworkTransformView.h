@@ -15,11 +15,15 @@ class NetworkView;
   second while they change, and every other copy glides towards the last
   values it got (and jumps when they are far off).
   Rule: only the owner's copy writes; a copy that is not the owner's never
-  sends, and what it got from anyone but the owner is ignored.
+  sends, and what it got from anyone but the owner is ignored. A position that
+  is not finite or lies beyond WORLD_BOUND, and a rotation that is zero or not
+  finite, are refused and logged; a rotation taken is normalised.
 */
 class NetworkTransformView : public engine::MonoBehaviour {
 public:
     static constexpr const char* STREAM_METHOD = "__transform";
+    // No map reaches this far from the origin on any axis; a position beyond it is refused.
+    static constexpr float WORLD_BOUND = 100000; // metres
 
     float sendsPerSecond = 20;
     float smoothing = 15;       // per second

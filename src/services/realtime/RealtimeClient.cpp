@@ -621,6 +621,7 @@ void RealtimeClient::Handle(const Message& message) {
         if (NetworkView* view = FindView(message.number)) DestroyLocally(*view);
         return;
     case MessageKind::Rpc: HandleRpc(*message.rpc); return;
+    case MessageKind::Refused: Log(engine::LogLevel::Error, message.text); return;
     case MessageKind::Event:
         Notify([&message](RealtimeCallbacks& t) { t.OnEvent(*message.event); });
         return;

@@ -63,6 +63,8 @@ public:
     bool operator==(const Hashtable& other) const;
 
 private:
+    friend class Value;
+
     std::vector<Entry>::iterator LowerBound(const Key& key);
     std::vector<Entry>::const_iterator LowerBound(const Key& key) const;
 
@@ -94,10 +96,19 @@ public:
     Value(Array v) : data(std::move(v)) {}
     Value(Hashtable v) : data(std::move(v)) {}
 
+    // Nesting comes from other players, so copying, comparing and destroying walk
+    // it with a stack of their own instead of recursing.
+    Value(const Value& other);
+    Value(Value&& other) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept = default;
+    ~Value();
+
     bool IsNull() const { return std::holds_alternative<std::monostate>(data); }
     template <class T> bool Is() const { return std::holds_alternative<T>(data); }
     // The value as a T; nullptr when it holds another type.
     template <class T> const T* If() const { return std::get_if<T>(&data); }
+    template <class F> decltype(auto) Visit(F&& f) const { return std::visit(std::forward<F>(f), data); }
 
     int AsInt(int fallback = 0) const;
     bool AsBool(bool fallback = false) const;
@@ -105,14 +116,19 @@ public:
     const std::string& AsString(const std::string& fallback = {}) const;
 
     // A short rendering for logs and error messages: 3, true, 'Desert', (x, y, z), [1, 2], {map: 'Desert'}.
+    // Lists and tables nested deeper than kShownDepth show as "...".
     std::string ToString() const;
+    static constexpr int kShownDepth = 32;
     // About the bytes it takes on the wire: text by its length, arrays and tables by
     // what they hold (keys too), plain values by their size.
     std::size_t WireSize() const;
 
-    bool operator==(const Value& other) const { return data == other.data; }
+    bool operator==(const Value& other) const;
 
 private:
+    // Moves the values an array or table holds onto `out`, leaving it empty.
+    void TakeChildren(std::vector<Value>& out);
+
     std::variant<std::monostate, bool, std::uint8_t, int, float, double, std::string, engine::Vector3,
                  engine::Quaternion, IntArray, Array, Hashtable>
         data;
