@@ -5,6 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Vector3.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class PhysicsScene;
@@ -37,6 +39,9 @@ protected:
 private:
     PhysicsScene* scene;
     bool isEnabled = true;
+    // attachedRigidbody as last found, good while the world's body epoch is unchanged.
+    mutable Rigidbody* cachedBody = nullptr;
+    mutable uint64_t cachedBodyEpoch = 0;
 };
 
 } // namespace engine

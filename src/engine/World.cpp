@@ -1,8 +1,10 @@
 #include "engine/World.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/PhysicsScene.h"
+#include "engine/Rigidbody.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +40,10 @@ World::~World() {
         GameObject& obj = **it;
         if (!obj.destroyed && !obj.transform().parent()) DestroyNow(obj);
     }
+    // Everything goes: no list need follow the components out one by one.
+    tornDown = true;
+    typeLists.clear();
+    listedTypes.clear();
     objects.clear();
     for (auto it = staticsOrder.rbegin(); it != staticsOrder.rend(); ++it) statics.erase(*it);
     currentWorld = previous == this ? nullptr : previous;
@@ -70,8 +76,85 @@ GameObject& World::CreateGameObject(std::string objectName) {
     return obj;
 }
 
+const std::vector<World::TypeEntry>& World::ListOf(int typeId, bool (*matches)(Component*)) const {
+    const auto index = static_cast<size_t>(typeId);
+    if (index >= typeLists.size()) typeLists.resize(index + 1);
+    std::unique_ptr<TypeList>& list = typeLists[index];
+    if (!list) {
+        list = std::make_unique<TypeList>();
+        list->matches = matches;
+        for (auto& obj : objects)
+            for (auto& c : obj->components)
+                if (matches(c.get())) list->entries.push_back({obj->order, c->order, c.get()});
+        listedTypes.push_back(typeId);
+    } else if (list->holes > 0) {
+        std::erase_if(list->entries, [](const TypeEntry& e) { return !e.component; });
+        list->holes = 0;
+    }
+    return list->entries;
+}
+
+bool World::Counts(const Component& c, bool includeInactive) const {
+    const GameObject& obj = c.gameObject();
+    return !obj.destroyed && (includeInactive || obj.activeInHierarchy());
+}
+
+void World::ComponentAttached(Component& c) {
+    c.order = ++lastComponentOrder;
+    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
+        return std::pair(e.objectOrder, e.componentOrder) < k;
+    };
+    const std::pair key(c.gameObject().order, c.order);
+    for (int typeId : listedTypes) {
+        TypeList& list = *typeLists[static_cast<size_t>(typeId)];
+        if (!list.matches(&c)) continue;
+        // Usually the newest object's, so the end; a component added to an older object goes between.
+        if (list.entries.empty() || before(list.entries.back(), key)) {
+            list.entries.push_back({key.first, key.second, &c});
+        } else {
+            auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+            list.entries.insert(at, {key.first, key.second, &c});
+        }
+    }
+    if (detail::ComponentAs<Camera>(&c)) camerasDirty = true;
+    if (detail::ComponentAs<Rigidbody>(&c)) ++bodyEpoch;
+}
+
+void World::ComponentDetached(Component& c) {
+    if (tornDown) return;
+    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
+        return std::pair(e.objectOrder, e.componentOrder) < k;
+    };
+    const std::pair key(c.gameObject().order, c.order);
+    for (int typeId : listedTypes) {
+        TypeList& list = *typeLists[static_cast<size_t>(typeId)];
+        if (!list.matches(&c)) continue;
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+        if (at != list.entries.end() && at->component == &c) {
+            at->component = nullptr;
+            ++list.holes;
+        }
+    }
+    if (detail::ComponentAs<Camera>(&c)) camerasDirty = true;
+    if (detail::ComponentAs<Rigidbody>(&c)) ++bodyEpoch;
+}
+
+void World::FindCameras() {
+    mainCamera = anyCamera = nullptr;
+    for (Camera* camera : FindObjectsOfType<Camera>()) {
+        if (!camera->enabled()) continue;
+        if (!anyCamera) anyCamera = camera;
+        if (camera->CompareTag("MainCamera")) {
+            mainCamera = camera;
+            break;
+        }
+    }
+    camerasDirty = false;
+}
+
 void World::RegisterBehaviour(MonoBehaviour& b) {
     behaviours.emplace_back(&b);
+    pendingStarts.emplace_back(&b);
     if (b.gameObject().activeInHierarchy()) {
         if (batchDepth > 0) pendingWake.emplace_back(&b);
         else Wake(b);
@@ -118,20 +201,23 @@ void World::DestroyNow(GameObject& obj) {
     if (obj.activeInHierarchy()) obj.RunDisableHandlers();
     obj.destroyed = true;
     for (auto& c : obj.components) {
-        if (auto b = dynamic_cast<MonoBehaviour*>(c.get())) {
+        if (auto b = detail::ComponentAs<MonoBehaviour>(c.get())) {
             routineScheduler.StopAllOf(b->Anchor().get());
             timerScheduler.CancelAll(b->Anchor().get());
             if (b->awoken) b->OnDestroy();
         }
     }
     obj.transform().DetachFromParent();
+    obj.RefreshActiveInTree();
+    ParentChanged();
+    camerasDirty = true;
     behavioursDirty = true;
 }
 
 void World::DestroyComponentNow(Component& c) {
     GameObject& obj = c.gameObject();
     if (&c == &obj.transform()) return; // an object keeps its transform
-    if (auto b = dynamic_cast<MonoBehaviour*>(&c)) {
+    if (auto b = detail::ComponentAs<MonoBehaviour>(&c)) {
         if (b->enableCalled) {
             b->enableCalled = false;
             b->OnDisable();
@@ -140,6 +226,7 @@ void World::DestroyComponentNow(Component& c) {
         timerScheduler.CancelAll(b->Anchor().get());
         if (b->awoken) b->OnDestroy();
     }
+    ComponentDetached(c);
     std::erase_if(obj.components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     behavioursDirty = true;
 }
@@ -217,11 +304,23 @@ void World::ForEachActiveBehaviour(F&& f) {
 }
 
 void World::RunStarts() {
-    ForEachActiveBehaviour([](MonoBehaviour& b) {
-        if (b.started) return;
-        b.started = true;
-        b.Start();
-    });
+    // As a walk over every behaviour would: creation order, and those added
+    // meanwhile wait for the next frame.
+    const size_t count = pendingStarts.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Ref<MonoBehaviour> ref = pendingStarts[i];
+        MonoBehaviour* b = ref.get();
+        if (!b || b->started) continue;
+        if (b->gameObject().destroyed || !b->enableCalled) {
+            pendingStarts[kept++] = std::move(ref);
+            continue;
+        }
+        b->started = true;
+        b->Start();
+    }
+    pendingStarts.erase(pendingStarts.begin() + static_cast<std::ptrdiff_t>(kept),
+                        pendingStarts.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::Step(float dt) {
