@@ -7,6 +7,7 @@
 #include "engine/Rigidbody.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,11 +46,17 @@ World::~World() {
     typeLists.clear();
     listedTypes.clear();
     objects.clear();
+    staticsBySlot.clear(); // what a dying statics asks for is looked up (or made) as before
     for (auto it = staticsOrder.rbegin(); it != staticsOrder.rend(); ++it) statics.erase(*it);
     currentWorld = previous == this ? nullptr : previous;
 }
 
 World* World::Current() { return currentWorld; }
+
+size_t World::NextStaticsSlot() {
+    static std::atomic<size_t> last{0};
+    return last++;
+}
 
 World& World::Require() {
     if (!currentWorld) {
@@ -153,8 +160,7 @@ void World::FindCameras() {
 }
 
 void World::RegisterBehaviour(MonoBehaviour& b) {
-    behaviours.emplace_back(&b);
-    pendingStarts.emplace_back(&b);
+    behaviours.push_back({&b, Ref<MonoBehaviour>(&b)});
     if (b.gameObject().activeInHierarchy()) {
         if (batchDepth > 0) pendingWake.emplace_back(&b);
         else Wake(b);
@@ -169,6 +175,7 @@ void World::Wake(MonoBehaviour& b) {
     }
     if (ref && b.isEnabled && !b.enableCalled && b.gameObject().activeInHierarchy()) {
         b.enableCalled = true;
+        if (!b.started) QueueStart(b);
         b.OnEnable();
     }
 }
@@ -290,37 +297,52 @@ void World::RunHooks(Phase phase) {
 template <class F>
 void World::ForEachActiveBehaviour(F&& f) {
     if (behavioursDirty) {
-        std::erase_if(behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
+        std::erase_if(behaviours, [](const Behaviour& e) { return !e.ref; });
         behavioursDirty = false;
     }
     // Behaviours added meanwhile wait for the next phase; the list only grows
     // here (dead entries go at the start of a phase), so indexes stay valid.
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
-        MonoBehaviour* b = behaviours[i].get();
-        if (!b || b->gameObject().destroyed || !b->enableCalled) continue;
+        MonoBehaviour* b = behavioursDirty ? behaviours[i].ref.get() : behaviours[i].raw;
+        if (!b || !b->enableCalled || b->gameObject().destroyed) continue;
         f(*b);
     }
 }
 
+void World::QueueStart(MonoBehaviour& b) {
+    const uint64_t order = b.order;
+    if (pendingStarts.empty() || pendingStarts.back().order < order) {
+        pendingStarts.push_back({order, Ref<MonoBehaviour>(&b)});
+        return;
+    }
+    auto at = std::lower_bound(pendingStarts.begin(), pendingStarts.end(), order,
+                               [](const PendingStart& p, uint64_t o) { return p.order < o; });
+    if (at != pendingStarts.end() && at->order == order) return;
+    pendingStarts.insert(at, {order, Ref<MonoBehaviour>(&b)});
+}
+
 void World::RunStarts() {
-    // As a walk over every behaviour would: creation order, and those added
-    // meanwhile wait for the next frame.
-    const size_t count = pendingStarts.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        Ref<MonoBehaviour> ref = pendingStarts[i];
-        MonoBehaviour* b = ref.get();
-        if (!b || b->started) continue;
-        if (b->gameObject().destroyed || !b->enableCalled) {
-            pendingStarts[kept++] = std::move(ref);
-            continue;
-        }
+    // As a walk over every behaviour would: creation order; one made meanwhile
+    // waits for the next frame, one woken meanwhile starts in this pass when it
+    // comes later in that order than the one that woke it.
+    const uint64_t madeBefore = lastComponentOrder;
+    uint64_t cursor = 0;
+    for (;;) {
+        auto next = std::upper_bound(pendingStarts.begin(), pendingStarts.end(), cursor,
+                                     [](uint64_t c, const PendingStart& p) { return c < p.order; });
+        if (next == pendingStarts.end() || next->order > madeBefore) break;
+        cursor = next->order;
+        MonoBehaviour* b = next->behaviour.get();
+        if (!b || b->started || !b->enableCalled || b->gameObject().destroyed) continue;
         b->started = true;
         b->Start();
     }
-    pendingStarts.erase(pendingStarts.begin() + static_cast<std::ptrdiff_t>(kept),
-                        pendingStarts.begin() + static_cast<std::ptrdiff_t>(count));
+    // A behaviour disabled before its start comes back when it is woken again.
+    std::erase_if(pendingStarts, [](const PendingStart& p) {
+        const MonoBehaviour* b = p.behaviour.get();
+        return !b || b->started || !b->enableCalled || b->gameObject().destroyed;
+    });
 }
 
 void World::Step(float dt) {

@@ -71,11 +71,17 @@ public:
     // The per-client instance of T, made on first use and kept for the world's life.
     template <class T>
     T& Statics() {
+        const size_t slot = StaticsSlot<T>();
+        if (slot < staticsBySlot.size() && staticsBySlot[slot]) return *static_cast<T*>(staticsBySlot[slot]);
         auto key = std::type_index(typeid(T));
         auto it = statics.find(key);
         if (it == statics.end()) {
             it = statics.emplace(key, std::shared_ptr<void>(std::make_shared<T>())).first;
             staticsOrder.push_back(key);
+        }
+        if (!tornDown) {
+            if (slot >= staticsBySlot.size()) staticsBySlot.resize(slot + 1);
+            staticsBySlot[slot] = it->second.get();
         }
         return *static_cast<T*>(it->second.get());
     }
@@ -111,6 +117,13 @@ public:
     int NextInstanceId() { return ++lastInstanceId; }
 
 private:
+    // A small number per statics type, so that a lookup is an index instead of hashing the type's name.
+    static size_t NextStaticsSlot();
+    template <class T> static size_t StaticsSlot() {
+        static const size_t slot = NextStaticsSlot();
+        return slot;
+    }
+
     friend class Camera;
     friend class Collider;
     friend class Component;
@@ -162,9 +175,19 @@ private:
     SceneManager sceneManager{*this};
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Ref<MonoBehaviour>> behaviours; // in creation order
+    struct Behaviour {
+        MonoBehaviour* raw; // good while behavioursDirty is false: a destruction sets it before anything is freed
+        Ref<MonoBehaviour> ref;
+    };
+    std::vector<Behaviour> behaviours; // in creation order
     std::vector<Ref<MonoBehaviour>> pendingWake;
-    std::vector<Ref<MonoBehaviour>> pendingStarts; // not started yet, in creation order
+    // Woken and not started yet, by component order: the frame's starts visit only these.
+    struct PendingStart {
+        uint64_t order;
+        Ref<MonoBehaviour> behaviour;
+    };
+    std::vector<PendingStart> pendingStarts;
+    void QueueStart(MonoBehaviour& b);
     struct PendingDestroy {
         std::shared_ptr<ObjectAnchor> target;
         double due;
@@ -196,6 +219,7 @@ private:
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics;
     std::vector<std::type_index> staticsOrder;
+    std::vector<void*> staticsBySlot;
 };
 
 namespace detail {
