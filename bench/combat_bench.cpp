@@ -35,7 +35,7 @@ using services::realtime::RpcInfo;
 using services::realtime::Value;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClients = 16;
+constexpr int kMaxClients = 16;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFramesPerRun = 60 * 60; // a minute of play
 constexpr float kRingRadius = 6;
@@ -73,6 +73,8 @@ struct Seat {
 // Sixteen real game clients on one in-process rooms service, all in one Free
 // For All match on the shipped map and player.
 struct Arena {
+    explicit Arena(int clients) : clientCount(clients) {}
+    const int clientCount;
     services::realtime::Backend backend;
     std::vector<std::unique_ptr<Seat>> seats;
     ShotCount count;
@@ -102,9 +104,9 @@ struct Arena {
         auto mode = std::make_shared<GameMode>();
         mode->id = GameMode::DEFAULT_ID;
         mode->name = "Free For All";
-        mode->_maxPlayers = kClients;
+        mode->_maxPlayers = clientCount;
         mode->matchTimeInSeconds = 3600;
-        for (int i = 0; i < kClients; ++i) {
+        for (int i = 0; i < clientCount; ++i) {
             Client::Options options;
             options.name = std::string("p").append(std::to_string(i));
             options.rooms = &backend;
@@ -118,8 +120,8 @@ struct Arena {
         }
         // A match long enough that no run outlives it.
         Hashtable hosted{{"C0", GameMode::DEFAULT_ID}, {"C1", 1}, {"C2", 3600}};
-        if (!seats[0]->Net().CreateCustom("bench", kClients, false, &hosted) || !InMatch(*seats[0])) return false;
-        for (int i = 1; i < kClients; ++i) {
+        if (!seats[0]->Net().CreateCustom("bench", clientCount, false, &hosted) || !InMatch(*seats[0])) return false;
+        for (int i = 1; i < clientCount; ++i) {
             bool canPlay = false;
             seats[static_cast<size_t>(i)]->Net().PlayCustomJoin("bench", canPlay);
             if (!InMatch(*seats[static_cast<size_t>(i)])) return false;
@@ -132,8 +134,8 @@ struct Arena {
         Shooter* host = seats[0]->Mine();
         if (!host) return false;
         engine::Vector3 centre = host->transform().position();
-        for (int i = 0; i < kClients; ++i) {
-            float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kClients;
+        for (int i = 0; i < clientCount; ++i) {
+            float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / clientCount;
             Seat& s = *seats[static_cast<size_t>(i)];
             s.feet = {centre.x + kRingRadius * std::sin(angle), centre.y, centre.z + kRingRadius * std::cos(angle)};
             // Facing the centre: forward is +z at yaw 0.
@@ -194,13 +196,14 @@ struct Arena {
     }
 };
 
-// 16 clients in one room, every one firing every frame for a minute of play:
+// 16 clients (or the number given) in one room, every one firing every frame for a minute of play:
 // the cost of a shot resolved (ray queries, the remote call, the damage applied
 // on every copy) and of one client's frame. Argument 0 is the same ring holding
 // fire, the frame cost the shots come on top of.
 void SixteenClientsFiringEveryFrame(benchmark::State& state) {
     const bool firing = state.range(0) != 0;
-    Arena arena;
+    const int clients = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kMaxClients;
+    Arena arena(clients);
     if (!arena.Fill()) {
         state.SkipWithError("the sixteen clients did not all get into the match");
         return;
@@ -226,13 +229,14 @@ void SixteenClientsFiringEveryFrame(benchmark::State& state) {
     state.counters["ns/shot"] = shots > 0 ? ns / shots : 0;
     state.counters["shoot_call_ns/shot"] =
         shots > 0 ? std::chrono::duration<double, std::nano>(arena.shootTime).count() / shots : 0;
-    state.counters["ns/frame/client"] = frames > 0 ? ns / (static_cast<double>(frames) * kClients) : 0;
+    state.counters["ns/frame/client"] = frames > 0 ? ns / (static_cast<double>(frames) * clients) : 0;
 }
 
 BENCHMARK(SixteenClientsFiringEveryFrame)
-    ->ArgName("firing")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"firing", "clients"})
+    ->Args({1, kMaxClients})
+    ->Args({0, kMaxClients})
+    ->Args({1, kMaxClients / 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

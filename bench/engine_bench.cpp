@@ -1,4 +1,5 @@
 #include "data/NewEncryptor.h"
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/World.h"
 

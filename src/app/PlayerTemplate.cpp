@@ -99,6 +99,7 @@ void BuildPlayer(engine::GameObject& root) {
     pivot.transform().SetLocalPosition({0, 1.7f, 0});
     auto& recoil = pivot.AddComponent<Recoil>();
     auto& cameraObject = Child(pivot, "PlayerCamera");
+    cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     auto& weaponOffset = Child(cameraObject, "WeaponOffset");
     auto& localWeaponHolder = Child(weaponOffset, "WeaponHolder");

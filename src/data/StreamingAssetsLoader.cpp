@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/WebRequest.h"

@@ -4,15 +4,17 @@
 
 namespace engine {
 
+// Both answers are kept by the world until a camera, a tag or an object's activity changes.
 Camera* Camera::main() {
-    for (Camera* camera : allCameras())
-        if (camera->CompareTag("MainCamera")) return camera;
-    return nullptr;
+    World& world = World::Require();
+    if (world.camerasDirty) world.FindCameras();
+    return world.mainCamera;
 }
 
 Camera* Camera::FindAnyCamera() {
-    auto cameras = allCameras();
-    return cameras.empty() ? nullptr : cameras.front();
+    World& world = World::Require();
+    if (world.camerasDirty) world.FindCameras();
+    return world.anyCamera;
 }
 
 std::vector<Camera*> Camera::allCameras() {

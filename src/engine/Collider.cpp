@@ -14,6 +14,13 @@ Collider::~Collider() { scene->Remove(*this); }
 
 bool Collider::isActiveAndEnabled() const { return isEnabled && gameObject().activeInHierarchy(); }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    const World& w = world();
+    if (cachedBodyEpoch != w.bodyEpoch) {
+        cachedBody = GetComponentInParent<Rigidbody>();
+        cachedBodyEpoch = w.bodyEpoch;
+    }
+    return cachedBody;
+}
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Vector3.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -52,6 +53,9 @@ private:
     bool isEnabled = true;
     const void* fieldsAt = nullptr;
     std::size_t fieldsSize = 0;
+    // attachedRigidbody as last found, good while the world's body epoch is unchanged.
+    mutable Rigidbody* cachedBody = nullptr;
+    mutable uint64_t cachedBodyEpoch = 0;
 };
 
 } // namespace engine

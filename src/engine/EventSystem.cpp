@@ -34,9 +34,9 @@ struct Listener {
 std::vector<Listener> ListenersOn(const GameObject& obj) {
     std::vector<Listener> out;
     for (auto& c : obj.Components()) {
-        auto handler = dynamic_cast<PointerHandler*>(c.get());
+        auto handler = detail::ComponentAs<PointerHandler>(c.get());
         if (!handler) continue;
-        auto behaviour = dynamic_cast<MonoBehaviour*>(c.get());
+        auto behaviour = detail::ComponentAs<MonoBehaviour>(c.get());
         if (behaviour && !behaviour->isActiveAndEnabled()) continue;
         out.push_back({Ref<Component>(c.get()), handler});
     }
@@ -44,7 +44,7 @@ std::vector<Listener> ListenersOn(const GameObject& obj) {
 }
 
 bool BlocksPointer(const Listener& l) {
-    auto selectable = dynamic_cast<Selectable*>(l.component.get());
+    auto selectable = l.component ? detail::ComponentAs<Selectable>(l.component.get()) : nullptr;
     return selectable && !selectable->IsInteractable();
 }
 

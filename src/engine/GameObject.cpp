@@ -10,28 +10,51 @@ GameObject*& ConstructingOwner() {
     thread_local GameObject* owner = nullptr;
     return owner;
 }
+
+std::atomic<uint8_t> kinship[kKinshipTypes][kKinshipTypes];
+
+int NextComponentTypeId() {
+    static std::atomic<int> last{-1};
+    return ++last;
+}
 } // namespace detail
 
-GameObject::GameObject(World& world, std::string name) : ownerWorld(world), objectName(std::move(name)) {
+GameObject::GameObject(World& world, std::string name)
+    : ownerWorld(world), objectName(std::move(name)), order(++world.lastObjectOrder) {
     transformComponent = &AddComponent<Transform>();
 }
 
 GameObject::~GameObject() {
     // Components die before the object; the transform last, since others may use it.
-    while (components.size() > 1) components.pop_back();
+    // Each leaves its world's lists while it is still whole.
+    while (components.size() > 1) {
+        ownerWorld.ComponentDetached(*components.back());
+        components.pop_back();
+    }
+    if (!components.empty()) ownerWorld.ComponentDetached(*components.front());
     components.clear();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components.push_back(std::move(c));
-    if (auto b = dynamic_cast<MonoBehaviour*>(raw)) ownerWorld.RegisterBehaviour(*b);
+    ownerWorld.ComponentAttached(*raw);
+    if (auto b = detail::ComponentAs<MonoBehaviour>(raw)) ownerWorld.RegisterBehaviour(*b);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (!t->gameObject().active) return false;
-    return true;
+void GameObject::SetTag(std::string t) {
+    objectTag = std::move(t);
+    ownerWorld.camerasDirty = true;
+}
+
+void GameObject::RefreshActiveInTree() {
+    const Transform* parent = transform().parent();
+    bool now = active && (!parent || parent->gameObject().activeInTree);
+    // The flags below depend only on this one, so they hold while it does.
+    if (now == activeInTree) return;
+    activeInTree = now;
+    ownerWorld.camerasDirty = true;
+    for (Transform* child : transform().Children()) child->gameObject().RefreshActiveInTree();
 }
 
 void GameObject::SetLayerRecursively(int l) {
@@ -45,9 +68,11 @@ void GameObject::SetActive(bool value) {
     if (!value) {
         if (wasActive) RunDisableHandlers();
         active = false;
+        RefreshActiveInTree();
         return;
     }
     active = true;
+    RefreshActiveInTree();
     if (activeInHierarchy()) RunEnableHandlers();
 }
 
@@ -55,7 +80,7 @@ void GameObject::RunEnableHandlers() {
     World* previous = World::Current();
     ownerWorld.MakeCurrent();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto b = dynamic_cast<MonoBehaviour*>(components[i].get())) ownerWorld.Wake(*b);
+        if (auto b = detail::ComponentAs<MonoBehaviour>(components[i].get())) ownerWorld.Wake(*b);
     for (Transform* child : std::vector<Transform*>(transform().Children()))
         if (child->gameObject().active) child->gameObject().RunEnableHandlers();
     if (previous) previous->MakeCurrent();
@@ -65,7 +90,7 @@ void GameObject::RunDisableHandlers() {
     for (Transform* child : std::vector<Transform*>(transform().Children()))
         if (child->gameObject().active) child->gameObject().RunDisableHandlers();
     for (size_t i = 0; i < components.size(); ++i) {
-        auto b = dynamic_cast<MonoBehaviour*>(components[i].get());
+        auto b = detail::ComponentAs<MonoBehaviour>(components[i].get());
         if (!b) continue;
         ownerWorld.routines().StopAllOf(b->Anchor().get());
         if (b->enableCalled) {

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,7 +24,7 @@ public:
     const std::string& name() const { return objectName; }
     void SetName(std::string n) { objectName = std::move(n); }
     const std::string& tag() const { return objectTag; }
-    void SetTag(std::string t) { objectTag = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return objectTag == t; }
     int layer() const { return objectLayer; }
     void SetLayer(int l) { objectLayer = l; }
@@ -31,7 +32,7 @@ public:
     void SetLayerRecursively(int l);
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     // Disabling runs the disable handlers of the hierarchy and stops its
     // routines; enabling wakes what never woke and runs the enable handlers again.
     void SetActive(bool value);
@@ -62,15 +63,20 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     void RunEnableHandlers();
     void RunDisableHandlers();
+    // Recomputes the cached activeInHierarchy of this object and those below it,
+    // after its own active state or its parent changed.
+    void RefreshActiveInTree();
 
     World& ownerWorld;
     std::string objectName;
     std::string objectTag = "Untagged";
     int objectLayer = 0;
     bool active = true;
+    bool activeInTree = true;
     bool destroyed = false;
     int sceneIndex = -1;
     bool dontDestroyOnLoad = false;
+    uint64_t order = 0; // creation order in its world
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
 };
@@ -86,6 +92,7 @@ T& GameObject::AddComponent(Args&&... args) {
     detail::ConstructingOwner() = this;
     auto made = std::make_unique<T>(std::forward<Args>(args)...);
     detail::ConstructingOwner() = nullptr;
+    made->madeAs = detail::ComponentTypeId<T>();
     T& ref = *made;
     AttachComponent(std::move(made));
     return ref;
@@ -94,7 +101,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components)
-        if (auto p = dynamic_cast<T*>(c.get())) return p;
+        if (auto p = detail::ComponentAs<T>(c.get())) return p;
     return nullptr;
 }
 
@@ -102,7 +109,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components)
-        if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (auto p = detail::ComponentAs<T>(c.get())) out.push_back(p);
     return out;
 }
 

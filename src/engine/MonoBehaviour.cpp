@@ -9,6 +9,7 @@ namespace engine {
 void MonoBehaviour::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    world().camerasDirty = true;
     if (!gameObject().activeInHierarchy()) return;
     if (value) {
         world().Wake(*this);

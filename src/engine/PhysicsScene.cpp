@@ -257,7 +257,7 @@ void PhysicsScene::SendTo(const Ref<Collider>& receiver, const Ref<Collider>& ot
         if (!target || !target->activeInHierarchy()) continue;
         receivers.clear();
         for (const auto& component : target->Components())
-            if (auto b = dynamic_cast<MonoBehaviour*>(component.get())) receivers.emplace_back(b);
+            if (auto b = detail::ComponentAs<MonoBehaviour>(component.get())) receivers.emplace_back(b);
         for (const Ref<MonoBehaviour>& b : receivers) {
             if (!receiver || !other) return;
             if (b) call(*b);

@@ -1,5 +1,6 @@
 #include "engine/PositionSmoother.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "engine/SceneManager.h"
 
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 #include <algorithm>
 
@@ -71,6 +72,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
     }
+    gameObject().RefreshActiveInTree();
+    gameObject().world().ParentChanged();
     bool nowActive = gameObject().activeInHierarchy();
     if (wasActive && !nowActive) gameObject().RunDisableHandlers();
     if (!wasActive && nowActive) gameObject().RunEnableHandlers();

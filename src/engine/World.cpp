@@ -1,10 +1,13 @@
 #include "engine/World.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/PhysicsScene.h"
+#include "engine/Rigidbody.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,12 +41,22 @@ World::~World() {
         GameObject& obj = **it;
         if (!obj.destroyed && !obj.transform().parent()) DestroyNow(obj);
     }
+    // Everything goes: no list need follow the components out one by one.
+    tornDown = true;
+    typeLists.clear();
+    listedTypes.clear();
     objects.clear();
+    staticsBySlot.clear(); // what a dying statics asks for is looked up (or made) as before
     for (auto it = staticsOrder.rbegin(); it != staticsOrder.rend(); ++it) statics.erase(*it);
     currentWorld = previous == this ? nullptr : previous;
 }
 
 World* World::Current() { return currentWorld; }
+
+size_t World::NextStaticsSlot() {
+    static std::atomic<size_t> last{0};
+    return last++;
+}
 
 World& World::Require() {
     if (!currentWorld) {
@@ -70,8 +83,84 @@ GameObject& World::CreateGameObject(std::string objectName) {
     return obj;
 }
 
+const std::vector<World::TypeEntry>& World::ListOf(int typeId, bool (*matches)(Component*)) const {
+    const auto index = static_cast<size_t>(typeId);
+    if (index >= typeLists.size()) typeLists.resize(index + 1);
+    std::unique_ptr<TypeList>& list = typeLists[index];
+    if (!list) {
+        list = std::make_unique<TypeList>();
+        list->matches = matches;
+        for (auto& obj : objects)
+            for (auto& c : obj->components)
+                if (matches(c.get())) list->entries.push_back({obj->order, c->order, c.get()});
+        listedTypes.push_back(typeId);
+    } else if (list->holes > 0) {
+        std::erase_if(list->entries, [](const TypeEntry& e) { return !e.component; });
+        list->holes = 0;
+    }
+    return list->entries;
+}
+
+bool World::Counts(const Component& c, bool includeInactive) const {
+    const GameObject& obj = c.gameObject();
+    return !obj.destroyed && (includeInactive || obj.activeInHierarchy());
+}
+
+void World::ComponentAttached(Component& c) {
+    c.order = ++lastComponentOrder;
+    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
+        return std::pair(e.objectOrder, e.componentOrder) < k;
+    };
+    const std::pair key(c.gameObject().order, c.order);
+    for (int typeId : listedTypes) {
+        TypeList& list = *typeLists[static_cast<size_t>(typeId)];
+        if (!list.matches(&c)) continue;
+        // Usually the newest object's, so the end; a component added to an older object goes between.
+        if (list.entries.empty() || before(list.entries.back(), key)) {
+            list.entries.push_back({key.first, key.second, &c});
+        } else {
+            auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+            list.entries.insert(at, {key.first, key.second, &c});
+        }
+    }
+    if (detail::ComponentAs<Camera>(&c)) camerasDirty = true;
+    if (detail::ComponentAs<Rigidbody>(&c)) ++bodyEpoch;
+}
+
+void World::ComponentDetached(Component& c) {
+    if (tornDown) return;
+    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
+        return std::pair(e.objectOrder, e.componentOrder) < k;
+    };
+    const std::pair key(c.gameObject().order, c.order);
+    for (int typeId : listedTypes) {
+        TypeList& list = *typeLists[static_cast<size_t>(typeId)];
+        if (!list.matches(&c)) continue;
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+        if (at != list.entries.end() && at->component == &c) {
+            at->component = nullptr;
+            ++list.holes;
+        }
+    }
+    if (detail::ComponentAs<Camera>(&c)) camerasDirty = true;
+    if (detail::ComponentAs<Rigidbody>(&c)) ++bodyEpoch;
+}
+
+void World::FindCameras() {
+    mainCamera = anyCamera = nullptr;
+    for (Camera* camera : FindObjectsOfType<Camera>()) {
+        if (!camera->enabled()) continue;
+        if (!anyCamera) anyCamera = camera;
+        if (camera->CompareTag("MainCamera")) {
+            mainCamera = camera;
+            break;
+        }
+    }
+    camerasDirty = false;
+}
+
 void World::RegisterBehaviour(MonoBehaviour& b) {
-    behaviours.emplace_back(&b);
+    behaviours.push_back({&b, Ref<MonoBehaviour>(&b)});
     if (b.gameObject().activeInHierarchy()) {
         if (batchDepth > 0) pendingWake.emplace_back(&b);
         else Wake(b);
@@ -86,6 +175,7 @@ void World::Wake(MonoBehaviour& b) {
     }
     if (ref && b.isEnabled && !b.enableCalled && b.gameObject().activeInHierarchy()) {
         b.enableCalled = true;
+        if (!b.started) QueueStart(b);
         b.OnEnable();
     }
 }
@@ -118,20 +208,23 @@ void World::DestroyNow(GameObject& obj) {
     if (obj.activeInHierarchy()) obj.RunDisableHandlers();
     obj.destroyed = true;
     for (auto& c : obj.components) {
-        if (auto b = dynamic_cast<MonoBehaviour*>(c.get())) {
+        if (auto b = detail::ComponentAs<MonoBehaviour>(c.get())) {
             routineScheduler.StopAllOf(b->Anchor().get());
             timerScheduler.CancelAll(b->Anchor().get());
             if (b->awoken) b->OnDestroy();
         }
     }
     obj.transform().DetachFromParent();
+    obj.RefreshActiveInTree();
+    ParentChanged();
+    camerasDirty = true;
     behavioursDirty = true;
 }
 
 void World::DestroyComponentNow(Component& c) {
     GameObject& obj = c.gameObject();
     if (&c == &obj.transform()) return; // an object keeps its transform
-    if (auto b = dynamic_cast<MonoBehaviour*>(&c)) {
+    if (auto b = detail::ComponentAs<MonoBehaviour>(&c)) {
         if (b->enableCalled) {
             b->enableCalled = false;
             b->OnDisable();
@@ -140,6 +233,7 @@ void World::DestroyComponentNow(Component& c) {
         timerScheduler.CancelAll(b->Anchor().get());
         if (b->awoken) b->OnDestroy();
     }
+    ComponentDetached(c);
     std::erase_if(obj.components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     behavioursDirty = true;
 }
@@ -203,24 +297,51 @@ void World::RunHooks(Phase phase) {
 template <class F>
 void World::ForEachActiveBehaviour(F&& f) {
     if (behavioursDirty) {
-        std::erase_if(behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
+        std::erase_if(behaviours, [](const Behaviour& e) { return !e.ref; });
         behavioursDirty = false;
     }
     // Behaviours added meanwhile wait for the next phase; the list only grows
     // here (dead entries go at the start of a phase), so indexes stay valid.
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
-        MonoBehaviour* b = behaviours[i].get();
-        if (!b || b->gameObject().destroyed || !b->enableCalled) continue;
+        MonoBehaviour* b = behavioursDirty ? behaviours[i].ref.get() : behaviours[i].raw;
+        if (!b || !b->enableCalled || b->gameObject().destroyed) continue;
         f(*b);
     }
 }
 
+void World::QueueStart(MonoBehaviour& b) {
+    const uint64_t order = b.order;
+    if (pendingStarts.empty() || pendingStarts.back().order < order) {
+        pendingStarts.push_back({order, Ref<MonoBehaviour>(&b)});
+        return;
+    }
+    auto at = std::lower_bound(pendingStarts.begin(), pendingStarts.end(), order,
+                               [](const PendingStart& p, uint64_t o) { return p.order < o; });
+    if (at != pendingStarts.end() && at->order == order) return;
+    pendingStarts.insert(at, {order, Ref<MonoBehaviour>(&b)});
+}
+
 void World::RunStarts() {
-    ForEachActiveBehaviour([](MonoBehaviour& b) {
-        if (b.started) return;
-        b.started = true;
-        b.Start();
+    // As a walk over every behaviour would: creation order; one made meanwhile
+    // waits for the next frame, one woken meanwhile starts in this pass when it
+    // comes later in that order than the one that woke it.
+    const uint64_t madeBefore = lastComponentOrder;
+    uint64_t cursor = 0;
+    for (;;) {
+        auto next = std::upper_bound(pendingStarts.begin(), pendingStarts.end(), cursor,
+                                     [](uint64_t c, const PendingStart& p) { return c < p.order; });
+        if (next == pendingStarts.end() || next->order > madeBefore) break;
+        cursor = next->order;
+        MonoBehaviour* b = next->behaviour.get();
+        if (!b || b->started || !b->enableCalled || b->gameObject().destroyed) continue;
+        b->started = true;
+        b->Start();
+    }
+    // A behaviour disabled before its start comes back when it is woken again.
+    std::erase_if(pendingStarts, [](const PendingStart& p) {
+        const MonoBehaviour* b = p.behaviour.get();
+        return !b || b->started || !b->enableCalled || b->gameObject().destroyed;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Application.h"
+#include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
@@ -20,6 +21,8 @@
 
 namespace engine {
 
+class Camera;
+class Component;
 class GameObject;
 class MonoBehaviour;
 class Object;
@@ -68,11 +71,17 @@ public:
     // The per-client instance of T, made on first use and kept for the world's life.
     template <class T>
     T& Statics() {
+        const size_t slot = StaticsSlot<T>();
+        if (slot < staticsBySlot.size() && staticsBySlot[slot]) return *static_cast<T*>(staticsBySlot[slot]);
         auto key = std::type_index(typeid(T));
         auto it = statics.find(key);
         if (it == statics.end()) {
             it = statics.emplace(key, std::shared_ptr<void>(std::make_shared<T>())).first;
             staticsOrder.push_back(key);
+        }
+        if (!tornDown) {
+            if (slot >= staticsBySlot.size()) staticsBySlot.resize(slot + 1);
+            staticsBySlot[slot] = it->second.get();
         }
         return *static_cast<T*>(it->second.get());
     }
@@ -108,9 +117,41 @@ public:
     int NextInstanceId() { return ++lastInstanceId; }
 
 private:
+    // A small number per statics type, so that a lookup is an index instead of hashing the type's name.
+    static size_t NextStaticsSlot();
+    template <class T> static size_t StaticsSlot() {
+        static const size_t slot = NextStaticsSlot();
+        return slot;
+    }
+
+    friend class Camera;
+    friend class Collider;
+    friend class Component;
     friend class GameObject;
     friend class MonoBehaviour;
     friend class SceneManager;
+    friend class Transform;
+
+    // The live components that are a given type, in the order a walk over the
+    // objects and their components meets them. A type gets its list on its
+    // first lookup; from then on every attach and detach keeps it.
+    struct TypeEntry {
+        uint64_t objectOrder;
+        uint64_t componentOrder;
+        Component* component; // nullptr: detached, dropped at the next lookup
+    };
+    struct TypeList {
+        bool (*matches)(Component*);
+        std::vector<TypeEntry> entries;
+        size_t holes = 0;
+    };
+    const std::vector<TypeEntry>& ListOf(int typeId, bool (*matches)(Component*)) const;
+    // Whether a listed component is one a lookup returns: its object not destroyed, and active unless asked.
+    bool Counts(const Component& c, bool includeInactive) const;
+    void ComponentAttached(Component& c);
+    void ComponentDetached(Component& c);
+    void ParentChanged() { ++bodyEpoch; }
+    void FindCameras();
 
     void Wake(MonoBehaviour& b);            // Awake, then OnEnable when active and enabled
     void RegisterBehaviour(MonoBehaviour& b);
@@ -134,8 +175,19 @@ private:
     SceneManager sceneManager{*this};
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Ref<MonoBehaviour>> behaviours; // in creation order
+    struct Behaviour {
+        MonoBehaviour* raw; // good while behavioursDirty is false: a destruction sets it before anything is freed
+        Ref<MonoBehaviour> ref;
+    };
+    std::vector<Behaviour> behaviours; // in creation order
     std::vector<Ref<MonoBehaviour>> pendingWake;
+    // Woken and not started yet, by component order: the frame's starts visit only these.
+    struct PendingStart {
+        uint64_t order;
+        Ref<MonoBehaviour> behaviour;
+    };
+    std::vector<PendingStart> pendingStarts;
+    void QueueStart(MonoBehaviour& b);
     struct PendingDestroy {
         std::shared_ptr<ObjectAnchor> target;
         double due;
@@ -151,33 +203,45 @@ private:
     int batchDepth = 0;
     int lastInstanceId = 0;
     bool behavioursDirty = false;
+    uint64_t lastObjectOrder = 0;
+    uint64_t lastComponentOrder = 0;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists; // by type id
+    mutable std::vector<int> listedTypes;
+    bool tornDown = false;
+    // Bumped when a rigidbody comes or goes or any object changes parent: a
+    // collider's cached body holds while it stays.
+    uint64_t bodyEpoch = 1;
+    // Camera::main and Camera::FindAnyCamera, found again after a camera, a tag
+    // or an object's activity changed.
+    bool camerasDirty = true;
+    Camera* mainCamera = nullptr;
+    Camera* anyCamera = nullptr;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics;
     std::vector<std::type_index> staticsOrder;
+    std::vector<void*> staticsBySlot;
 };
 
-} // namespace engine
-
-#include "engine/GameObject.h"
-
-namespace engine {
+namespace detail {
+template <class T> bool ComponentIs(Component* c) { return ComponentAs<T>(c) != nullptr; }
+template <class T> T* ListedAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+} // namespace detail
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (auto& obj : objects) {
-        if (obj->destroyed || (!includeInactive && !obj->activeInHierarchy())) continue;
-        for (T* c : obj->GetComponents<T>()) out.push_back(c);
-    }
+    for (const TypeEntry& e : ListOf(detail::ComponentTypeId<T>(), &detail::ComponentIs<T>))
+        if (Counts(*e.component, includeInactive)) out.push_back(detail::ListedAs<T>(e.component));
     return out;
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (auto& obj : objects) {
-        if (obj->destroyed || (!includeInactive && !obj->activeInHierarchy())) continue;
-        if (T* c = obj->GetComponent<T>()) return c;
-    }
+    for (const TypeEntry& e : ListOf(detail::ComponentTypeId<T>(), &detail::ComponentIs<T>))
+        if (Counts(*e.component, includeInactive)) return detail::ListedAs<T>(e.component);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "front/DestoryAfterTime.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "player/PlayerController.h"
 

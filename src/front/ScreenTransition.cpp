@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataStore.h"
 #include "economy/RankManager.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/World.h"

@@ -8,6 +8,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/PostProcessLayer.h"

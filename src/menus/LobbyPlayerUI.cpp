@@ -3,6 +3,7 @@
 #include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/RawImage.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"

@@ -3,6 +3,7 @@
 #include "catalogue/GameMode.h"
 #include "combat/Shooter.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Quaternion.h"
 #include "engine/TemplateRegistry.h"

@@ -6,6 +6,7 @@
 #include "combat/Shooter.h"
 #include "engine/Collider.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/KeyCode.h"
 #include "engine/Mathf.h"
 #include "engine/RectTransform.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"

@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataStore.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"

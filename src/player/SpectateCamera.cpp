@@ -1,5 +1,6 @@
 #include "player/SpectateCamera.h"
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Mathf.h"
 #include "engine/PlayerPrefs.h"

@@ -3,6 +3,7 @@
 #include "combat/Shooter.h"
 #include "engine/AudioListener.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/LayerMask.h"
 #include "engine/Mathf.h"

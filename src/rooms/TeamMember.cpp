@@ -1,6 +1,7 @@
 #include "rooms/TeamMember.h"
 
 #include "catalogue/RoomProperties.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/MapInfo.h"

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/EventSystem.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/PlayerPrefs.h"

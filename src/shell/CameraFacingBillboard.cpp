@@ -1,6 +1,7 @@
 #include "shell/CameraFacingBillboard.h"
 
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 

@@ -1,5 +1,6 @@
 #include "shell/DestroyOnAnyKey.h"
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 

@@ -1,5 +1,6 @@
 #include "shell/NotificationContainer.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/tween/Tweens.h"
 #include "shell/AudioManager.h"

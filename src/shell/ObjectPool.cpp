@@ -1,5 +1,6 @@
 #include "shell/ObjectPool.h"
 
+#include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
 #include "engine/World.h"

@@ -1,5 +1,6 @@
 #include "catalogue/RoomProperties.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>

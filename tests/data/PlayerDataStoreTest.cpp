@@ -3,6 +3,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/CloudClient.h"
 #include "data/NewEncryptor.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/cloud/Backend.h"
 #include "services/cloud/DatabaseClient.h"

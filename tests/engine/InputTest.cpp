@@ -1,4 +1,5 @@
 #include "engine/Cursor.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/MonoBehaviour.h"

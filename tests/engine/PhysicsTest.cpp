@@ -1,6 +1,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/Collision.h"
+#include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Physics.h"

@@ -2,6 +2,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Dropdown.h"
 #include "engine/EventSystem.h"
+#include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
 #include "engine/RectTransformUtility.h"

@@ -1,3 +1,4 @@
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/WebRequest.h"
 #include "engine/WebRequestRouter.h"

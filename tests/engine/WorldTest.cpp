@@ -1,3 +1,4 @@
+#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/World.h"
 #include "support/Harness.h"

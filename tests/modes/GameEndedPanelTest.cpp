@@ -1,5 +1,6 @@
 #include "modes/GameEndedPanel.h"
 
+#include "engine/GameObject.h"
 #include "menus/LobbyPlayerUI.h"
 #include "rooms/LobbyPlayer.h"
 

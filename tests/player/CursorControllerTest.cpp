@@ -2,6 +2,7 @@
 
 #include "engine/Cursor.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "services/host/HostPage.h"

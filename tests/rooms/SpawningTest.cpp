@@ -13,6 +13,7 @@
 #include "player/SpectateCamera.h"
 #include "rooms/MapInfo.h"
 #include "rooms/TeamMember.h"
+#include "shell/CameraFacingBillboard.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
 
@@ -93,6 +94,26 @@ TEST_F(SpawningFixture, BothPlayersSpawnAndEachSeesTheOtherAsARemoteCopy) {
     ben.World().MakeCurrent();
     ASSERT_NE(NetworkView::Find(annsView), nullptr);
     EXPECT_EQ(NetworkView::Find(annsView)->InstantiationData(), data);
+}
+
+// The own copy's first-person camera is the main camera, so the other players'
+// name tags face it.
+TEST_F(SpawningFixture, TheOwnPlayersCameraIsTheMainCameraTheNameTagsFace) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    Frames(2);
+
+    for (GamePlayer* p : {&ann, &ben}) {
+        SCOPED_TRACE(p->World().name());
+        p->World().MakeCurrent();
+        zarn::Setup* own = Mine(*p)->GetComponent<zarn::Setup>();
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(own->myCamera.get(), nullptr);
+        EXPECT_EQ(engine::Camera::main(), own->myCamera.get());
+        for (auto* tag : p->World().FindObjectsOfType<CameraFacingBillboard>())
+            EXPECT_EQ(tag->cam.get(), &own->myCamera->transform());
+    }
 }
 
 TEST_F(SpawningFixture, SpawnPointsAreFarFromPlayersAndRestForThreeAndAHalfSeconds) {

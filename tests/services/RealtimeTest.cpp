@@ -1,3 +1,4 @@
+#include "engine/GameObject.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"

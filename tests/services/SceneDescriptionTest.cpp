@@ -1,4 +1,5 @@
 #include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "services/content/BundleDescription.h"

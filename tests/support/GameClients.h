@@ -2,6 +2,7 @@
 
 #include "app/Client.h"
 #include "catalogue/GameMode.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Backend.h"

@@ -1,6 +1,7 @@
 #include "services/content/SceneDescription.h"
 
 #include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/content/JsonFieldReader.h"
 

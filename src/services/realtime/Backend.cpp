@@ -1,5 +1,6 @@
 #include "services/realtime/Backend.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/SqlFilter.h"

@@ -1,5 +1,6 @@
 #include "services/tween/Tweens.h"
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/tween/SequenceCore.h"
 #include "services/tween/ShakeTween.h"
