@@ -2,6 +2,7 @@
 // them: a method name and one text the page (or whoever drives it) chose.
 #include "FuzzInput.h"
 #include "data/PlayerDataStore.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "services/host/HostReply.h"
 
