@@ -81,8 +81,13 @@ TEST(CommandLine, PlayEndsWithTheGameTimeTheWallTimeAndTheirRatio) {
     ASSERT_EQ(std::sscanf(line.c_str(), "simulated %lf s in %lf s wall (%lfx real time)", &simulated, &wall, &ratio), 3)
         << line;
     EXPECT_GT(simulated, 2 * 10) << "two matches of ten seconds and the menus around them: " << line;
-    EXPECT_GT(wall, 0);
-    EXPECT_NEAR(ratio, simulated / wall, 0.05 * ratio + 0.1) << line;
+    // The ratio is of the unrounded times: it lies within what the printed roundings allow.
+    EXPECT_GE(wall, 0);
+    EXPECT_GT(ratio, 0);
+    EXPECT_GE(ratio * 1.01, (simulated - 0.05) / (wall + 0.005)) << line;
+    if (wall > 0.005) {
+        EXPECT_LE(ratio * 0.99, (simulated + 0.05) / (wall - 0.005)) << line;
+    }
 }
 
 // Trickshot has two maps: the vote offers two options, and the loop still plays on.
