@@ -21,7 +21,7 @@ struct Accounts {
     Backend cloud{BackendSettings{":memory:", 1000}};
     engine::World annWorld, bobWorld;
     DatabaseClient* ann = nullptr;
-    std::string annUid, bobUid, bobRecord;
+    std::string annUid, bobUid, bobRecord, annRecord;
 
     Accounts() {
         annWorld.MakeCurrent();
@@ -38,6 +38,12 @@ struct Accounts {
         FUZZ_CHECK(written.IsCompletedSuccessfully());
         bobRecord = cloud.Peek("users/" + bobUid).value_or("");
         FUZZ_CHECK(bobRecord.find(kPrivate) != std::string::npos);
+        annRecord = cloud.Peek("users/" + annUid).value_or("{}");
+    }
+    // An earlier input may have put the text into ann's own record, which she
+    // may read back: each input starts from her first record.
+    void Reset() {
+        if (cloud.Peek("users/" + annUid).value_or("{}") != annRecord) cloud.WriteAsService("users/" + annUid, annRecord);
     }
     static std::string SignUp(DatabaseClient& client, engine::World& world, const std::string& email) {
         world.MakeCurrent();
@@ -59,6 +65,7 @@ std::string WithUids(std::string text, const Accounts& accounts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Accounts accounts;
+    accounts.Reset();
     fuzz::Input in(data, size);
     const std::string raw(reinterpret_cast<const char*>(data), size);
     const bool mayEcho = raw.find(kPrivate) != std::string::npos; // it wrote the text itself
