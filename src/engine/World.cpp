@@ -14,6 +14,11 @@
 namespace engine {
 
 namespace {
+
+// Type lists are kept in (object, component) creation order.
+constexpr auto EntryBefore = [](const auto& e, std::pair<uint64_t, uint64_t> k) {
+    return std::pair(e.objectOrder, e.componentOrder) < k;
+};
 thread_local World* currentWorld = nullptr;
 }
 
@@ -108,18 +113,15 @@ bool World::Counts(const Component& c, bool includeInactive) const {
 
 void World::ComponentAttached(Component& c) {
     c.order = ++lastComponentOrder;
-    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
-        return std::pair(e.objectOrder, e.componentOrder) < k;
-    };
     const std::pair key(c.gameObject().order, c.order);
     for (int typeId : listedTypes) {
         TypeList& list = *typeLists[static_cast<size_t>(typeId)];
         if (!list.matches(&c)) continue;
         // Usually the newest object's, so the end; a component added to an older object goes between.
-        if (list.entries.empty() || before(list.entries.back(), key)) {
+        if (list.entries.empty() || EntryBefore(list.entries.back(), key)) {
             list.entries.push_back({key.first, key.second, &c});
         } else {
-            auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+            auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, EntryBefore);
             list.entries.insert(at, {key.first, key.second, &c});
         }
     }
@@ -129,14 +131,11 @@ void World::ComponentAttached(Component& c) {
 
 void World::ComponentDetached(Component& c) {
     if (tornDown) return;
-    auto before = [](const TypeEntry& e, std::pair<uint64_t, uint64_t> k) {
-        return std::pair(e.objectOrder, e.componentOrder) < k;
-    };
     const std::pair key(c.gameObject().order, c.order);
     for (int typeId : listedTypes) {
         TypeList& list = *typeLists[static_cast<size_t>(typeId)];
         if (!list.matches(&c)) continue;
-        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, before);
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, EntryBefore);
         if (at != list.entries.end() && at->component == &c) {
             at->component = nullptr;
             ++list.holes;
