@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -56,16 +57,25 @@ int Connect(int port) {
 }
 
 // Everything the server sends until it closes; false when it went quiet instead.
+// The fuzzer's timer signal interrupts poll and recv now and then: that is no silence.
 bool ReadToEnd(int fd, std::string& out) {
+    using Clock = std::chrono::steady_clock;
+    // Past the server's deadlines for the request and the answer.
+    const auto quiet = 2 * HttpServer::Settings{}.requestDeadline + std::chrono::seconds(5);
+    auto deadline = Clock::now() + quiet;
     char chunk[4096];
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
         pollfd waiting{fd, POLLIN, 0};
-        // Past the server's deadlines for the request and the answer.
-        const auto wait = 2 * HttpServer::Settings{}.requestDeadline + std::chrono::seconds(5);
-        if (::poll(&waiting, 1, static_cast<int>(wait.count())) <= 0) return false;
+        const int ready = ::poll(&waiting, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
         out.append(chunk, static_cast<std::size_t>(got));
+        deadline = Clock::now() + quiet;
     }
 }
 
@@ -76,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int fd = Connect(server.port());
     for (std::size_t sent = 0; sent < size;) {
         const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break; // the server may refuse before it has read everything
         sent += static_cast<std::size_t>(n);
     }
