@@ -94,7 +94,7 @@ void GameObject::RunDisableHandlers() {
         if (!b) continue;
         ownerWorld.routines().StopAllOf(b->Anchor().get());
         if (b->enableCalled) {
-            b->enableCalled = false;
+            b->MarkEnabled(false);
             b->OnDisable();
         }
     }

@@ -14,9 +14,23 @@ void MonoBehaviour::SetEnabled(bool value) {
     if (value) {
         world().Wake(*this);
     } else if (enableCalled) {
-        enableCalled = false;
+        MarkEnabled(false);
         OnDisable();
     }
+}
+
+void MonoBehaviour::Update() { Lacks(World::kUpdatePhase); }
+void MonoBehaviour::FixedUpdate() { Lacks(World::kFixedUpdatePhase); }
+void MonoBehaviour::LateUpdate() { Lacks(World::kLateUpdatePhase); }
+
+void MonoBehaviour::MarkEnabled(bool value) {
+    enableCalled = value;
+    world().runnable[runSlot] = value;
+}
+
+void MonoBehaviour::Lacks(unsigned char phase) {
+    lacks |= phase;
+    world().phaseListsDirty |= phase;
 }
 
 bool MonoBehaviour::isActiveAndEnabled() const { return isEnabled && gameObject().activeInHierarchy(); }

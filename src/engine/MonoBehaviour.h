@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,9 +35,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame's loops visit only behaviours that have their own: the base
+    // handlers note, when first called, that this behaviour has none.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -60,7 +63,11 @@ private:
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enableCalled = false; // OnEnable ran and OnDisable has not yet
+    bool enableCalled = false; // OnEnable ran and OnDisable has not yet; set through MarkEnabled
+    uint32_t runSlot = 0;      // its byte in the world's runnable table
+    void MarkEnabled(bool value);
+    unsigned char lacks = 0;   // frame phases (World::Phase bits) this behaviour has no handler for
+    void Lacks(unsigned char phase);
 };
 
 } // namespace engine

@@ -143,6 +143,11 @@ void World::ComponentDetached(Component& c) {
     }
     if (detail::ComponentAs<Camera>(&c)) camerasDirty = true;
     if (detail::ComponentAs<Rigidbody>(&c)) ++bodyEpoch;
+    if (auto* b = detail::ComponentAs<MonoBehaviour>(&c)) {
+        runnable[b->runSlot] = 0;
+        freeRunSlots.push_back(b->runSlot);
+        phaseListsDirty = kUpdatePhase | kFixedUpdatePhase | kLateUpdatePhase | kEveryPhase;
+    }
 }
 
 void World::FindCameras() {
@@ -159,7 +164,19 @@ void World::FindCameras() {
 }
 
 void World::RegisterBehaviour(MonoBehaviour& b) {
-    behaviours.push_back({&b, Ref<MonoBehaviour>(&b)});
+    if (freeRunSlots.empty()) {
+        b.runSlot = static_cast<uint32_t>(runnable.size());
+        runnable.push_back(0);
+    } else {
+        b.runSlot = freeRunSlots.back();
+        freeRunSlots.pop_back();
+        runnable[b.runSlot] = 0;
+    }
+    const Behaviour entry{&b, Ref<MonoBehaviour>(&b), b.runSlot};
+    behaviours.push_back(entry);
+    updaters.push_back(entry);
+    fixedUpdaters.push_back(entry);
+    lateUpdaters.push_back(entry);
     if (b.gameObject().activeInHierarchy()) {
         if (batchDepth > 0) pendingWake.emplace_back(&b);
         else Wake(b);
@@ -173,7 +190,7 @@ void World::Wake(MonoBehaviour& b) {
         b.Awake();
     }
     if (ref && b.isEnabled && !b.enableCalled && b.gameObject().activeInHierarchy()) {
-        b.enableCalled = true;
+        b.MarkEnabled(true);
         if (!b.started) QueueStart(b);
         b.OnEnable();
     }
@@ -217,7 +234,7 @@ void World::DestroyNow(GameObject& obj) {
     obj.RefreshActiveInTree();
     ParentChanged();
     camerasDirty = true;
-    behavioursDirty = true;
+    phaseListsDirty = kUpdatePhase | kFixedUpdatePhase | kLateUpdatePhase | kEveryPhase;
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -225,7 +242,7 @@ void World::DestroyComponentNow(Component& c) {
     if (&c == &obj.transform()) return; // an object keeps its transform
     if (auto b = detail::ComponentAs<MonoBehaviour>(&c)) {
         if (b->enableCalled) {
-            b->enableCalled = false;
+            b->MarkEnabled(false);
             b->OnDisable();
         }
         routineScheduler.StopAllOf(b->Anchor().get());
@@ -234,7 +251,7 @@ void World::DestroyComponentNow(Component& c) {
     }
     ComponentDetached(c);
     std::erase_if(obj.components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-    behavioursDirty = true;
+    phaseListsDirty = kUpdatePhase | kFixedUpdatePhase | kLateUpdatePhase | kEveryPhase;
 }
 
 void World::RunPendingDestroys() {
@@ -294,17 +311,29 @@ void World::RunHooks(Phase phase) {
 }
 
 template <class F>
-void World::ForEachActiveBehaviour(F&& f) {
-    if (behavioursDirty) {
-        std::erase_if(behaviours, [](const Behaviour& e) { return !e.ref; });
-        behavioursDirty = false;
+void World::ForEachActiveBehaviour(unsigned char phase, F&& f) {
+    std::vector<Behaviour>& list = phase == kUpdatePhase        ? updaters
+                                   : phase == kFixedUpdatePhase ? fixedUpdaters
+                                   : phase == kLateUpdatePhase  ? lateUpdaters
+                                                                : behaviours;
+    if (phaseListsDirty & phase) {
+        std::erase_if(list, [phase](const Behaviour& e) { return !e.ref || (e.ref->lacks & phase); });
+        phaseListsDirty &= static_cast<unsigned char>(~phase);
     }
     // Behaviours added meanwhile wait for the next phase; the list only grows
     // here (dead entries go at the start of a phase), so indexes stay valid.
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
-        MonoBehaviour* b = behavioursDirty ? behaviours[i].ref.get() : behaviours[i].raw;
-        if (!b || !b->enableCalled || b->gameObject().destroyed) continue;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        MonoBehaviour* b;
+        if (phaseListsDirty & phase) {
+            b = list[i].ref.get();
+            if (!b || !b->enableCalled || b->gameObject().destroyed) continue;
+        } else {
+            // Nothing died since the list was swept: the packed table answers.
+            if (!runnable[list[i].slot]) continue;
+            b = list[i].raw;
+            if (b->gameObject().destroyed) continue;
+        }
         f(*b);
     }
 }
@@ -355,7 +384,7 @@ void World::Step(float dt) {
     while (clock.fixedTime + clock.fixedDeltaTime <= clock.preciseTime + 1e-6) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.deltaTime = clock.fixedDeltaTime;
-        ForEachActiveBehaviour([](MonoBehaviour& b) {
+        ForEachActiveBehaviour(kFixedUpdatePhase, [](MonoBehaviour& b) {
             if (b.started) b.FixedUpdate();
         });
         Statics<PhysicsScene>().Simulate(clock.fixedDeltaTime);
@@ -364,7 +393,7 @@ void World::Step(float dt) {
     clock.deltaTime = frameDelta;
 
     RunStarts();
-    ForEachActiveBehaviour([](MonoBehaviour& b) {
+    ForEachActiveBehaviour(kUpdatePhase, [](MonoBehaviour& b) {
         if (b.started) b.Update();
     });
     RunHooks(Phase::Update);
@@ -372,7 +401,7 @@ void World::Step(float dt) {
     timerScheduler.Run();
     routineScheduler.Resume(RoutineWait::Kind::Frame);
 
-    ForEachActiveBehaviour([](MonoBehaviour& b) {
+    ForEachActiveBehaviour(kLateUpdatePhase, [](MonoBehaviour& b) {
         if (b.started) b.LateUpdate();
     });
     RunHooks(Phase::LateUpdate);
@@ -388,7 +417,7 @@ void World::Step(float dt) {
 void World::Quit() {
     World* previous = currentWorld;
     currentWorld = this;
-    ForEachActiveBehaviour([](MonoBehaviour& b) { b.OnApplicationQuit(); });
+    ForEachActiveBehaviour(kEveryPhase, [](MonoBehaviour& b) { b.OnApplicationQuit(); });
     if (!preferences.Save())
         Debug::LogError("Preferences could not be saved to " + preferences.File().string() + ": " +
                         preferences.SaveError());

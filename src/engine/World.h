@@ -160,7 +160,9 @@ private:
     void RunPendingDestroys();
     void RunStarts();
     void RunHooks(Phase phase);
-    template <class F> void ForEachActiveBehaviour(F&& f);
+    // The frame phases' behaviour lists (bits of MonoBehaviour::lacks).
+    static constexpr unsigned char kUpdatePhase = 1, kFixedUpdatePhase = 2, kLateUpdatePhase = 4, kEveryPhase = 8;
+    template <class F> void ForEachActiveBehaviour(unsigned char phase, F&& f);
     void DestroySceneObjects();
 
     WorldOptions options;
@@ -174,12 +176,20 @@ private:
     TimerScheduler timerScheduler{clock};
     SceneManager sceneManager{*this};
 
+    // One byte per live behaviour, set while its OnEnable holds: the frame's
+    // loops read this packed table, not every behaviour, to skip the idle ones.
+    std::vector<unsigned char> runnable;
+    std::vector<uint32_t> freeRunSlots;
     std::vector<std::unique_ptr<GameObject>> objects;
     struct Behaviour {
-        MonoBehaviour* raw; // good while behavioursDirty is false: a destruction sets it before anything is freed
+        MonoBehaviour* raw; // good while the list is not dirty: a destruction marks every list before anything is freed
         Ref<MonoBehaviour> ref;
+        uint32_t slot; // in runnable, good while the list is not dirty
     };
-    std::vector<Behaviour> behaviours; // in creation order
+    // In creation order: every behaviour, and for each frame phase those that
+    // may have a handler for it (dropped once the base handler ran).
+    std::vector<Behaviour> behaviours, updaters, fixedUpdaters, lateUpdaters;
+    unsigned char phaseListsDirty = 0; // phases whose list holds dead or handler-less entries
     std::vector<Ref<MonoBehaviour>> pendingWake;
     // Woken and not started yet, by component order: the frame's starts visit only these.
     struct PendingStart {
@@ -202,7 +212,6 @@ private:
     int lastHookId = 0;
     int batchDepth = 0;
     int lastInstanceId = 0;
-    bool behavioursDirty = false;
     uint64_t lastObjectOrder = 0;
     uint64_t lastComponentOrder = 0;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists; // by type id
