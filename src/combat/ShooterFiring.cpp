@@ -71,6 +71,14 @@ int HitPartOf(const engine::RaycastHit& hit, NetworkView*& view) {
     return kNoPart;
 }
 
+// The points one shot of `held` sends: one per ray, a shotgun casting one per
+// pellet. A copy that does not know the weapon yet allows the most any shotgun casts.
+size_t MaxShotPoints(const Weapon* held) {
+    if (!held) return Shooter::kMaxShotPoints;
+    const auto* shotgun = dynamic_cast<const Shotgun*>(held);
+    return shotgun ? static_cast<size_t>(std::clamp(shotgun->bulletsPerShot, 1, Shooter::kMaxShotPoints)) : 1;
+}
+
 float MultiplierOf(int hitPart) { return kPartMultipliers[static_cast<size_t>(hitPart)]; }
 
 Value::Array PointsValue(const std::vector<engine::Vector3>& points) {
@@ -338,6 +346,12 @@ void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vecto
     if (ats.empty() || ats.size() != hitNormals.size()) return;
     if (const int most = MaxShotDamage(); damage > most) {
         DebugNew::LogWarning("Shooter.RPCShoot: damage " + std::to_string(damage) + " is more than the weapon deals (" +
+                             std::to_string(most) + "), shot ignored");
+        return;
+    }
+    if (const size_t most = MaxShotPoints(isMine ? currentLocalWeapon.get() : currentGlobalWeapon.get());
+        ats.size() > most) {
+        DebugNew::LogWarning("Shooter.RPCShoot: " + std::to_string(ats.size()) + " points is more than the weapon fires (" +
                              std::to_string(most) + "), shot ignored");
         return;
     }

@@ -3,6 +3,7 @@
 #include "combat/Shooter.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
+#include "combat/WeaponSway.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
@@ -36,10 +37,10 @@ constexpr float kUnzoomed = 64.6f;
 
 // Real players from the game's own template, on a computer.
 struct AimAndRecoilFixture : test::GameClientsFixture {
-    GamePlayer& Add(const std::string& name) {
+    GamePlayer& Add(const std::string& name, bool phone = false) {
         GamePlayer& p = GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600)}, true);
         p.World().MakeCurrent();
-        PlatformDetector::flags().isMobile = PlatformDetector::flags().isPureMobile = false;
+        PlatformDetector::flags().isMobile = PlatformDetector::flags().isPureMobile = phone;
         return p;
     }
     static Shooter& Mine(GamePlayer& p) {
@@ -196,6 +197,30 @@ TEST_F(AimAndRecoilFixture, AShotKicksTheViewAndWidensTheCrosshairThenSettles) {
     EXPECT_FALSE(recoil.isLanding);
     Frames(1);
     EXPECT_LT(recoil.targetRotation.x - level, 3 * 0.8f) << "the return resumes";
+}
+
+TEST_F(AimAndRecoilFixture, TheWeaponLagsBehindTheLookAndComesBackToRest) {
+    GamePlayer& ann = Add("ann", true);
+    Play(ann);
+    Draw(ann, kAK47);
+    Shooter& s = Mine(ann);
+    WeaponSway& sway = *s.GetComponentInChildren<WeaponSway>();
+    engine::Input& touch = ann.World().input();
+    touch.BeginTouch(1, {1500, 500}); // the right half turns the view
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        touch.MoveTouch(1, {1500.f + 40 * static_cast<float>(i), 500});
+        Frames(1);
+    }
+    // A look to the right beyond the clamp: the holder turns towards 5 degrees of yaw, no further.
+    const float yaw = sway.transform().localEulerAngles().y;
+    EXPECT_GT(yaw, 0.5f);
+    EXPECT_LT(yaw, sway.swayAmount * sway.maxLookAxisX);
+    EXPECT_GT(sway.transform().localPosition().x, 0);
+    touch.EndTouch(1);
+    Seconds(4);
+    EXPECT_LT(sway.transform().localEulerAngles().y, 0.05f);
+    EXPECT_LT(sway.transform().localPosition().magnitude(), 1e-3f);
 }
 
 TEST_F(AimAndRecoilFixture, AShotgunsPelletsHitTheOtherPlayerAndItReloadsShellByShell) {
