@@ -351,8 +351,8 @@ void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vecto
     }
     if (const size_t most = MaxShotPoints(isMine ? currentLocalWeapon.get() : currentGlobalWeapon.get());
         ats.size() > most) {
-        DebugNew::LogWarning("Shooter.RPCShoot: " + std::to_string(ats.size()) + " points is more than the weapon fires (" +
-                             std::to_string(most) + "), shot ignored");
+        DebugNew::LogWarning("Shooter.RPCShoot: " + std::to_string(ats.size()) +
+                             " points is more than the weapon fires (" + std::to_string(most) + "), shot ignored");
         return;
     }
     if (Health* own = GetComponent<Health>()) own->OnShoot();

@@ -12,7 +12,9 @@ namespace {
 constexpr float kRoundsAimShare = 0.4f;
 } // namespace
 
-float Sniper::AimSeconds() const { return SearchAndDestroyManager::Instance() ? aimDuration * kRoundsAimShare : aimDuration; }
+float Sniper::AimSeconds() const {
+    return SearchAndDestroyManager::Instance() ? aimDuration * kRoundsAimShare : aimDuration;
+}
 
 void Sniper::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::vector<engine::Vector3>& normalDirs,
                    engine::Vector3 camForward, bool is2DSound, bool isMine) {
