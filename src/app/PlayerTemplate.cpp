@@ -5,6 +5,7 @@
 #include "combat/Hitmark.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
+#include "combat/WeaponSway.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -49,6 +50,13 @@ namespace {
 
 constexpr int kWeaponSlots = 5;
 constexpr int kHitmarks = 4;
+// The view's kick per shot, in degrees before the weapon's factors: up on x,
+// random either way on y and z.
+constexpr float kRecoilX = -2;
+constexpr float kRecoilY = 1;
+constexpr float kRecoilZ = 0.5f;
+constexpr float kRecoilSnappiness = 6;
+constexpr float kRecoilReturnSpeed = 2;
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     auto& object = parent.world().CreateGameObject(name);
@@ -97,13 +105,26 @@ void BuildPlayer(engine::GameObject& root) {
     globalWeaponHolder.transform().SetLocalPosition({0.3f, 1.4f, 0.4f});
     auto& pivot = Child(root, "CameraParent");
     pivot.transform().SetLocalPosition({0, 1.7f, 0});
-    auto& recoil = pivot.AddComponent<Recoil>();
-    auto& cameraObject = Child(pivot, "PlayerCamera");
+    // The pivot takes the look's pitch; the kick sits under it, the crouch, the
+    // aim pose, the sway and the crouch tilt each on their own holder below.
+    auto& recoilHolder = Child(pivot, "Recoil");
+    auto& recoil = recoilHolder.AddComponent<Recoil>();
+    recoil.recoilX = kRecoilX;
+    recoil.recoilY = kRecoilY;
+    recoil.recoilZ = kRecoilZ;
+    recoil.snappiness = kRecoilSnappiness;
+    recoil.returnSpeed = kRecoilReturnSpeed;
+    auto& cameraObject = Child(recoilHolder, "PlayerCamera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     auto& weaponOffset = Child(cameraObject, "WeaponOffset");
-    auto& localWeaponHolder = Child(weaponOffset, "WeaponHolder");
+    auto& swayHolder = Child(weaponOffset, "WeaponSway");
+    auto& sway = swayHolder.AddComponent<WeaponSway>();
+    auto& weaponTilt = Child(swayHolder, "WeaponTilt");
+    auto& localWeaponHolder = Child(weaponTilt, "WeaponHolder");
     auto& weaponCamera = Child(cameraObject, "WeaponCamera").AddComponent<engine::Camera>();
+    sway.cam = camera;
+    sway.weaponCam = weaponCamera;
     // Under the pitch pivot, so looking down turns the skydive camera down and speeds the fall.
     auto& falling = Child(pivot, "FallingCamera");
     falling.transform().SetLocalPosition({0, 1.3f, -4});
@@ -205,7 +226,7 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.hitmarks = hitmarks;
     shooter.overrideSpine3 = spine.transform();
     shooter.cameraHolder = cameraObject.transform();
-    shooter.weaponHolder = weaponOffset.transform();
+    shooter.weaponHolder = weaponTilt.transform();
     shooter.offsetVozadaruzi = localWeaponHolder.transform();
     shooter.crosshairParent = crosshair.transform();
     auto& team = root.AddComponent<TeamMember>();
@@ -242,6 +263,8 @@ void BuildPlayer(engine::GameObject& root) {
     input.playerController = controller;
     input.shooter = shooter;
     shooter.playerInput = input;
+    sway.playerInput = input;
+    sway.shooter = shooter;
     input.ammoPanel = ammo;
     input.healthRectTransform = healthRow.GetComponent<engine::RectTransform>();
     input.crosshairParentParent = crosshair.gameObject();
@@ -250,6 +273,7 @@ void BuildPlayer(engine::GameObject& root) {
     controller.teamMember = team;
     controller.shooter = shooter;
     controller.recoil = recoil;
+    recoil.playerController = controller;
     controller.crosshair = crosshair;
     controller.playerInput = input;
     controller.playerCameraParent = pivot.transform();
@@ -271,7 +295,7 @@ void BuildPlayer(engine::GameObject& root) {
     setup.levelTxt = level;
     setup.levelLayoutGroup = rowLayout;
     setup.rb = body;
-    setup.disableForOthers = {controller, input};
+    setup.disableForOthers = {controller, input, recoil};
     setup.destroyForOthersGO = {hud, cameraObject};
     setup.destroyForMeGO = {tag};
     setup.hideForMeGO = {model};

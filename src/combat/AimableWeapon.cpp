@@ -1,5 +1,6 @@
 #include "combat/AimableWeapon.h"
 
+#include "combat/AimAnimation.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -18,7 +19,6 @@ void AimableWeapon::Shoot(const std::vector<engine::Vector3>& targetPoses,
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// No zoom, holder move or crosshair fade plays: the aimed state applies at once.
 void AimableWeapon::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();
@@ -28,14 +28,30 @@ void AimableWeapon::Aim() {
     if (engine::Animator* anim = animator()) anim->Play("Load", 0, 1);
     isAiming = true;
     if (initialInstabilityMultiplier == kNoInstabilityRecorded) initialInstabilityMultiplier = instabilityMultiplier;
-    instabilityMultiplier = instabilityWhileAiming;
+    engine::Ref<AimableWeapon> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView() * fovMultiOnAim, targetAimWeaponParentPosition,
+                           targetAimWeaponParentRotation, aimDuration, [self] {
+                               if (!self || self->aimCanceled) return;
+                               aim_animation::ShowCrosshair(*self, false);
+                               self->instabilityMultiplier = self->instabilityWhileAiming;
+                           });
 }
 
 void AimableWeapon::StopAim() {
     if (!isAiming || !isLocal) return;
     isAiming = false;
     if (sniperMask) sniperMask->SetActive(false);
-    if (initialInstabilityMultiplier != kNoInstabilityRecorded) instabilityMultiplier = initialInstabilityMultiplier;
+    aim_animation::RestoreCrosshair(*this);
+    aimCanceled = true;
+    engine::Ref<AimableWeapon> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView(), defaultWeaponParentPosition,
+                           defaultWeaponParentRotation, aimDuration, [self] {
+                               if (!self) return;
+                               self->aimCanceled = false;
+                               // A weapon thrown away unaimed never recorded its multiplier.
+                               if (self->initialInstabilityMultiplier != kNoInstabilityRecorded)
+                                   self->instabilityMultiplier = self->initialInstabilityMultiplier;
+                           });
 }
 
 void AimableWeapon::OnEnable() {

@@ -4,7 +4,9 @@
 
 namespace zarn {
 
-// A rifle or pistol that zooms and steadies when aimed down its sights.
+// A rifle or pistol that zooms and steadies when aimed down its sights. The
+// zoom and the holder's pose ease in over aimDuration; the crosshair hides and
+// the aim steadies only once they are up, unless a stop-aim came first.
 class AimableWeapon : public Weapon {
 public:
     float aimDuration = 0;

@@ -1,5 +1,6 @@
 #include "combat/RocketLauncher.h"
 
+#include "combat/AimAnimation.h"
 #include "combat/Shooter.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -24,8 +25,8 @@ void RocketLauncher::Shoot(const std::vector<engine::Vector3>& targetPoses,
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// No zoom animation plays: the aimed state applies at once. A launcher may
-// re-aim while a stop runs.
+// A launcher may aim again while its stop runs; that aim's completion is then
+// skipped, as the stop has not ended yet.
 void RocketLauncher::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();
@@ -34,17 +35,30 @@ void RocketLauncher::Aim() {
     if (isAiming) return;
     isAiming = true;
     if (initialInstabilityMultiplier == kNoInstabilityRecorded) initialInstabilityMultiplier = instabilityMultiplier;
-    for (auto& visual : sniperVisuals)
-        if (visual) visual->SetActive(false);
-    instabilityMultiplier = instabilityWhileAiming;
+    engine::Ref<RocketLauncher> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView() * fovMultiOnAim, targetAimWeaponParentPosition,
+                           targetAimWeaponParentRotation, aimDuration, [self] {
+                               if (!self || self->aimCanceled) return;
+                               aim_animation::ShowCrosshair(*self, false);
+                               aim_animation::SetActiveAll(self->sniperVisuals, false);
+                               self->instabilityMultiplier = self->instabilityWhileAiming;
+                           });
 }
 
 void RocketLauncher::StopAim() {
     if (!isAiming || !isLocal) return;
     isAiming = false;
-    for (auto& visual : sniperVisuals)
-        if (visual) visual->SetActive(true);
-    if (initialInstabilityMultiplier != kNoInstabilityRecorded) instabilityMultiplier = initialInstabilityMultiplier;
+    aim_animation::RestoreCrosshair(*this);
+    aim_animation::SetActiveAll(sniperVisuals, true);
+    aimCanceled = true;
+    engine::Ref<RocketLauncher> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView(), defaultWeaponParentPosition,
+                           defaultWeaponParentRotation, aimDuration, [self] {
+                               if (!self) return;
+                               self->aimCanceled = false;
+                               if (self->initialInstabilityMultiplier != kNoInstabilityRecorded)
+                                   self->instabilityMultiplier = self->initialInstabilityMultiplier;
+                           });
 }
 
 void RocketLauncher::EndReload() {

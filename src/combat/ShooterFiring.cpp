@@ -7,6 +7,7 @@
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
 #include "combat/Knife.h"
+#include "combat/Recoil.h"
 #include "combat/RocketLauncher.h"
 #include "combat/ShooterInternal.h"
 #include "combat/Shotgun.h"
@@ -21,6 +22,7 @@
 #include "player/Health.h"
 #include "player/KeybindManager.h"
 #include "player/PlayerInput.h"
+#include "rooms/MapInfo.h"
 #include "shell/DebugNew.h"
 #include "shell/PlatformDetector.h"
 
@@ -47,6 +49,10 @@ constexpr int kNoPart = -1;
 // The random factor on a shot's damage.
 constexpr float kLeastDamageRoll = 0.93f;
 constexpr float kMostDamageRoll = 1.07f;
+// A shot's kick: the weapon's recoil values scaled, harder in the bomb rounds.
+constexpr float kRecoilCrosshair = 4;
+constexpr float kRecoilPhysical = 1.5f;
+constexpr float kRoundsRecoilPhysical = 1.8f;
 
 // The player view a ray met and the part of it: 0 (body) for a collider on the
 // view itself, 1 or 2 for the head or legs under it; kNoPart for any other
@@ -63,6 +69,14 @@ int HitPartOf(const engine::RaycastHit& hit, NetworkView*& view) {
     if (object->tag() == "Head") return 1;
     if (object->tag() == "Legs") return 2;
     return kNoPart;
+}
+
+// The points one shot of `held` sends: one per ray, a shotgun casting one per
+// pellet. A copy that does not know the weapon yet allows the most any shotgun casts.
+size_t MaxShotPoints(const Weapon* held) {
+    if (!held) return Shooter::kMaxShotPoints;
+    const auto* shotgun = dynamic_cast<const Shotgun*>(held);
+    return shotgun ? static_cast<size_t>(std::clamp(shotgun->bulletsPerShot, 1, Shooter::kMaxShotPoints)) : 1;
 }
 
 float MultiplierOf(int hitPart) { return kPartMultipliers[static_cast<size_t>(hitPart)]; }
@@ -170,7 +184,11 @@ void Shooter::Shoot(int recursiveBurst) {
     if (dynamic_cast<Grenade*>(weapon)) magazine = localMaxWeaponAmmos[static_cast<size_t>(slot)] = 0;
     WriteAmmoText();
     shootingTimer = Now() + 1 / currentFireRate;
-    // The camera and crosshair kick come with the recoil work.
+    if (auto* controller = GetComponent<PlayerController>(); controller && controller->recoil) {
+        const float physical = MapInfo::isVozaDaruzi() ? kRoundsRecoilPhysical : kRecoilPhysical;
+        controller->recoil->RecoilFire(weapon->recoilCrazinessCrosshair * kRecoilCrosshair,
+                                       weapon->recoilCrazinessPhysical * physical, weapon->recoilReturnSpeed);
+    }
     if (Health* health = GetComponent<Health>()) {
         health->lastHitOrShotTime = Now();
         health->TryStartHealthRegen();
@@ -329,6 +347,12 @@ void Shooter::RPCShoot(const std::vector<engine::Vector3>& ats, const std::vecto
     if (const int most = MaxShotDamage(); damage > most) {
         DebugNew::LogWarning("Shooter.RPCShoot: damage " + std::to_string(damage) + " is more than the weapon deals (" +
                              std::to_string(most) + "), shot ignored");
+        return;
+    }
+    if (const size_t most = MaxShotPoints(isMine ? currentLocalWeapon.get() : currentGlobalWeapon.get());
+        ats.size() > most) {
+        DebugNew::LogWarning("Shooter.RPCShoot: " + std::to_string(ats.size()) +
+                             " points is more than the weapon fires (" + std::to_string(most) + "), shot ignored");
         return;
     }
     if (Health* own = GetComponent<Health>()) own->OnShoot();

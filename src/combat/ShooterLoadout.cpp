@@ -13,6 +13,7 @@
 #include "combat/ShooterInternal.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
+#include "combat/WeaponModel.h"
 #include "data/PlayerDataStore.h"
 #include "editor/MapBuilder.h"
 #include "engine/GameObject.h"
@@ -243,6 +244,7 @@ Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
     object.transform().SetParent(&parent, false);
     Weapon& weapon = AddWeaponOf(object, record->family);
     Weapon::Configure(weapon, *record);
+    DressWeaponModel(weapon);
     weapon.myShooter = this;
     return &weapon;
 }

@@ -1,9 +1,20 @@
 #include "combat/Sniper.h"
 
+#include "combat/AimAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "modes/SearchAndDestroyManager.h"
 
 namespace zarn {
+
+namespace {
+// The bomb rounds scope in faster.
+constexpr float kRoundsAimShare = 0.4f;
+} // namespace
+
+float Sniper::AimSeconds() const {
+    return SearchAndDestroyManager::Instance() ? aimDuration * kRoundsAimShare : aimDuration;
+}
 
 void Sniper::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::vector<engine::Vector3>& normalDirs,
                    engine::Vector3 camForward, bool is2DSound, bool isMine) {
@@ -13,7 +24,6 @@ void Sniper::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
     StartAftershots(aftershots, aftershotSource, intialAftershotDelay, is2DSound);
 }
 
-// No scope-in animation plays: the scoped state applies at once.
 void Sniper::Aim() {
     if (world().time().time < cantAimTime) {
         StopAim();
@@ -22,19 +32,32 @@ void Sniper::Aim() {
     if (isAiming || aimCanceled) return;
     isAiming = true;
     if (initialInstabilityMultiplier == kNoInstabilityRecorded) initialInstabilityMultiplier = instabilityMultiplier;
-    if (sniperMask) sniperMask->SetActive(showSniperMask);
-    for (auto& visual : sniperVisuals)
-        if (visual) visual->SetActive(false);
-    instabilityMultiplier = instabilityWhileAiming;
+    engine::Ref<Sniper> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView() * fovMultiOnAim, targetAimWeaponParentPosition,
+                           targetAimWeaponParentRotation, AimSeconds(), [self] {
+                               if (!self || self->aimCanceled) return;
+                               if (self->sniperMask) self->sniperMask->SetActive(self->showSniperMask);
+                               aim_animation::ShowCrosshair(*self, false);
+                               aim_animation::SetActiveAll(self->sniperVisuals, false);
+                               self->instabilityMultiplier = self->instabilityWhileAiming;
+                           });
 }
 
 void Sniper::StopAim() {
     if (!isAiming || !isLocal) return;
     isAiming = false;
     if (sniperMask) sniperMask->SetActive(false);
-    for (auto& visual : sniperVisuals)
-        if (visual) visual->SetActive(true);
-    if (initialInstabilityMultiplier != kNoInstabilityRecorded) instabilityMultiplier = initialInstabilityMultiplier;
+    aim_animation::RestoreCrosshair(*this);
+    aim_animation::SetActiveAll(sniperVisuals, true);
+    aimCanceled = true;
+    engine::Ref<Sniper> self(this);
+    aim_animation::Animate(*this, aim_animation::UnzoomedFieldOfView(), defaultWeaponParentPosition,
+                           defaultWeaponParentRotation, AimSeconds(), [self] {
+                               if (!self) return;
+                               self->aimCanceled = false;
+                               if (self->initialInstabilityMultiplier != kNoInstabilityRecorded)
+                                   self->instabilityMultiplier = self->initialInstabilityMultiplier;
+                           });
 }
 
 } // namespace zarn

@@ -28,6 +28,9 @@ public:
                engine::Vector3 camForward, bool is2DSound, bool isMine) override;
     void Aim() override;
     void StopAim() override;
+
+private:
+    float AimSeconds() const;
 };
 
 } // namespace zarn

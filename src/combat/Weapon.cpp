@@ -105,6 +105,8 @@ void Weapon::Configure(Weapon& weapon, const WeaponRecord& record) {
     } else if (auto* shotgun = dynamic_cast<Shotgun*>(&weapon)) {
         shotgun->intialAftershotDelay = record.intialAftershotDelay;
         shotgun->bulletsPerShot = record.bulletsPerShot;
+        // The catalogue gives one pellet's damage; the controller shares the whole shot's among the pellets.
+        shotgun->damage = record.damage * std::max(1, record.bulletsPerShot);
         shotgun->reloadIncreament = record.reloadIncreament;
     }
 }

@@ -17,6 +17,8 @@ public:
     std::shared_ptr<Sprite> sprite;
     float fillAmount = 1;
     bool preserveAspect = false;
+    // Points whose alpha is below this take no clicks; 0 lets every point take them.
+    float alphaHitTestMinimumThreshold = 0;
 
     // The shown sprite's name; "" when there is none.
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }

@@ -225,6 +225,8 @@ TEST_F(ShooterFixture, CallsFromOthersAndForgedValuesChangeNothing) {
     Value::Array two{Value(Vector3{0, 0, 0}), Value(Vector3{1, 0, 0})};
     annView->SendRpc("RPCShoot", RpcTarget::All, {Value(two), Value(at), Value(ViewOf(benShooter)), Value(90), Value(0)});
     annView->SendRpc("RPCShoot", RpcTarget::All, {Value(3), Value(at), Value(ViewOf(benShooter)), Value(90), Value(0)});
+    Value::Array spray(10, Value(Vector3{0, 0, 0})); // fewer than any shot may carry, more than an AK47's
+    annView->SendRpc("RPCShoot", RpcTarget::All, {Value(spray), Value(spray), Value(ViewOf(benShooter)), Value(1), Value(0)});
     annView->RPC("RPCOnClassChanged", RpcTarget::All, 9999, 0, -1);
     annView->RPC("RPCOnClassChanged", RpcTarget::All, 0, 0, 100000);
     Frames(3);
@@ -235,6 +237,7 @@ TEST_F(ShooterFixture, CallsFromOthersAndForgedValuesChangeNothing) {
     EXPECT_EQ(benShooter.GetComponent<Health>()->currentHealth, benShooter.GetComponent<Health>()->maxHealth);
     EXPECT_GE(ben.LogCount("Shooter.RPCSetWeapon: weapon"), 2);
     EXPECT_GE(ben.LogCount("Shooter.RPCShoot: malformed"), 2);
+    EXPECT_EQ(ben.LogCount("points is more than the weapon fires"), 1) << "an AK47 casts one ray";
     EXPECT_GE(ben.LogCount("Shooter.RPCOnClassChanged"), 2);
 }
 

@@ -472,7 +472,7 @@ TEST_F(SettingsFixture, PanelHandlersLabelStoreAndApply) {
     p.OnFOVChanged(87.9f);
     EXPECT_EQ(p.fovValueTxt->text, "87");
     EXPECT_EQ(prefs().GetInt("fov", 0), 87);
-    EXPECT_EQ(sway.fov, 87);
+    EXPECT_FLOAT_EQ(sway.initialFOV, 87 * WeaponSway::FIELD_OF_VIEW_MULTI);
 
     p.crosshairSlider->SetValue(1.5f);
     EXPECT_EQ(p.crosshairValueTxt->text, "1.50");

@@ -563,7 +563,10 @@ TEST_F(MovementFixture, SpreadAndCrosshairSize) {
         p.controller->currentGameModeId = c.mode;
         p.weapon->instabilityMultiplier = c.multiplier;
         p.weapon->staticInstabilityAdd = c.staticAdd;
-        p.recoil->currentRecoil = c.recoil;
+        // A kick held still: no return, the applied rotation on its target.
+        p.recoil->returnSpeed = 0;
+        p.recoil->currentRecoilCrazinessCrosshairMulti = 1;
+        p.recoil->currentRotation = p.recoil->targetRotation = {-c.recoil, 0, 0};
         if (c.crouch) input().PressKey(KeyCode::LeftShift);
         Frames(3);
         EXPECT_NEAR(p.controller->currentInstability, c.spread, 1e-3f) << c.what;
