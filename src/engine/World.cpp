@@ -50,6 +50,8 @@ World::~World() {
     tornDown = true;
     typeLists.clear();
     listedTypes.clear();
+    listsByMadeAs.clear();
+    listsByMadeAsKnown.clear();
     objects.clear();
     staticsBySlot.clear(); // what a dying statics asks for is looked up (or made) as before
     for (auto it = staticsOrder.rbegin(); it != staticsOrder.rend(); ++it) statics.erase(*it);
@@ -99,11 +101,29 @@ const std::vector<World::TypeEntry>& World::ListOf(int typeId, bool (*matches)(C
             for (auto& c : obj->components)
                 if (matches(c.get())) list->entries.push_back({obj->order, c->order, c.get()});
         listedTypes.push_back(typeId);
+        listsByMadeAsKnown.assign(listsByMadeAsKnown.size(), false);
     } else if (list->holes > 0) {
         std::erase_if(list->entries, [](const TypeEntry& e) { return !e.component; });
         list->holes = 0;
     }
     return list->entries;
+}
+
+const std::vector<int>& World::ListsOf(Component& c) const {
+    if (c.madeAs < 0) return listedTypes; // made some other way: every list is asked
+    const auto made = static_cast<size_t>(c.madeAs);
+    if (made >= listsByMadeAs.size()) {
+        listsByMadeAs.resize(made + 1);
+        listsByMadeAsKnown.resize(made + 1, false);
+    }
+    if (!listsByMadeAsKnown[made]) {
+        std::vector<int>& lists = listsByMadeAs[made];
+        lists.clear();
+        for (int typeId : listedTypes)
+            if (typeLists[static_cast<size_t>(typeId)]->matches(&c)) lists.push_back(typeId);
+        listsByMadeAsKnown[made] = true;
+    }
+    return listsByMadeAs[made];
 }
 
 bool World::Counts(const Component& c, bool includeInactive) const {
@@ -114,7 +134,7 @@ bool World::Counts(const Component& c, bool includeInactive) const {
 void World::ComponentAttached(Component& c) {
     c.order = ++lastComponentOrder;
     const std::pair key(c.gameObject().order, c.order);
-    for (int typeId : listedTypes) {
+    for (int typeId : ListsOf(c)) {
         TypeList& list = *typeLists[static_cast<size_t>(typeId)];
         if (!list.matches(&c)) continue;
         // Usually the newest object's, so the end; a component added to an older object goes between.
@@ -132,7 +152,7 @@ void World::ComponentAttached(Component& c) {
 void World::ComponentDetached(Component& c) {
     if (tornDown) return;
     const std::pair key(c.gameObject().order, c.order);
-    for (int typeId : listedTypes) {
+    for (int typeId : ListsOf(c)) {
         TypeList& list = *typeLists[static_cast<size_t>(typeId)];
         if (!list.matches(&c)) continue;
         auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, EntryBefore);

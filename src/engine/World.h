@@ -216,6 +216,11 @@ private:
     uint64_t lastComponentOrder = 0;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists; // by type id
     mutable std::vector<int> listedTypes;
+    // For each type components are made as, the listed types it belongs to:
+    // attaching and detaching visit only those. Dropped when a type is listed.
+    mutable std::vector<std::vector<int>> listsByMadeAs;
+    mutable std::vector<bool> listsByMadeAsKnown;
+    const std::vector<int>& ListsOf(Component& c) const;
     bool tornDown = false;
     // Bumped when a rigidbody comes or goes or any object changes parent: a
     // collider's cached body holds while it stays.
