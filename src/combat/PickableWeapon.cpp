@@ -17,7 +17,6 @@
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/tween/Tweens.h"
-#include "shell/DebugNew.h"
 
 #include <algorithm>
 #include <array>
@@ -143,7 +142,7 @@ void PickableWeapon::OnEvent(const EventData& event) {
         if (value) v[i] = *value;
     }
     if (!wellFormed) {
-        DebugNew::LogWarning("PickableWeapon: malformed pick from actor " + std::to_string(event.sender) + " ignored");
+        engine::Debug::LogWarning("PickableWeapon: malformed pick from actor " + std::to_string(event.sender) + " ignored");
         return;
     }
     if (v[1] != id) {
@@ -151,7 +150,7 @@ void PickableWeapon::OnEvent(const EventData& event) {
         return;
     }
     if (std::string why = Refusal(event, v[0], v[2], v[3]); !why.empty()) {
-        DebugNew::LogWarning("PickableWeapon " + std::to_string(id) + ": pick from actor " +
+        engine::Debug::LogWarning("PickableWeapon " + std::to_string(id) + ": pick from actor " +
                              std::to_string(event.sender) + " refused: " + why);
         return;
     }
@@ -246,7 +245,7 @@ void PickableWeapon::Init(const BRCaseItemData& data) {
     picked = false;
     const WeaponRecord* record = Shooter::WeaponAt(data.weapon);
     if (!record) {
-        DebugNew::LogWarning("PickableWeapon " + std::to_string(id) + ": weapon " + std::to_string(data.weapon) +
+        engine::Debug::LogWarning("PickableWeapon " + std::to_string(id) + ": weapon " + std::to_string(data.weapon) +
                              " is not in the catalogue");
         return;
     }
