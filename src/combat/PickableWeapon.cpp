@@ -62,7 +62,8 @@ void FlyTowards(engine::Transform& holder, engine::Ref<engine::Transform> picker
         if (!moved || !picker) return;
         t = std::clamp(t, 0.0f, 1.0f);
         moved->SetPosition(engine::Vector3::Lerp(from, HandsOf(*picker), t));
-        moved->SetRotation(engine::Quaternion::Lerp(fromRotation, engine::Quaternion::LookRotation(picker->right()), t));
+        const engine::Quaternion alongRight = engine::Quaternion::LookRotation(picker->right());
+        moved->SetRotation(engine::Quaternion::Lerp(fromRotation, alongRight, t));
     })
         .SetTarget(holder.gameObject())
         .OnComplete(std::move(then));
@@ -142,7 +143,8 @@ void PickableWeapon::OnEvent(const EventData& event) {
         if (value) v[i] = *value;
     }
     if (!wellFormed) {
-        engine::Debug::LogWarning("PickableWeapon: malformed pick from actor " + std::to_string(event.sender) + " ignored");
+        engine::Debug::LogWarning("PickableWeapon: malformed pick from actor " + std::to_string(event.sender) +
+                                  " ignored");
         return;
     }
     if (v[1] != id) {
@@ -160,7 +162,8 @@ void PickableWeapon::OnEvent(const EventData& event) {
 std::string PickableWeapon::Refusal(const EventData& event, int viewId, int replaceWith, int ammo) const {
     // A view id carries its owner's actor number, so every client tells the
     // same forgery apart, whether or not it holds the picker's object.
-    if (viewId / services::realtime::kViewIdsPerActor != event.sender || viewId % services::realtime::kViewIdsPerActor == 0)
+    constexpr int perActor = services::realtime::kViewIdsPerActor;
+    if (viewId / perActor != event.sender || viewId % perActor == 0)
         return "view " + std::to_string(viewId) + " is not the sender's";
     if (replaceWith == kNoReplace) return ammo == -1 ? "" : "a magazine without a weapon";
     const WeaponRecord* dropped = Shooter::WeaponAt(replaceWith);

@@ -196,14 +196,16 @@ void Shooter::SetBomb(bool giveBomb, bool isPlanting) {
     if (!isMine) return;
     SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
     if (giveBomb) {
-        if (selectedWeaponIndexes()[2] != kBombWeapon && rounds) rounds->ShowNotification("You have the bomb.", kBombNoticeColor);
+        if (selectedWeaponIndexes()[2] != kBombWeapon && rounds)
+            rounds->ShowNotification("You have the bomb.", kBombNoticeColor);
         FillSlot(2, kBombWeapon, -1);
     } else {
         if (isPlanting && rounds && rounds->currentGameState != SearchAndDestroyManager::GameState::RoundEnd) {
             auto& client = services::realtime::RealtimeClient::Current();
             if (auto* me = client.LocalPlayer()) me->SetCustomProperties({{"plantedBomb", 1}});
             Value::Array plant{transform().position(), client.Time()};
-            SearchAndDestroyManager::SetGameState(kPlantReason, SearchAndDestroyManager::GameState::BombPlanted, &plant);
+            SearchAndDestroyManager::SetGameState(kPlantReason, SearchAndDestroyManager::GameState::BombPlanted,
+                                                  &plant);
         }
         FillSlot(2, kKnifeWeapon, -1);
     }

@@ -3,12 +3,16 @@
 #include "combat/InventorySwap.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "combat/WeaponGameplayIcon.h"
 #include "engine/EventSystem.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "modes/SearchAndDestroyManager.h"
+#include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/PlayerInput.h"
 #include "services/realtime/NetworkView.h"
@@ -336,6 +340,71 @@ TEST_F(PickupFixture, TheCrosshairTakesTheStyleOfTheWeaponInHand) {
         EXPECT_EQ(crosshair.circularImage->activeSelf(), c.style == Style::Circular);
         EXPECT_EQ(crosshair.rocketImage->activeSelf(), c.style == Style::Rocket);
     }
+}
+
+} // namespace
+} // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST_F(PickupFixture, OtherPlayersSeeTheHeldWeaponInThePoseOfItsKindAndTheOwnerSeesItsSlotMarked) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayAll();
+    SetLoadout(ann, {kAk47, 1, kKnife, -1, -1});
+    const int annView = ViewOf(ann);
+    auto poseOnBen = [&] {
+        Shooter* copy = ben.CopyOf<Shooter>(annView);
+        return copy->characterAnimatorManager->animator->GetCurrentStateName(CharacterAnimatorManager::kHoldLayer);
+    };
+    struct Case {
+        int slot;
+        std::string pose; // the weapon kind's number
+    };
+    for (const Case& c : {Case{2, "2"}, Case{1, "1"}, Case{0, "0"}}) {
+        SCOPED_TRACE(c.slot);
+        ann.World().MakeCurrent();
+        Shooter& shooter = Mine(ann);
+        shooter.SetWeapon(c.slot, false);
+        Frames(3);
+        EXPECT_EQ(poseOnBen(), c.pose);
+        ann.World().MakeCurrent();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(shooter.weaponIcons[static_cast<size_t>(i)]->image->color.a, i == c.slot ? 1.0f : 0.5f) << i;
+        EXPECT_FALSE(shooter.weaponIcons[3]->gameObject().activeSelf()) << "an empty slot shows no icon";
+    }
+}
+
+TEST_F(PickupFixture, TheBombIsAnnouncedOnceAndItsPlantMovesTheRoundForEveryone) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayAll();
+    ann.World().MakeCurrent();
+    auto& rounds = ann.World().CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>();
+    rounds.currentGameState = SearchAndDestroyManager::GameState::ActionPhase;
+    Frames(1);
+    ann.World().MakeCurrent();
+    Shooter& shooter = Mine(ann);
+    shooter.SetBomb(true, false);
+    EXPECT_EQ(rounds.notificationText, "You have the bomb.");
+    EXPECT_EQ(Loadout(ann)[2], Shooter::kBombWeapon);
+    rounds.notificationText.clear();
+    ann.World().MakeCurrent();
+    shooter.SetBomb(true, false);
+    EXPECT_EQ(rounds.notificationText, "") << "only a new bomb is announced";
+
+    ann.World().MakeCurrent();
+    shooter.SetBomb(false, true);
+    Frames(5);
+    EXPECT_EQ(Loadout(ann)[2], Shooter::kKnifeWeapon);
+    const Value* state = ben.RoomTable().Find(std::string("GameState"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->AsInt(), static_cast<int>(SearchAndDestroyManager::GameState::BombPlanted));
+    const Value* reason = ben.RoomTable().Find(std::string("GameStateChangeReason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->AsString(),
+              "Shooter.SetBomb(false), switching to a knife indicates of a bomb removal. Bomb removal is a sign of plant");
 }
 
 } // namespace
