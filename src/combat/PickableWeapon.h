@@ -45,7 +45,7 @@ public:
         engine::Ref<PickableWeapon> current; // the pickup the local player looks at
         bool isPickPending = false;          // this client's pick is on its way
         // Service time of the last pick this client accepted.
-        double lastPickTime = std::numeric_limits<double>::lowest();
+        double lastPickTime = std::numeric_limits<float>::lowest();
         int enabledPickups = 0;
     };
     static engine::Ref<PickableWeapon>& current() { return engine::World::CurrentStatics<Statics>().current; }

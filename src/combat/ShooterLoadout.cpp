@@ -264,12 +264,20 @@ void Shooter::OnClassChangedExternally(int newClass, int localWeaponIndexToSet) 
 
 void Shooter::HandleInventorySwap(int indexA, int indexB) {
     if (!isMine || !SlotIsValid(indexA) || !SlotIsValid(indexB)) return;
+    // The pending pick was asked for the weapon in hand; the slots stay as they are until it resolves.
+    if (PickableWeapon::isPickPending()) {
+        engine::Debug::LogError("Slow Down! PickableWeapon.isPickPending!");
+        return;
+    }
+    auto& loadout = selectedWeaponIndexes();
     auto a = static_cast<size_t>(indexA), b = static_cast<size_t>(indexB);
-    std::swap(selectedWeaponIndexes()[a], selectedWeaponIndexes()[b]);
+    std::swap(loadout[a], loadout[b]);
     std::swap(localWeaponAmmos[a], localWeaponAmmos[b]);
     std::swap(localMaxWeaponAmmos[a], localMaxWeaponAmmos[b]);
-    SetWeapon(indexB, true);
-    RefreshIcons(indexB);
+    // An empty slot dragged onto the weapon: the weapon is now in the dragged slot, which takes the hand.
+    const int select = loadout[b] != -1 ? indexB : indexA;
+    SetWeapon(select, true);
+    RefreshIcons(select);
     if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
 }
 

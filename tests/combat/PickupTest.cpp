@@ -270,6 +270,9 @@ TEST_F(PickupFixture, WhileAPickIsOnItsWayNoSwitchHappensAndItsResolutionFreesTh
     Mine(ann).SetWeapon(1, false);
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 0);
     EXPECT_EQ(ann.LogCount("Slow Down! PickableWeapon.isPickPending!"), 1);
+    ann.World().MakeCurrent();
+    InventorySwap::OnInventorySwap().Invoke(0, 1);
+    EXPECT_EQ(Loadout(ann), (std::array<int, Shooter::kSlots>{kAk47, 1, kKnife, -1, -1})) << "nor a swap";
     Seconds(1);
     ann.World().MakeCurrent();
     EXPECT_FALSE(PickableWeapon::isPickPending());
@@ -316,6 +319,15 @@ TEST_F(PickupFixture, DraggingOneSlotOntoAnotherSwapsThemWithTheirMagazines) {
     ann.World().MakeCurrent();
     drag(1, 2);
     EXPECT_EQ(Loadout(ann), (std::array<int, Shooter::kSlots>{1, kKnife, kAk47, -1, -1}));
+
+    // The empty slot 3 dragged onto the weapon in hand: the weapon moves and stays in hand.
+    Seconds(0.5f);
+    ann.World().MakeCurrent();
+    drag(3, 2);
+    EXPECT_EQ(Loadout(ann), (std::array<int, Shooter::kSlots>{1, kKnife, -1, kAk47, -1}));
+    ann.World().MakeCurrent();
+    EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 3) << "the hand never holds an empty slot";
+    EXPECT_EQ(shooter.localWeaponAmmos[3], 9);
 }
 
 TEST_F(PickupFixture, TheCrosshairTakesTheStyleOfTheWeaponInHand) {
