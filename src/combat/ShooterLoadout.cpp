@@ -21,6 +21,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "modes/SearchAndDestroyManager.h"
@@ -291,6 +292,12 @@ Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
     Weapon& weapon = AddWeaponOf(object, record->family);
     Weapon::Configure(weapon, *record);
     weapon.myShooter = this;
+    // Every weapon is held by the first-person hands, dressed in the character's body.
+    auto& hands = gameObject().world().CreateGameObject("Hands");
+    hands.transform().SetParent(&object.transform(), false);
+    hands.AddComponent<engine::SkinnedMeshRenderer>();
+    weapon.handsModel = hands;
+    weapon.handsMeshRenderer = hands;
     return &weapon;
 }
 

@@ -8,11 +8,13 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/CharacterAnimatorManager.h"
+#include "player/CharacterSkinManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/PlayerInput.h"
 #include "services/realtime/NetworkView.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -386,6 +389,32 @@ TEST_F(PickupFixture, OtherPlayersSeeTheHeldWeaponInThePoseOfItsKindAndTheOwnerS
             EXPECT_EQ(shooter.weaponIcons[static_cast<size_t>(i)]->image->color.a, i == c.slot ? 1.0f : 0.5f) << i;
         EXPECT_FALSE(shooter.weaponIcons[3]->gameObject().activeSelf()) << "an empty slot shows no icon";
     }
+}
+
+TEST_F(PickupFixture, TheFirstPersonHandsWearTheCharactersBodyAndOthersSeeNoHands) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    PlayAll();
+    ann.World().MakeCurrent();
+    Shooter& shooter = Mine(ann);
+    shooter.SetWeapon(1, true);
+    Frames(10);
+    ann.World().MakeCurrent();
+    ASSERT_TRUE(shooter.currentLocalWeapon);
+    ASSERT_TRUE(shooter.currentLocalWeapon->handsMeshRenderer);
+    auto* hands = shooter.currentLocalWeapon->handsMeshRenderer->GetComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(hands, nullptr);
+    CharacterSkinManager& skins = *shooter.characterSkinManager;
+    // The picture the body wears, which the loader already holds from dressing the character.
+    ASSERT_FALSE(skins.bodyMeshRenderers.empty());
+    const auto& worn = skins.bodyMeshRenderers.front()->material->mainTexture;
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(hands->material->mainTexture, worn);
+    EXPECT_NE(hands->material.get(), skins.defaultCharacterMaterial.get()) << "a copy of its own";
+    Shooter* onBen = ben.CopyOf<Shooter>(ViewOf(ann));
+    ASSERT_TRUE(onBen && onBen->currentGlobalWeapon);
+    EXPECT_EQ(onBen->currentGlobalWeapon->GetComponentInChildren<engine::SkinnedMeshRenderer>(true), nullptr)
+        << "the third-person copy drops its hands";
 }
 
 TEST_F(PickupFixture, TheBombIsAnnouncedOnceAndItsPlantMovesTheRoundForEveryone) {
