@@ -190,7 +190,11 @@ void PickableWeapon::TryPick(int viewId, int replaceWith, int ammo, double atTim
 
     NetworkView* view = NetworkView::Find(viewId);
     Shooter* picker = view ? view->GetComponent<Shooter>() : nullptr;
-    if (!picker) return;
+    if (!picker) {
+        // The others hold the picker and show the dropped weapon here; so does this client.
+        if (!taken) Init({myData.weight, replaceWith, ammo});
+        return;
+    }
     // The picker's client gives the weapon. An exchange always replaces the
     // weapon in hand: putting it in a slot freed meanwhile would leave the
     // dropped weapon both here and in the loadout.

@@ -170,6 +170,19 @@ TEST_F(PickupFixture, APickFillsTheEmptySlotOrExchangesTheWeaponInHandWithItsMag
         EXPECT_EQ(left->weaponParent->GetChild(0)->gameObject().name(), "AK47(Clone)");
     }
 
+    // A client that no longer holds Ann's object still sees what she dropped.
+    GamePlayer& cat = Add("cat");
+    PlayInto(cat, 0);
+    Frames(10);
+    Drop(3, kScout);
+    NetworkView* annOnCat = cat.CopyOf<NetworkView>(ViewOf(ann));
+    ASSERT_NE(annOnCat, nullptr);
+    cat.World().Destroy(annOnCat->gameObject());
+    Seconds(1);
+    PressPick(ann, 3);
+    Frames(10);
+    for (GamePlayer* p : {&ann, &ben, &cat}) EXPECT_EQ(PickupOn(*p, 3)->myData.weapon, kRpg) << p->World().name();
+
     // Ben takes the AK47 back up with the magazine Ann left in it.
     SetLoadout(ben, {kScout, 1, kKnife, 34, -1});
     Seconds(1);
