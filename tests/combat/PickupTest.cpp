@@ -295,6 +295,21 @@ TEST_F(PickupFixture, WhileAPickIsOnItsWayNoSwitchHappensAndItsResolutionFreesTh
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 3) << "the pick switched to its slot";
     Mine(ann).SetWeapon(1, false);
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 1);
+
+    // A pick that comes back to a client no longer holding its pickup resolves
+    // nothing, yet it is over: the switches are free again.
+    Drop(2, kScout);
+    Drop(3, kScout, -1, {-3, 0.5f, 3});
+    PressPick(ann, 2);
+    ann.World().Step(test::Harness::kFrame);
+    ann.World().MakeCurrent();
+    ASSERT_TRUE(PickableWeapon::isPickPending());
+    ann.World().Destroy(PickupOn(ann, 2)->gameObject());
+    Seconds(1);
+    ann.World().MakeCurrent();
+    EXPECT_FALSE(PickableWeapon::isPickPending());
+    Mine(ann).SetWeapon(0, false);
+    EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 0);
 }
 
 TEST_F(PickupFixture, DraggingOneSlotOntoAnotherSwapsThemWithTheirMagazines) {
