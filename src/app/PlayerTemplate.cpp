@@ -123,7 +123,7 @@ void BuildPlayer(engine::GameObject& root) {
     hud.AddComponent<engine::Canvas>();
     auto& scaler = hud.AddComponent<engine::CanvasScaler>();
     auto& crosshair = Child(hud, "Crosshair").AddComponent<CrosshairReticle>();
-    for (const char* line : {"Top", "Bottom", "Left", "Right", "Dot"})
+    for (const char* line : {"Top", "Bottom", "Left", "Right"})
         crosshair.regularImages.emplace_back(Child(crosshair.gameObject(), std::string("Regular") + line));
     for (const char* line : {"Left", "Right"})
         crosshair.shotgunImages.emplace_back(Child(crosshair.gameObject(), std::string("Shotgun") + line));

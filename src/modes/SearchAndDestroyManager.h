@@ -9,7 +9,6 @@
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
-
 #include "services/realtime/Value.h"
 
 #include <string>
