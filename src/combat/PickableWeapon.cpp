@@ -129,7 +129,9 @@ void PickableWeapon::TryPickCurrent() {
 void PickableWeapon::OnEvent(const EventData& event) {
     if (event.code != pickEventCode) return;
     engine::Debug::Log("OnEvent: pickEventCode");
-    // The own pick has come back: it resolves now or never.
+    // The own pick has come back: it resolves now or never. Another player's
+    // pick leaves it pending: switching now would change the weapon in hand
+    // that the own pick offers in exchange.
     if (const services::realtime::Player* me = RealtimeClient::Of(world()).LocalPlayer();
         me && me->ActorNumber() == event.sender)
         isPickPending() = false;
@@ -176,7 +178,6 @@ std::string PickableWeapon::Refusal(const EventData& event, int viewId, int repl
 // ---- Resolution (identical on every client) ----
 
 void PickableWeapon::TryPick(int viewId, int replaceWith, int ammo, double atTime) {
-    isPickPending() = false;
     if (picked || atTime - lastPickTime() < kPickWindow) {
         char line[160];
         std::snprintf(line, sizeof line, "TryPick abort; picked: %s,  Time.time:%.2f, lastPickTime:%.2f",

@@ -43,7 +43,7 @@ public:
 
     struct Statics {
         engine::Ref<PickableWeapon> current; // the pickup the local player looks at
-        bool isPickPending = false;          // this client's pick is on its way
+        bool isPickPending = false;          // this client's own pick has not come back yet
         // Service time of the last pick this client accepted.
         double lastPickTime = std::numeric_limits<float>::lowest();
         int enabledPickups = 0;

@@ -274,9 +274,9 @@ TEST_F(PickupFixture, AForgedOrOutOfRangePickIsRefusedEverywhereWithALogLine) {
 
 TEST_F(PickupFixture, WhileAPickIsOnItsWayNoSwitchHappensAndItsResolutionFreesTheSwitches) {
     GamePlayer& ann = Add("ann");
-    Add("ben");
+    GamePlayer& ben = Add("ben");
     PlayAll();
-    SetLoadout(ann, {kAk47, 1, kKnife, -1, -1});
+    for (GamePlayer* p : {&ann, &ben}) SetLoadout(*p, {kAk47, 1, kKnife, -1, -1});
     backend.SetLatency(ann.Rooms(), 0.2);
     Drop(1, kRpg);
     PressPick(ann, 1);
@@ -295,6 +295,24 @@ TEST_F(PickupFixture, WhileAPickIsOnItsWayNoSwitchHappensAndItsResolutionFreesTh
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 3) << "the pick switched to its slot";
     Mine(ann).SetWeapon(1, false);
     EXPECT_EQ(Shooter::currentLocalWeaponIndex(), 1);
+
+    // Another player's pick resolving first leaves Ann's pending: her pick still
+    // offers the weapon in her hand.
+    Seconds(1);
+    Drop(4, kScout, -1, {6, 0.5f, 3});
+    Drop(5, kScout, -1, {9, 0.5f, 3});
+    PressPick(ann, 4);
+    ann.World().Step(test::Harness::kFrame);
+    PressPick(ben, 5);
+    ASSERT_TRUE(FramesUntil([&] { return PickupOn(ann, 5) == nullptr; }));
+    ann.World().MakeCurrent();
+    EXPECT_TRUE(PickableWeapon::isPickPending());
+    const int held = Shooter::currentLocalWeaponIndex();
+    Mine(ann).SetWeapon(held == 0 ? 1 : 0, false);
+    EXPECT_EQ(Shooter::currentLocalWeaponIndex(), held);
+    Seconds(1);
+    ann.World().MakeCurrent();
+    EXPECT_FALSE(PickableWeapon::isPickPending());
 
     // A pick that comes back to a client no longer holding its pickup resolves
     // nothing, yet it is over: the switches are free again.
