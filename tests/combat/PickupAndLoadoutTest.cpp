@@ -4,8 +4,8 @@
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponGameplayIcon.h"
-#include "engine/EventSystem.h"
 #include "engine/Animator.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SkinnedMeshRenderer.h"
@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
