@@ -3,10 +3,14 @@
 #include "combat/DamageCircle.h"
 #include "combat/Grenade.h"
 #include "combat/Hitmark.h"
+#include "combat/InventorySwap.h"
+#include "combat/PickableWeapon.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
+#include "combat/WeaponGameplayIcon.h"
 #include "combat/WeaponSway.h"
 #include "engine/Animator.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -98,7 +102,7 @@ void BuildPlayer(engine::GameObject& root) {
     smoother.target = root.transform();
     auto& animatorManager = model.AddComponent<CharacterAnimatorManager>();
     animatorManager.animator = model.AddComponent<engine::Animator>();
-    CharacterSkinManager::BuildRig(model);
+    CharacterSkinManager& skins = CharacterSkinManager::BuildRig(model);
     auto& spine = Child(model, "Spine3");
     spine.transform().SetLocalPosition({0, 1.5f, 0});
     auto& globalWeaponHolder = Child(model, "GlobalWeaponHolder");
@@ -140,6 +144,35 @@ void BuildPlayer(engine::GameObject& root) {
     hud.AddComponent<engine::Canvas>();
     auto& scaler = hud.AddComponent<engine::CanvasScaler>();
     auto& crosshair = Child(hud, "Crosshair").AddComponent<CrosshairReticle>();
+    for (const char* line : {"Top", "Bottom", "Left", "Right"})
+        crosshair.regularImages.emplace_back(Child(crosshair.gameObject(), std::string("Regular") + line));
+    for (const char* line : {"Left", "Right"})
+        crosshair.shotgunImages.emplace_back(Child(crosshair.gameObject(), std::string("Shotgun") + line));
+    crosshair.circularImage = Child(crosshair.gameObject(), "Circle");
+    crosshair.rocketImage = Child(crosshair.gameObject(), "Rocket");
+    crosshair.SetCrosshairStyle(static_cast<int>(CrosshairReticle::CrosshairStyle::Regular));
+    // The slot icons, and the battle-royale inventory editor shown while Left Alt is held.
+    auto& icons = Child(hud, "WeaponIcons");
+    std::vector<engine::Ref<WeaponGameplayIcon>> weaponIcons;
+    auto& inventory = Child(hud, "Inventory");
+    inventory.AddComponent<engine::RectTransform>();
+    for (int i = 0; i < kWeaponSlots; ++i) {
+        auto& slot = Child(icons, "Slot" + std::to_string(i));
+        auto& icon = slot.AddComponent<WeaponGameplayIcon>();
+        icon.image = slot.AddComponent<engine::Image>();
+        icon.enableForBr = {&Child(slot, "Rarity").AddComponent<engine::Image>()};
+        weaponIcons.emplace_back(icon);
+        auto& editorSlot = Child(inventory, "Slot" + std::to_string(i));
+        editorSlot.AddComponent<engine::RectTransform>();
+        auto& swap = editorSlot.AddComponent<InventorySwap>();
+        swap.myIndex = i;
+        auto& editorIcon = Child(editorSlot, "Icon");
+        editorIcon.AddComponent<engine::RectTransform>();
+        swap.myChildImage = editorIcon.AddComponent<engine::Image>();
+        swap.selectedItem = Child(editorSlot, "Selected");
+        swap.selectedItem->SetActive(false);
+    }
+    inventory.SetActive(false);
     auto& healthRow = Child(hud, "Health");
     healthRow.AddComponent<engine::RectTransform>();
     auto& healthFill = Child(healthRow, "Icon").AddComponent<engine::Image>();
@@ -220,6 +253,8 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.onShotPanel = onShot;
     shooter.onKilledUI = killPopup;
     shooter.characterAnimatorManager = animatorManager;
+    shooter.characterSkinManager = skins;
+    shooter.weaponIcons = weaponIcons;
     shooter.myCapsuleCollider = capsule;
     shooter.head = headObject.transform();
     shooter.legs = legs;
@@ -268,6 +303,7 @@ void BuildPlayer(engine::GameObject& root) {
     input.ammoPanel = ammo;
     input.healthRectTransform = healthRow.GetComponent<engine::RectTransform>();
     input.crosshairParentParent = crosshair.gameObject();
+    input.alts = {inventory};
     for (int i = 0; i < 3; ++i) input.weaponKeyTxts.push_back(&Child(hud, "WeaponKey" + std::to_string(i)).AddComponent<engine::Text>());
     controller.myCollider = capsule;
     controller.teamMember = team;
@@ -307,6 +343,31 @@ void BuildWorldGrenade(engine::GameObject& root) {
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.mass = 1;
     root.AddComponent<engine::SphereCollider>().radius = 0.1f;
+}
+
+// A weapon on the ground as a hologram, with its label shown while looked at.
+void BuildPickableWeapon(engine::GameObject& root) {
+    root.SetTag("PickableWeapon");
+    auto& volume = root.AddComponent<engine::BoxCollider>();
+    volume.size = {1, 1, 1};
+    volume.isTrigger = true;
+    auto& pickup = root.AddComponent<PickableWeapon>();
+    auto hologram = std::make_shared<engine::Material>();
+    hologram->name = hologram->shader = "Hologram";
+    pickup.hologramMaterial = hologram;
+    pickup.weaponParent = Child(root, "WeaponParent").transform();
+    pickup.toColor = Child(root, "Glow").AddComponent<engine::Image>();
+    auto& label = Child(root, "Canvas");
+    label.transform().SetLocalPosition({0, 1.2f, 0});
+    label.AddComponent<engine::Canvas>();
+    label.AddComponent<CameraFacingBillboard>();
+    pickup.toColorUI = {&Child(label, "Background").AddComponent<engine::Image>(),
+                        &Child(label, "Line").AddComponent<engine::Image>()};
+    pickup.weaponNameTxt = Child(label, "WeaponName").AddComponent<engine::Text>();
+    pickup.weaponAmmoTxt = Child(label, "WeaponAmmo").AddComponent<engine::Text>();
+    pickup.weaponMiniTitleTxt = Child(label, "WeaponMiniTitle").AddComponent<engine::Text>();
+    pickup.myCanvas = label;
+    label.SetActive(false);
 }
 
 // The free camera of a client that watches instead of playing.
@@ -358,6 +419,7 @@ void RegisterPlayerTemplates(engine::TemplateRegistry& registry) {
     registry.Register(NetworkManager::SPECTATE_CAMERA_TEMPLATE, BuildSpectateCamera);
     registry.Register(PlayerInput::kMobileControlsTemplate, BuildMobileControls);
     registry.Register(Grenade::kWorldGrenadeTemplate, BuildWorldGrenade);
+    registry.Register(PickableWeapon::TEMPLATE_NAME, BuildPickableWeapon);
 }
 
 } // namespace zarn

@@ -35,11 +35,13 @@ struct RaycastHit;
 namespace zarn {
 
 class CharacterAnimatorManager;
+class CharacterSkinManager;
 class CrosshairReticle;
 class GunGameProgress;
 class Health;
 class Hitmark;
 class PlayerInput;
+class WeaponGameplayIcon;
 class WeaponRecord;
 class WorldHitmark;
 
@@ -93,7 +95,9 @@ public:
     engine::Ref<engine::Text> generalTipTxt; // its parent is the general tip line
     engine::Ref<engine::GameObject> onShotPanel;
     engine::Ref<CharacterAnimatorManager> characterAnimatorManager;
+    engine::Ref<CharacterSkinManager> characterSkinManager; // its body texture dresses the hands
     engine::Ref<PlayerInput> playerInput;
+    std::vector<engine::Ref<WeaponGameplayIcon>> weaponIcons; // one per slot
     // Hit volumes; crouching resizes them on every copy. Standing sizes are the
     // authored ones, taken when the controller wakes.
     engine::Ref<engine::CapsuleCollider> myCapsuleCollider;
@@ -235,9 +239,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // Aim assist looks for every live combat controller.
-    void OnEnable() override { PlayerController::RegisterShooter(*this); }
-    void OnDisable() override { PlayerController::UnregisterShooter(*this); }
+    // Aim assist looks for every live combat controller; the inventory editor's
+    // swaps reach every enabled one.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- Loadout, switching and reload ----
     void SetWeapon(int localweaponIndex, bool force);
@@ -367,6 +372,11 @@ private:
     void ApplyCharacterSkin();
     void RebuildMagazines();
     void FillSlot(int slot, int weaponIndex, int ammo);
+    // Filled slots show their weapon, `usingSlot` marked; empty ones hide.
+    void RefreshIcons(int usingSlot);
+    // The hands of the first-person weapon take the character's body texture.
+    void DressHands(Weapon& weapon);
+    int inventorySwapHandler = 0;
     void StartReload();
     Weapon* MakeWeapon(int weaponIndex, engine::Transform& parent);
     void UpdateWeaponInput(PlayerInput& input);

@@ -7,20 +7,28 @@
 #include "combat/BurstWeapon.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
+#include "combat/InventorySwap.h"
 #include "combat/Knife.h"
 #include "combat/Minigun.h"
+#include "combat/PickableWeapon.h"
 #include "combat/RocketLauncher.h"
 #include "combat/ShooterInternal.h"
 #include "combat/Shotgun.h"
 #include "combat/Sniper.h"
 #include "combat/WeaponModel.h"
+#include "combat/WeaponGameplayIcon.h"
 #include "data/PlayerDataStore.h"
 #include "editor/MapBuilder.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "modes/SearchAndDestroyManager.h"
+#include "player/CharacterAnimatorManager.h"
+#include "player/CharacterSkinManager.h"
+#include "player/CrosshairReticle.h"
 #include "player/Health.h"
 #include "player/PlayerInput.h"
 #include "rooms/NetworkManager.h"
@@ -30,6 +38,7 @@
 #include "shell/AudioManager.h"
 #include "shell/DebugNew.h"
 #include "shell/PlatformDetector.h"
+#include "shell/TextureLoader.h"
 #include "shell/TextHelpers.h"
 
 #include <algorithm>
@@ -49,6 +58,10 @@ constexpr float kTrickSniperDamage = 450;
 
 const std::array<int, Shooter::kSlots> kTrickLoadout{30, 2, 10, -1, -1};
 const std::array<int, Shooter::kSlots> kBattleRoyaleLandingLoadout{37, -1, -1, -1, -1};
+const engine::Color kBombNoticeColor{255 / 255.0f, 235 / 255.0f, 4 / 255.0f, 1};
+constexpr const char* kPlantReason =
+    "Shooter.SetBomb(false), switching to a knife indicates of a bomb removal. Bomb removal is a sign of plant";
+constexpr const char* kHandsTexturePrefix = "characters/textures/body/";
 
 // The family member a catalogue record's template carries.
 Weapon& AddWeaponOf(engine::GameObject& object, WeaponRecord::Family family) {
@@ -124,8 +137,19 @@ void Shooter::RebuildMagazines() {
 
 void Shooter::UpdateWeaponUIAndSetIndex0() {
     RebuildMagazines();
-    SetWeapon(selectedWeaponIndexes()[0] == -1 ? 1 : 0, true);
-    // The slot icons of the HUD come with the HUD work.
+    const int first = selectedWeaponIndexes()[0] == -1 ? 1 : 0;
+    SetWeapon(first, true);
+    RefreshIcons(first);
+}
+
+void Shooter::RefreshIcons(int usingSlot) {
+    const auto& loadout = selectedWeaponIndexes();
+    for (size_t i = 0; i < weaponIcons.size() && i < loadout.size(); ++i) {
+        WeaponGameplayIcon* icon = weaponIcons[i].get();
+        if (!icon) continue;
+        if (loadout[i] == -1) icon->Init(nullptr, -1, false);
+        else icon->Init(WeaponAt(loadout[i]), static_cast<int>(i), static_cast<int>(i) == usingSlot);
+    }
 }
 
 void Shooter::FillSlot(int slot, int weaponIndex, int ammo) {
@@ -148,6 +172,7 @@ void Shooter::GiveWeapon(int onLocalSlotIndex, int weaponIndex, int ammo) {
         return;
     }
     FillSlot(slot, weaponIndex, ammo);
+    RefreshIcons(slot);
     SetWeapon(slot, true);
     if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
 }
@@ -158,10 +183,12 @@ void Shooter::RemoveWeapon(int onLocalSlotIndex) {
     auto s = static_cast<size_t>(onLocalSlotIndex);
     loadout[s] = -1;
     localWeaponAmmos[s] = localMaxWeaponAmmos[s] = 0;
+    RefreshIcons(currentLocalWeaponIndex());
     if (onLocalSlotIndex == 3 && loadout[4] != -1) {
         loadout[3] = loadout[4];
         loadout[4] = -1;
         localWeaponAmmos[3] = localMaxWeaponAmmos[3] = -1;
+        RefreshIcons(3);
     }
     SetWeapon(1, true);
     if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
@@ -169,17 +196,22 @@ void Shooter::RemoveWeapon(int onLocalSlotIndex) {
 
 void Shooter::SetBomb(bool giveBomb, bool isPlanting) {
     if (!isMine) return;
+    SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
     if (giveBomb) {
-        // No "You have the bomb." notice is shown.
+        if (selectedWeaponIndexes()[2] != kBombWeapon && rounds)
+            rounds->ShowNotification("You have the bomb.", kBombNoticeColor);
         FillSlot(2, kBombWeapon, -1);
     } else {
-        SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
-        if (isPlanting && rounds && rounds->currentGameState != SearchAndDestroyManager::GameState::RoundEnd)
-            if (auto* me = services::realtime::RealtimeClient::Current().LocalPlayer())
-                me->SetCustomProperties({{"plantedBomb", 1}});
-        // The round does not move to BombPlanted: there is no round machine.
+        if (isPlanting && rounds && rounds->currentGameState != SearchAndDestroyManager::GameState::RoundEnd) {
+            auto& client = services::realtime::RealtimeClient::Current();
+            if (auto* me = client.LocalPlayer()) me->SetCustomProperties({{"plantedBomb", 1}});
+            Value::Array plant{transform().position(), client.Time()};
+            SearchAndDestroyManager::SetGameState(kPlantReason, SearchAndDestroyManager::GameState::BombPlanted,
+                                                  &plant);
+        }
         FillSlot(2, kKnifeWeapon, -1);
     }
+    RefreshIcons(0);
     if (giveBomb || isPlanting) SetWeapon(2, true);
     if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
 }
@@ -198,6 +230,7 @@ void Shooter::NewVozaDaruziRoundStarted(std::vector<int>* useWeapons, int plante
     auto& loadout = selectedWeaponIndexes();
     for (size_t i = 0; i < loadout.size(); ++i) loadout[i] = i < weapons.size() ? weapons[i] : -1;
     RebuildMagazines();
+    RefreshIcons(1);
     SetWeapon(1, true);
 }
 
@@ -205,7 +238,12 @@ void Shooter::OnSpawnedBattleRoyale() {
     if (!isMine) return;
     selectedWeaponIndexes() = kBattleRoyaleLandingLoadout;
     RebuildMagazines();
+    RefreshIcons(0);
     SetWeapon(0, true);
+    if (crosshair) {
+        crosshair->SetCrosshairStyle(static_cast<int>(CrosshairReticle::CrosshairStyle::Regular));
+        crosshair->centerPoint = true;
+    }
 }
 
 void Shooter::OnClassChangedExternally(int newClass, int localWeaponIndexToSet) {
@@ -218,6 +256,7 @@ void Shooter::OnClassChangedExternally(int newClass, int localWeaponIndexToSet) 
     }
     const auto& loadout = selectedWeaponIndexes();
     for (size_t i = 0; i < 3; ++i) localWeaponAmmos[i] = localMaxWeaponAmmos[i] = MagazineOf(loadout[i]);
+    RefreshIcons(0);
     if (NetworkView* view = networkView())
         view->RPC("RPCOnClassChanged", RpcTarget::All, newClass, WeaponCarrier::currentSkinIndex(),
                   PlayerDataStore::GetInt("hat", WeaponCarrier::NO_HAT));
@@ -227,11 +266,20 @@ void Shooter::OnClassChangedExternally(int newClass, int localWeaponIndexToSet) 
 
 void Shooter::HandleInventorySwap(int indexA, int indexB) {
     if (!isMine || !SlotIsValid(indexA) || !SlotIsValid(indexB)) return;
+    // The pending pick was asked for the weapon in hand; the slots stay as they are until it resolves.
+    if (PickableWeapon::isPickPending()) {
+        engine::Debug::LogError("Slow Down! PickableWeapon.isPickPending!");
+        return;
+    }
+    auto& loadout = selectedWeaponIndexes();
     auto a = static_cast<size_t>(indexA), b = static_cast<size_t>(indexB);
-    std::swap(selectedWeaponIndexes()[a], selectedWeaponIndexes()[b]);
+    std::swap(loadout[a], loadout[b]);
     std::swap(localWeaponAmmos[a], localWeaponAmmos[b]);
     std::swap(localMaxWeaponAmmos[a], localMaxWeaponAmmos[b]);
-    SetWeapon(indexB, true);
+    // An empty slot dragged onto the weapon: the weapon is now in the dragged slot, which takes the hand.
+    const int select = loadout[b] != -1 ? indexB : indexA;
+    SetWeapon(select, true);
+    RefreshIcons(select);
     if (auto* input = GetComponent<PlayerInput>()) input->OnInventoryChanged();
 }
 
@@ -246,6 +294,12 @@ Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
     Weapon::Configure(weapon, *record);
     DressWeaponModel(weapon);
     weapon.myShooter = this;
+    // Every weapon is held by the first-person hands, dressed in the character's body.
+    auto& hands = gameObject().world().CreateGameObject("Hands");
+    hands.transform().SetParent(&object.transform(), false);
+    hands.AddComponent<engine::SkinnedMeshRenderer>();
+    weapon.handsModel = hands;
+    weapon.handsMeshRenderer = hands;
     return &weapon;
 }
 
@@ -253,7 +307,10 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     if (!isMine) return;
     PlayerInput* input = GetComponent<PlayerInput>();
     if (input) input->ResetAim();
-    // A pending ground pickup refuses the switch once pickups exist.
+    if (PickableWeapon::isPickPending()) {
+        engine::Debug::LogError("Slow Down! PickableWeapon.isPickPending!");
+        return;
+    }
     const auto& loadout = selectedWeaponIndexes();
     int slot = localweaponIndex;
     if (!SlotIsValid(slot) || loadout[static_cast<size_t>(slot)] == -1) return;
@@ -274,6 +331,9 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     SetActive(reloadingImage, false);
     isReloading = false;
     engine::World::Require().prefs().SetInt(kLastWeaponPref, slot);
+    for (size_t i = 0; i < weaponIcons.size() && i < loadout.size(); ++i)
+        if (WeaponGameplayIcon* icon = weaponIcons[i].get(); icon && loadout[i] != -1)
+            icon->UpdateVisual(static_cast<int>(i) == slot);
 
     if (Weapon* old = currentLocalWeapon.get()) {
         if (auto* bomb = dynamic_cast<Bomb*>(old)) bomb->StopPlant();
@@ -296,7 +356,7 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     weapon->sniperMask = sniperMask;
     weapon->crosshair = crosshair;
     weapon->transform().SetLocalPosition({0, 0, 0});
-    // The hands take the character's body texture once character skins are built.
+    DressHands(*weapon);
 
     currentLocalWeaponIndex() = slot;
     currentFireRate = weapon->fireRate;
@@ -310,7 +370,7 @@ void Shooter::SetWeapon(int localweaponIndex, bool force) {
     if (AudioManager* audio = AudioManager::instance()) audio->PlaySound("gunpickup");
     ShowBottomTip(GetCurrentAmmo() == 0 && !PlatformDetector::isMobileWeb());
     WriteAmmoText();
-    // The crosshair takes the weapon's style once the crosshair styles are built.
+    if (crosshair) crosshair->SetCrosshairStyle(weapon->crosshairStyle);
     weapon->gameObject().SetLayerRecursively(kWeaponLayer);
 
     if (PlatformDetector::isMobile() && input) {
@@ -359,8 +419,46 @@ void Shooter::RPCSetWeapon(int weaponIndex, int skinIndex) {
         if (engine::GameObject* model = weapon->GetFirstWeaponRendererObject())
             model->transform().SetLocalPosition(pose);
     if (engine::GameObject* hands = weapon->handsModel.get()) engine::World::Require().Destroy(*hands);
+    for (engine::Animator* animator : weapon->gameObject().GetComponentsInChildren<engine::Animator>(true))
+        engine::World::Require().Destroy(*animator);
     weapon->transform().SetLocalPosition({0, 0, 0});
-    // The character's hold animation does not follow weaponType: no animator relay reads it.
+    if (characterAnimatorManager) characterAnimatorManager->SetHoldAnimation(static_cast<int>(weapon->weaponType));
+}
+
+void Shooter::DressHands(Weapon& weapon) {
+    CharacterSkinManager* skins = characterSkinManager ? characterSkinManager.get()
+                                                       : GetComponentInChildren<CharacterSkinManager>(true);
+    if (!skins) return;
+    bool transparent = false;
+    const std::optional<std::string> texture = skins->GetCurrentTexture(transparent);
+    if (!texture) return;
+    engine::Ref<Weapon> dressed = weapon;
+    engine::Ref<CharacterSkinManager> skin = *skins;
+    TextureLoader::GetTexture2DOf(
+        true, kHandsTexturePrefix + *texture,
+        [dressed, skin, transparent](std::shared_ptr<engine::Texture2D> loaded) {
+            if (!dressed || !skin || !dressed->handsMeshRenderer) return;
+            auto* hands = dressed->handsMeshRenderer->GetComponent<engine::SkinnedMeshRenderer>();
+            if (!hands) return;
+            skin->SetMaterial(*hands, transparent);
+            hands->material->mainTexture = loaded ? std::move(loaded) : skin->defaultCharacterTexture;
+        },
+        engine::FilterMode::Point);
+}
+
+// ---- Enabling ----
+
+void Shooter::OnEnable() {
+    PlayerController::RegisterShooter(*this);
+    engine::Ref<Shooter> self = *this;
+    inventorySwapHandler = InventorySwap::OnInventorySwap().Add([self](int a, int b) {
+        if (self) self->HandleInventorySwap(a, b);
+    });
+}
+
+void Shooter::OnDisable() {
+    PlayerController::UnregisterShooter(*this);
+    InventorySwap::OnInventorySwap().Remove(inventorySwapHandler);
 }
 
 void Shooter::RPCOnClassChanged(int newClass, int skinIndex, int hatIndex) {

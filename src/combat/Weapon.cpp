@@ -17,14 +17,18 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "shell/ObjectPool.h"
 #include "shell/TextHelpers.h"
+#include "shell/TextureLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -255,9 +259,16 @@ void Weapon::Die() {
     world().Destroy(gameObject(), kDieDelay);
 }
 
-void Weapon::SetSkin(bool /*force*/, bool /*useStandardShader*/, const std::string& skinName) {
-    // Nothing fetches this path for ApplySkinTexture: the request is only kept.
+void Weapon::SetSkin(bool force, bool useStandardShader, const std::string& skinName) {
     requestedSkinTexture = std::string(kSkinTexturePrefix) + (TextHelpers::IsBlank(skinName) ? "error" : skinName);
+    engine::Ref<Weapon> self = *this;
+    TextureLoader::GetTexture2DOf(
+        force, requestedSkinTexture,
+        [self, useStandardShader](std::shared_ptr<engine::Texture2D> texture) {
+            // A weapon put away before its skin arrived takes none.
+            if (self) self->ApplySkinTexture(useStandardShader, std::move(texture));
+        },
+        engine::FilterMode::Point);
 }
 
 void Weapon::ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Texture2D> texture) {
@@ -271,6 +282,15 @@ void Weapon::ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Te
                        : !customMaterialForSkins.empty() ? customMaterialForSkins
                                                          : firstRendererMaterial;
     material->mainTexture = std::move(texture);
+    auto drawn = std::make_shared<engine::Material>();
+    drawn->name = drawn->shader = material->shader;
+    drawn->mainTexture = material->mainTexture;
+    drawn->textures["_MainTex"] = material->mainTexture;
+    for (const auto& part : weaponRenderers) {
+        if (!part) continue;
+        if (auto* renderer = part->GetComponent<engine::MeshRenderer>()) renderer->material = drawn;
+        if (auto* renderer = part->GetComponent<engine::SkinnedMeshRenderer>()) renderer->material = drawn;
+    }
     appliedSkin = std::move(material);
 }
 

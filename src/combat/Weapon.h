@@ -65,7 +65,7 @@ public:
         void Stop() { isPlaying = false; }
     };
 
-    // Stand-in for a skin material: which base it copies and its main texture.
+    // The skin material a weapon took: which base it copies and its main texture.
     struct SkinMaterial {
         std::string shader; // "Standard", or the name of the copied material
         std::shared_ptr<engine::Texture2D> mainTexture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/WorldBomb.h"
+#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/MonoBehaviour.h"
@@ -8,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
+#include "services/realtime/Value.h"
 
 #include <string>
 #include <vector>
@@ -77,6 +79,17 @@ public:
     // There are no minimap markers or alive icons to update.
     void RecolorTeammateMarkers() {}
     void UpdateAliveIcons(int /*a*/, int /*b*/, int /*c*/) {}
+
+    // The mode's notification line; it is only kept until the round HUD shows it.
+    std::string notificationText;
+    engine::Color notificationColor;
+    void ShowNotification(const std::string& text, engine::Color c) {
+        notificationText = text;
+        notificationColor = c;
+    }
+    // Writes the round state to the room, where every client's round machine reads it.
+    static bool SetGameState(const std::string& reasonForSet, GameState newState,
+                             const services::realtime::Value::Array* extraParams = nullptr);
 
     // Asks the manager to open the buy menu at its next update.
     static void RequestToOpenBuyMenu() {

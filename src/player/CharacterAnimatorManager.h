@@ -14,6 +14,7 @@ namespace zarn {
 // the emote that runs; stops are counted.
 class CharacterAnimatorManager : public engine::MonoBehaviour {
 public:
+    static constexpr int kHoldLayer = 1;
     engine::Ref<engine::Animator> animator;
     std::string currentDance; // empty while no emote runs
     bool networkCrouching = false;
@@ -32,6 +33,10 @@ public:
     void SetCrouch(bool crouch) {
         networkCrouching = crouch;
         if (animator && gameObject().activeInHierarchy()) animator->SetBool("crouch", crouch);
+    }
+    // The third-person hold: the state named by the weapon kind's number, on layer 1.
+    void SetHoldAnimation(int weaponType) {
+        if (animator) animator->Play(std::to_string(weaponType), kHoldLayer, 0);
     }
     void SetAirState(bool isGrounded) {
         networkGrounded = isGrounded;

@@ -19,8 +19,12 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/WebRequestRouter.h"
+#include "engine/WebResponse.h"
 #include "engine/World.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/PlayerController.h"
@@ -28,6 +32,7 @@
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
 #include "shell/ObjectPool.h"
+#include "shell/TextureLoader.h"
 #include "support/GameClients.h"
 #include "support/Harness.h"
 
@@ -360,9 +365,47 @@ TEST_F(WeaponBench, SkinsAskForTheirTextureAndDressEveryRenderer) {
     }
 
     auto before = weapon.AppliedSkinMaterial();
+    const int failedBefore = Logged(engine::LogLevel::Error, "Failed to load texture.");
     weapon.ApplySkinTexture(true, nullptr);
-    EXPECT_EQ(Logged(engine::LogLevel::Error, "Failed to load texture."), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "Failed to load texture.") - failedBefore, 1);
     EXPECT_EQ(weapon.AppliedSkinMaterial(), before);
+}
+
+TEST_F(WeaponBench, ASkinIsFetchedFromTheContentHostAndDressesEveryRenderer) {
+    std::vector<std::string> asked;
+    // The first bytes of a 64 x 64 PNG, which is all a picture needs here.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40", 24);
+    png += std::string(5, '\0');
+    engine::WebRequestRouter::Current().Register(TextureLoader::CONTENT_HOST, [&](const engine::WebRequestMessage& r) {
+        asked.push_back(r.url);
+        if (r.url.find("/weapon-skins/texture/dragon") == std::string::npos) return engine::WebResponse{404, {}, ""};
+        return engine::WebResponse{200, {}, png};
+    });
+    world.CreateGameObject("Loader").AddComponent<TextureLoader>();
+    harness.StepFrames(1);
+
+    Weapon& weapon = Make<Weapon>();
+    engine::GameObject& body = world.CreateGameObject("Body");
+    auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>();
+    engine::GameObject& stock = world.CreateGameObject("Stock");
+    auto& stockRenderer = stock.AddComponent<engine::SkinnedMeshRenderer>();
+    weapon.weaponRenderers = {&body, &stock};
+    weapon.SetSkin(true, true, "dragon");
+    harness.StepFrames(5);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].substr(0, asked[0].find('?')), "https://content.zarn.io/content/stream/weapon-skins/texture/dragon.png");
+    ASSERT_NE(weapon.AppliedSkinMaterial(), nullptr);
+    ASSERT_NE(weapon.AppliedSkinMaterial()->mainTexture, nullptr);
+    EXPECT_EQ(bodyRenderer.material->mainTexture, weapon.AppliedSkinMaterial()->mainTexture);
+    EXPECT_EQ(stockRenderer.material, bodyRenderer.material) << "every renderer takes the one material";
+    EXPECT_EQ(bodyRenderer.material->shader, "Standard");
+
+    // A weapon thrown away before its skin arrives is not touched.
+    Weapon& gone = Make<Weapon>("M4");
+    gone.SetSkin(true, true, "ghost");
+    world.Destroy(gone.gameObject());
+    harness.StepFrames(5);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "Failed to load texture."), 0);
 }
 
 TEST_F(WeaponBench, TheFlameBurnsFromTheFirstShotUntilTheTriggerIsReleased) {

@@ -547,12 +547,13 @@ void Backend::RelayEvent(Peer& peer, const Request& request) {
     ServerRoom& room = *peer.room;
     if (std::string why = Unsound(request.event->content); !why.empty())
         return Refuse(peer, "Event " + std::to_string(request.event->code) + " not sent: " + why);
-    // The sender is who sent it, whatever the client wrote.
+    // The sender and the time are the service's, whatever the client wrote.
     auto event = std::make_shared<EventData>(*request.event);
     event->sender = peer.actor;
+    event->sentServerTime = serverTime;
     Message relayed = MessageOf(MessageKind::Event);
     relayed.event = std::move(event);
-    Broadcast(room, relayed, peer.client);
+    Broadcast(room, relayed, request.receivers == ReceiverGroup::All ? nullptr : peer.client);
 }
 
 void Backend::RemoveRpcs(Peer& peer, const Request& request) {

@@ -57,7 +57,7 @@ public:
     // A conditional update found other values, or an update was refused.
     virtual void OnPropertiesUpdateFailed(int /*code*/, const std::string& /*message*/) {}
 
-    // A raised event of another client.
+    // A raised event of another client, or the own one raised to all.
     virtual void OnEvent(const EventData&) {}
 
 private:

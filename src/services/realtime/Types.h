@@ -91,17 +91,20 @@ enum class RpcTarget {
 
 const char* ToString(RpcTarget target);
 
-// Who gets a raised event; the game raises events to the others only.
-enum class ReceiverGroup { Others = 0 };
+// Who gets a raised event. With All the sender gets its own event back from
+// the service, in the order every other member gets it.
+enum class ReceiverGroup { Others = 0, All = 1 };
 
 struct RaiseEventOptions {
     ReceiverGroup receivers = ReceiverGroup::Others;
 };
 
-// A raised event as its receivers get it; the service stamps the sender's actor number.
+// A raised event as its receivers get it; the service stamps the sender's
+// actor number and the network time it relayed the event at.
 struct EventData {
     std::uint8_t code = 0;
     int sender = 0;
+    double sentServerTime = 0;
     Value content;
 };
 
