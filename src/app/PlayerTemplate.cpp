@@ -1,7 +1,8 @@
 #include "app/PlayerTemplate.h"
 
+#include "app/ProjectileTemplates.h"
+
 #include "combat/DamageCircle.h"
-#include "combat/Grenade.h"
 #include "combat/Hitmark.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
@@ -278,13 +279,6 @@ void BuildPlayer(engine::GameObject& root) {
     setup.layerable = {model, headObject, legsObject};
 }
 
-// A thrown grenade as every client sees it: a small body that neither flies on its own nor explodes.
-void BuildWorldGrenade(engine::GameObject& root) {
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.mass = 1;
-    root.AddComponent<engine::SphereCollider>().radius = 0.1f;
-}
-
 // The free camera of a client that watches instead of playing.
 void BuildSpectateCamera(engine::GameObject& root) {
     root.AddComponent<engine::Camera>();
@@ -333,7 +327,7 @@ void RegisterPlayerTemplates(engine::TemplateRegistry& registry) {
     registry.Register(NetworkManager::PLAYER_TEMPLATE, BuildPlayer);
     registry.Register(NetworkManager::SPECTATE_CAMERA_TEMPLATE, BuildSpectateCamera);
     registry.Register(PlayerInput::kMobileControlsTemplate, BuildMobileControls);
-    registry.Register(Grenade::kWorldGrenadeTemplate, BuildWorldGrenade);
+    RegisterProjectileTemplates(registry);
 }
 
 } // namespace zarn

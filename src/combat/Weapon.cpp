@@ -3,11 +3,13 @@
 #include "catalogue/WeaponRecord.h"
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
+#include "combat/Bullet.h"
 #include "combat/BurstWeapon.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
 #include "combat/Knife.h"
 #include "combat/Minigun.h"
+#include "combat/Rocket.h"
 #include "combat/RocketLauncher.h"
 #include "combat/Shooter.h"
 #include "combat/Shotgun.h"
@@ -102,6 +104,7 @@ void Weapon::Configure(Weapon& weapon, const WeaponRecord& record) {
         launcher->instabilityWhileAiming = record.instabilityWhileAiming;
         launcher->intialAftershotDelay = record.intialAftershotDelay;
         launcher->bulletIsRocket = true;
+        launcher->bulletPrefab = Rocket::kTemplate;
     } else if (auto* shotgun = dynamic_cast<Shotgun*>(&weapon)) {
         shotgun->intialAftershotDelay = record.intialAftershotDelay;
         shotgun->bulletsPerShot = record.bulletsPerShot;
@@ -167,7 +170,15 @@ void Weapon::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
             engine::GameObject* tracer =
                 bulletIsRocket ? engine::TemplateRegistry::Current().Instantiate(bulletPrefab, muzzle, look)
                                : PoolManager::SpawnObject(bulletPrefab, muzzle, look);
-            if (tracer) lastTracers.push_back({tracer, travel.magnitude(), travel.normalized()});
+            if (tracer) {
+                lastTracers.push_back({tracer, travel.magnitude(), travel.normalized()});
+                if (auto* bullet = tracer->GetComponent<Bullet>()) {
+                    bullet->ClearTrail();
+                    bullet->lifeDistance = lastTracers.back().lifeDistance;
+                    bullet->moveDir = lastTracers.back().moveDir;
+                    if (auto* rocket = dynamic_cast<Rocket*>(bullet)) rocket->SetShooter(myShooter.get(), damage);
+                }
+            }
         }
 
         if (engine::Animator* anim = animator()) anim->Play(shootState, 0, 0);

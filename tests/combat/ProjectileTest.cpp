@@ -1,0 +1,290 @@
+#include "combat/ExplosiveBarrel.h"
+#include "combat/Rocket.h"
+#include "combat/Shooter.h"
+#include "combat/WorldGrenade.h"
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Rigidbody.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/Transform.h"
+#include "player/Health.h"
+#include "services/realtime/NetworkView.h"
+#include "services/realtime/RealtimeClient.h"
+#include "services/realtime/Value.h"
+#include "support/GameClients.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace zarn {
+namespace {
+
+using engine::Vector3;
+using services::realtime::NetworkView;
+using services::realtime::RpcTarget;
+using services::realtime::Value;
+using test::GamePlayer;
+
+constexpr int kFrag = 34;
+constexpr int kFlashbang = 35;
+constexpr int kToughness = 1000; // health enough to survive every blast of a table
+
+// Real players of the game's template in one free-for-all room, on the open
+// middle of the map, each far enough from the others unless a case moves it.
+struct Projectiles : test::GameClientsFixture {
+    GamePlayer& Join(const std::string& name) {
+        return GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600)}, true);
+    }
+    static Shooter* CopyOn(GamePlayer& on, GamePlayer& whose) { return on.CopyOf<Shooter>(whose.MyViewId()); }
+    static Health* HealthOn(GamePlayer& on, GamePlayer& whose) { return on.CopyOf<Health>(whose.MyViewId()); }
+
+    // Moves `whose` player on its own client, facing along `facing`, and lets every copy follow.
+    void Place(GamePlayer& whose, Vector3 at, Vector3 facing = {0, 0, 1}) {
+        whose.World().MakeCurrent();
+        engine::GameObject* me = whose.MyPlayer();
+        ASSERT_NE(me, nullptr);
+        at.y = me->transform().position().y;
+        me->transform().SetPosition(at);
+        me->transform().SetRotation(engine::Quaternion::LookRotation(facing));
+        if (auto* body = me->GetComponent<engine::Rigidbody>()) body->velocity = Vector3::zero();
+        Seconds(0.5f);
+    }
+    // Every copy of `whose` health starts at kToughness.
+    void Toughen(GamePlayer& whose, std::initializer_list<GamePlayer*> clients) {
+        for (GamePlayer* p : clients) {
+            Health* health = HealthOn(*p, whose);
+            ASSERT_NE(health, nullptr);
+            health->maxHealth = health->currentHealth = kToughness;
+        }
+    }
+    // A grenade `from` throws, held still at `at` on the thrower's client; its view id.
+    int Throw(GamePlayer& from, int weaponIndex, int kind, Vector3 at, bool still = true) {
+        from.World().MakeCurrent();
+        Value::Array data{Vector3{0, 0, 1}, kind, weaponIndex, std::string("")};
+        engine::GameObject* thrown =
+            from.Rooms().Instantiate("WorldGrenade", at, engine::Quaternion::identity(), 0, std::move(data));
+        if (!thrown) return -1;
+        if (still) thrown->GetComponent<engine::Rigidbody>()->isKinematic = true;
+        return thrown->GetComponent<NetworkView>()->ViewID();
+    }
+    // A rocket flying from `from` along `dir` on `on`'s client, fired by `shooter` (null: one who left).
+    Rocket& Fire(GamePlayer& on, Shooter* shooter, Vector3 from, Vector3 dir, int damage) {
+        on.World().MakeCurrent();
+        engine::GameObject* made =
+            engine::TemplateRegistry::Current().Instantiate(Rocket::kTemplate, from, engine::Quaternion::LookRotation(dir));
+        Rocket& rocket = *made->GetComponent<Rocket>();
+        rocket.moveDir = dir.normalized();
+        rocket.lifeDistance = 50;
+        rocket.SetShooter(shooter, damage);
+        return rocket;
+    }
+    Vector3 PositionOf(GamePlayer& on, GamePlayer& whose) {
+        Shooter* copy = CopyOn(on, whose);
+        return copy ? copy->transform().position() : Vector3{};
+    }
+};
+
+TEST_F(Projectiles, AFragHurtsByDistanceTheSameOnEveryClient) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    PlayTogether({&ann, &ben});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {0, 0, 0});
+    struct Row {
+        float distance;
+        int damage;
+    };
+    // Full damage up to 1 m, none at 14 m, linear between.
+    const Row rows[]{{0.5f, 160}, {1, 160}, {7.5f, 80}, {10.75f, 40}, {14, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("at " + std::to_string(row.distance) + " m");
+        Toughen(ben, {&ann, &ben});
+        const Vector3 benAt = PositionOf(ann, ben);
+        ASSERT_GE(Throw(ann, kFrag, 0, benAt + Vector3{row.distance, 0, 0}), 0);
+        Seconds(2.3f);
+        for (GamePlayer* p : {&ann, &ben}) {
+            SCOPED_TRACE(p->World().name());
+            EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - row.damage);
+        }
+    }
+    EXPECT_EQ(HealthOn(ann, ann)->currentHealth, HealthOn(ann, ann)->maxHealth) << "the thrower stood far away";
+}
+
+TEST_F(Projectiles, TheThrowerInHisOwnBlastIsHurtAndTheGrenadeIsGoneAfterItsFuseOnEveryClient) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    PlayTogether({&ann, &ben});
+    Place(ann, {0, 0, 0});
+    Place(ben, {-25, 0, -25});
+    Toughen(ann, {&ann, &ben});
+    const int id = Throw(ann, kFrag, 0, PositionOf(ann, ann) + Vector3{0, 0, 7.5f});
+    ASSERT_GE(id, 0);
+    Seconds(1.8f);
+    for (GamePlayer* p : {&ann, &ben}) EXPECT_NE(p->CopyOf<WorldGrenade>(id), nullptr) << p->World().name();
+    Seconds(0.5f);
+    for (GamePlayer* p : {&ann, &ben}) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(p->CopyOf<WorldGrenade>(id), nullptr) << "removed after the fuse";
+        EXPECT_EQ(HealthOn(*p, ann)->currentHealth, kToughness - 80);
+    }
+}
+
+TEST_F(Projectiles, AFlashBlindsByDistanceAndFacingUnlessAWallIsInTheWay) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    PlayTogether({&ann, &ben});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {0, 0, 0}, {0, 0, 1});
+    struct Row {
+        const char* name;
+        Vector3 offset; // from ben, who looks along +z, the way between the map's covers
+        bool wall;
+        float strength; // -1: no flash at all
+    };
+    const Row rows[]{
+        {"in front", {0, 0, 22}, false, 0.75f},
+        {"behind", {0, 0, -22}, false, 0.75f * 0.15f},
+        {"in front behind a wall", {0, 0, 22}, true, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ben.World().MakeCurrent();
+        engine::GameObject* wall = nullptr;
+        const Vector3 benAt = PositionOf(ben, ben);
+        if (row.wall) {
+            wall = &ben.World().CreateGameObject("Wall");
+            wall->transform().SetPosition(benAt + Vector3{0, 1, 11});
+            wall->AddComponent<engine::BoxCollider>().size = {6, 6, 1};
+        }
+        const int id = Throw(ann, kFlashbang, 1, PositionOf(ann, ben) + row.offset);
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(FramesUntil([&] { return ben.CopyOf<WorldGrenade>(id) != nullptr; }));
+        Frames(2);
+        WorldGrenade& onBen = *ben.CopyOf<WorldGrenade>(id);
+        // Ben's copy goes off where Ann's did, wherever it flew to meanwhile.
+        ben.World().MakeCurrent();
+        Shooter* benOwn = CopyOn(ben, ben);
+        benOwn->transform().SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
+        onBen.RpcExploadAt(benAt + row.offset, Vector3::zero());
+        std::vector<float> onHim;
+        for (const auto& flash : onBen.flashes)
+            if (flash.who.get() == benOwn) onHim.push_back(flash.strength);
+        if (row.strength < 0) {
+            EXPECT_TRUE(onHim.empty());
+        } else {
+            ASSERT_EQ(onHim.size(), 1u);
+            EXPECT_NEAR(onHim[0], row.strength, 1e-3f);
+        }
+        if (wall) ben.World().Destroy(*wall);
+        Seconds(1.6f);
+    }
+}
+
+TEST_F(Projectiles, ABlastListThatDoesNotMatchItsTargetsOrComesFromAnotherPlayerIsRefused) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    PlayTogether({&ann, &ben});
+    Place(ann, {-25, 0, -25});
+    Toughen(ben, {&ann, &ben});
+    const int id = Throw(ann, kFrag, 0, {30, 5, 30});
+    ASSERT_TRUE(FramesUntil([&] { return ben.CopyOf<WorldGrenade>(id) != nullptr; }));
+    const int benId = ben.MyViewId(), annId = ann.MyViewId();
+    struct Case {
+        GamePlayer* from;
+        Value::Array args;
+        const char* refusal;
+    };
+    const Case cases[]{
+        {&ann, {Value(Value::IntArray{50}), Value(true), Value(Value::IntArray{annId, benId})},
+         "WorldGrenade.RPCExplosiveDamage: damages and targets differ in length, call ignored"},
+        {&ann, {Value(Value::IntArray{161}), Value(true), Value(Value::IntArray{benId})},
+         "WorldGrenade.RPCExplosiveDamage: damage out of range, call ignored"},
+        {&ben, {Value(Value::IntArray{50}), Value(true), Value(Value::IntArray{benId})},
+         "who does not own the grenade, call ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const int logged = ben.LogCount(c.refusal);
+        c.from->World().MakeCurrent();
+        ASSERT_TRUE(NetworkView::Find(id)->SendRpc("RPCExplosiveDamage", RpcTarget::All, c.args));
+        Frames(3);
+        EXPECT_EQ(ben.LogCount(c.refusal), logged + 1);
+        EXPECT_EQ(HealthOn(ben, ben)->currentHealth, kToughness);
+        EXPECT_EQ(HealthOn(ben, ann)->currentHealth, HealthOn(ben, ann)->maxHealth);
+    }
+}
+
+TEST_F(Projectiles, ARocketHurtsEveryoneInItsBlastOnceByItsShootersClient) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    GamePlayer& cat = Join("cat");
+    PlayTogether({&ann, &ben, &cat});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {0, 0, 0});
+    Place(cat, {0, 0, 5});
+    for (GamePlayer* victim : {&ben, &cat}) Toughen(*victim, {&ann, &ben, &cat});
+    // The rocket hits the floor 3 m short of ben: the blast, not the hit, does the damage.
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        const Vector3 target = PositionOf(*p, ben) + Vector3{-3, 0, 0};
+        Fire(*p, CopyOn(*p, ann), target + Vector3{0, 4, 0}, {0, -1, 0}, 120);
+    }
+    Seconds(1);
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 120);
+        EXPECT_EQ(HealthOn(*p, cat)->currentHealth, kToughness - 120);
+        EXPECT_EQ(HealthOn(*p, ann)->currentHealth, HealthOn(*p, ann)->maxHealth);
+    }
+}
+
+TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelOnce) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    GamePlayer& cat = Join("cat");
+    PlayTogether({&ann, &ben, &cat});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {0, 0, 0});
+    Place(cat, {25, 0, 25});
+    Toughen(ben, {&ann, &ben, &cat});
+    std::vector<ExplosiveBarrel*> barrels;
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        p->World().MakeCurrent();
+        engine::GameObject& barrel = p->World().CreateGameObject("Barrel7");
+        barrel.SetTag("ExplosiveBarrel");
+        barrel.transform().SetPosition(PositionOf(*p, ben) + Vector3{0, 0, 3});
+        barrel.AddComponent<engine::BoxCollider>().size = {1, 1, 1};
+        barrels.push_back(&barrel.AddComponent<ExplosiveBarrel>());
+        // Ann died after firing: every copy of her knows.
+        HealthOn(*p, ann)->globalDied = true;
+    }
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        const Vector3 target = PositionOf(*p, ben) + Vector3{-3, 0, 0};
+        Fire(*p, CopyOn(*p, ann), target + Vector3{0, 4, 0}, {0, -1, 0}, 30);
+    }
+    Seconds(1);
+    for (size_t i = 0; i < barrels.size(); ++i) {
+        GamePlayer* p = std::vector<GamePlayer*>{&ann, &ben, &cat}[i];
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30) << "ben's own client dealt it, once";
+        EXPECT_EQ(barrels[i]->explosions, 1) << "only the client that fired sets the barrel off";
+    }
+    EXPECT_EQ(ben.LogCount("The original shooter doesn't exist, rocket hitted on your end."), 1);
+    EXPECT_EQ(cat.LogCount("The original shooter doesn't exist"), 0) << "cat stood outside the blast";
+
+    // One that left the room before its rocket landed: ben's client still deals it.
+    Toughen(ben, {&ann, &ben, &cat});
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        const Vector3 target = PositionOf(*p, ben) + Vector3{-3, 0, 0};
+        Fire(*p, nullptr, target + Vector3{0, 4, 0}, {0, -1, 0}, 30);
+    }
+    Seconds(1);
+    for (GamePlayer* p : {&ann, &ben, &cat}) EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30);
+}
+
+} // namespace
+} // namespace zarn
