@@ -24,11 +24,9 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     return object;
 }
 
-constexpr const char* kImpactTemplate = "BulletImpact";
-
 void BuildBullet(engine::GameObject& root) {
     auto& bullet = root.AddComponent<Bullet>();
-    bullet.impactPrefab = kImpactTemplate;
+    bullet.impactPrefab = Bullet::kImpactTemplate;
     bullet.bulletGfx = Child(root, "Gfx").transform();
     bullet.visualsToHideInstant = {&bullet.bulletGfx->gameObject()};
 }
@@ -81,7 +79,7 @@ void BuildMolotovFire(engine::GameObject& root) {
 
 void RegisterProjectileTemplates(engine::TemplateRegistry& registry) {
     registry.Register(Bullet::kTemplate, BuildBullet);
-    registry.Register(kImpactTemplate, BuildImpact);
+    registry.Register(Bullet::kImpactTemplate, BuildImpact);
     registry.Register(Rocket::kTemplate, BuildRocket);
     registry.Register(Grenade::kWorldGrenadeTemplate, BuildWorldGrenade);
     registry.Register(ExplosionEffect::kTemplate, [](engine::GameObject& root) { BuildEffect(root, 4); });

@@ -23,6 +23,7 @@ namespace zarn {
 class Bullet : public engine::MonoBehaviour {
 public:
     static constexpr const char* kTemplate = "Bullet";
+    static constexpr const char* kImpactTemplate = "BulletImpact";
     static constexpr float kGrowInTime = 0.019f;
 
     bool allowDistanceDestroy = true;

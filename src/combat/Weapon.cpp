@@ -43,6 +43,14 @@ constexpr float kThirdPersonSoundRange = 50;
 constexpr float kDieDelay = 3;
 constexpr float kInspectTransition = 0.068f;
 
+// Guns fly a pooled tracer and mark what they hit; blades, throws, the bomb,
+// the launcher's rocket and the flame do not.
+bool FiresTracers(WeaponRecord::Family family) {
+    using Family = WeaponRecord::Family;
+    return family != Family::Knife && family != Family::Grenade && family != Family::Bomb &&
+           family != Family::RocketLauncher && family != Family::Flamethrower;
+}
+
 } // namespace
 
 void Weapon::Configure(Weapon& weapon, const WeaponRecord& record) {
@@ -109,6 +117,10 @@ void Weapon::Configure(Weapon& weapon, const WeaponRecord& record) {
         shotgun->intialAftershotDelay = record.intialAftershotDelay;
         shotgun->bulletsPerShot = record.bulletsPerShot;
         shotgun->reloadIncreament = record.reloadIncreament;
+    }
+    if (FiresTracers(record.family)) {
+        weapon.bulletPrefab = Bullet::kTemplate;
+        weapon.bulletImpactPrefab = Bullet::kImpactTemplate;
     }
 }
 

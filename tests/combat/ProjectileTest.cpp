@@ -1,3 +1,5 @@
+#include "catalogue/WeaponRecord.h"
+#include "combat/Bullet.h"
 #include "combat/ExplosiveBarrel.h"
 #include "combat/Rocket.h"
 #include "combat/Shooter.h"
@@ -7,7 +9,10 @@
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
+#include "menus/ChatManager.h"
 #include "player/Health.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/RealtimeClient.h"
@@ -30,6 +35,8 @@ using services::realtime::RpcTarget;
 using services::realtime::Value;
 using test::GamePlayer;
 
+constexpr int kAk47 = 4;
+constexpr int kMolotov = 33;
 constexpr int kFrag = 34;
 constexpr int kFlashbang = 35;
 constexpr int kToughness = 1000; // health enough to survive every blast of a table
@@ -284,6 +291,102 @@ TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelO
     }
     Seconds(1);
     for (GamePlayer* p : {&ann, &ben, &cat}) EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30);
+}
+
+
+TEST_F(Projectiles, AFragKillIsTheThrowersInEveryFeedWithTheGrenadesIcon) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    GamePlayer& cat = Join("cat");
+    PlayTogether({&ann, &ben, &cat});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {0, 0, 0});
+    Place(cat, {25, 0, 25});
+    ASSERT_GE(Throw(ann, kFrag, 0, PositionOf(ann, ben) + Vector3{0.5f, 0, 0}), 0);
+    Seconds(2.5f);
+    // Ben's own client knows who threw it; the others must say the same.
+    ben.World().MakeCurrent();
+    ASSERT_FALSE(ChatManager::Instance()->entries.empty());
+    const ChatManager::Entry own = ChatManager::Instance()->entries.back();
+    EXPECT_NE(own.message.find("</color> killed "), std::string::npos);
+    EXPECT_EQ(own.message.find("The Void"), std::string::npos) << own.message;
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        SCOPED_TRACE(p->World().name());
+        p->World().MakeCurrent();
+        const auto& entries = ChatManager::Instance()->entries;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().message, own.message);
+        EXPECT_EQ(entries.back().weaponIndex, Health::GRENADE_ICON);
+    }
+}
+
+TEST_F(Projectiles, AMolotovBurstsWhereItLandsOnTheFloorAndItsFireIsTheThrowers) {
+    GamePlayer& ann = Join("ann");
+    GamePlayer& ben = Join("ben");
+    PlayTogether({&ann, &ben});
+    Place(ann, {-25, 0, -25});
+    Place(ben, {25, 0, 25});
+    // Thrown from 3 m up in the open middle of the map: it lands long before its 5-s fuse.
+    const int id = Throw(ann, kMolotov, 3, {0, 3, 0}, false);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(FramesUntil([&] { return ben.CopyOf<WorldGrenade>(id) != nullptr; }));
+    Seconds(2);
+    const std::string actor = std::to_string(ann.Rooms().LocalPlayer()->ActorNumber());
+    for (GamePlayer* p : {&ann, &ben}) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(p->CopyOf<WorldGrenade>(id), nullptr) << "burst and removed";
+        engine::GameObject* fire = p->World().Find(actor);
+        ASSERT_NE(fire, nullptr) << "the fire is named after its thrower";
+        ASSERT_EQ(fire->transform().childCount(), 1);
+        EXPECT_EQ(fire->transform().GetChild(0)->gameObject().name(), actor);
+        EXPECT_TRUE(fire->transform().GetChild(0)->CompareTag("MolotovZone"));
+        EXPECT_LT(fire->transform().position().y, 0.5f) << "on the floor";
+    }
+}
+
+TEST_F(Projectiles, AGunsTracerFliesToItsTargetAndItsMarkStaysOnlyOnSomethingSolid) {
+    GamePlayer& ann = Join("ann");
+    PlayTogether({&ann});
+    ann.World().MakeCurrent();
+    const WeaponRecord* record = Shooter::WeaponAt(kAk47);
+    ASSERT_NE(record, nullptr);
+    engine::GameObject& held = ann.World().CreateGameObject(record->name);
+    held.transform().SetPosition({0, 2, 0});
+    Weapon& gun = Weapon::AddFromRecord(held, *record);
+    Frames(1);
+
+    struct Shot {
+        const char* name;
+        Vector3 target, normal;
+        bool markStays;
+    };
+    const Shot shots[]{
+        {"at the floor", {0, 0, 6}, {0, 1, 0}, true},
+        {"at the air", {0, 2, 12}, {0, 0, -1}, false},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        ann.World().MakeCurrent();
+        gun.Shoot({shot.target}, {shot.normal}, {0, 0, 1}, true, true);
+        ASSERT_EQ(gun.LastTracers().size(), 1u);
+        engine::GameObject* tracer = gun.LastTracers()[0].tracer.get();
+        ASSERT_NE(tracer, nullptr);
+        Bullet* bullet = tracer->GetComponent<Bullet>();
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_NEAR(bullet->lifeDistance, Vector3::Distance({0, 2, 0}, shot.target), 1e-3f);
+        engine::GameObject* mark = nullptr;
+        for (auto* impact : ann.World().FindObjectsOfType<engine::Transform>(true))
+            if (impact->gameObject().name() == std::string(Bullet::kImpactTemplate) + "(Clone)" &&
+                Vector3::Distance(impact->position(), shot.target) < 0.1f)
+                mark = &impact->gameObject();
+        ASSERT_NE(mark, nullptr) << "a mark where the shot met";
+        Seconds(0.3f);
+        EXPECT_TRUE(bullet->stop);
+        EXPECT_GE(Vector3::Distance({0, 2, 0}, tracer->transform().position()), bullet->lifeDistance)
+            << "it flew all the way";
+        EXPECT_FALSE(tracer->activeSelf()) << "back in the pool";
+        EXPECT_EQ(mark->activeSelf(), shot.markStays);
+    }
 }
 
 } // namespace
