@@ -12,6 +12,14 @@
 
 namespace zarn {
 
+namespace {
+struct CosmeticDice {
+    engine::Random random{0x5eed};
+};
+} // namespace
+
+engine::Random& CosmeticRandom() { return engine::World::CurrentStatics<CosmeticDice>().random; }
+
 void ExplosionEffect::OnEnable() {
     // A grenade renames its effect after its thrower; the pool files copies by their own name.
     const std::string pooledName = gameObject().name();
@@ -32,7 +40,7 @@ void ExplosionEffect::Start() {
 }
 
 void ImpactEffect::OnEnable() {
-    engine::Random& random = engine::Random::Current();
+    engine::Random& random = CosmeticRandom();
     const float size = kBaseScale * random.Range(0.8f, 1.2f);
     transform().SetLocalScale({size, size, size});
     const engine::Vector3 forward = transform().forward();
@@ -50,7 +58,7 @@ void MuzzleFlash::Show() {
     gameObject().SetActive(true);
     ++shown;
     if (setRandomRotation)
-        transform().SetLocalRotation(engine::Quaternion::Euler(engine::Random::Current().Range(0.0f, 1000.0f), 0, 0));
+        transform().SetLocalRotation(engine::Quaternion::Euler(CosmeticRandom().Range(0.0f, 1000.0f), 0, 0));
     const int mine = ++showing;
     engine::Ref<MuzzleFlash> self(this);
     services::tween::Tweens::DelayedCall(lifeTime, [self, mine] {

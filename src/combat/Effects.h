@@ -2,6 +2,7 @@
 
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Vector3.h"
 
 #include <string>
@@ -16,6 +17,10 @@ namespace zarn {
   The short-lived effects of shots and blasts. Nothing draws, so each records
   what it was asked to show; their lifetimes and pooling are the real ones.
 */
+
+// The dice of looks only (spins, sizes), apart from the game's own so that
+// showing an effect never changes what the game draws next.
+engine::Random& CosmeticRandom();
 
 // A blast's flash and smoke; goes back to the pool `life` seconds after it starts.
 class ExplosionEffect : public engine::MonoBehaviour {

@@ -5,6 +5,7 @@
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
 #include "combat/BurstWeapon.h"
+#include "combat/Effects.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
 #include "combat/Knife.h"
@@ -244,6 +245,13 @@ Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
     Weapon& weapon = AddWeaponOf(object, record->family);
     Weapon::Configure(weapon, *record);
     weapon.myShooter = this;
+    // A gun's flash at its muzzle, hidden until a shot shows it.
+    if (!weapon.bulletPrefab.empty()) {
+        auto& flash = gameObject().world().CreateGameObject("MuzzleFlash");
+        flash.transform().SetParent(&object.transform(), false);
+        flash.AddComponent<MuzzleFlash>();
+        flash.SetActive(false);
+    }
     return &weapon;
 }
 

@@ -4,6 +4,7 @@
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
 #include "combat/Bullet.h"
+#include "combat/Effects.h"
 #include "combat/BurstWeapon.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
@@ -161,6 +162,7 @@ void Weapon::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
     lastShootTime = now;
 
     if (muzzleFlash) muzzleFlash->Play();
+    if (auto* flash = gameObject().GetComponentInChildren<MuzzleFlash>(true)) flash->Show();
     if (audioSource) {
         audioSource->spatialBlend = is2DSound ? 0.f : 1.f;
         // The flame's sound loops from the start; the flamethrower only un-mutes it.

@@ -1,5 +1,6 @@
 #include "combat/WorldGrenade.h"
 
+#include "combat/Effects.h"
 #include "combat/ExplosionTargets.h"
 #include "combat/Shooter.h"
 #include "engine/Collider.h"
@@ -7,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Quaternion.h"
-#include "engine/Random.h"
 #include "engine/Rigidbody.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -116,7 +116,7 @@ void WorldGrenade::Init(engine::Vector3 forward, int grenadeType, const std::str
     if (rb) {
         rb->AddForce((forward.normalized() + engine::Vector3::up() * kThrowLift) * kThrowForce,
                      engine::ForceMode::Impulse);
-        engine::Random& random = engine::Random::Current();
+        engine::Random& random = CosmeticRandom(); // the spin is only seen
         const float x = random.Range(-kAngularImpulse, kAngularImpulse);
         const float y = random.Range(-kAngularImpulse, kAngularImpulse);
         const float z = random.Range(-kAngularImpulse, kAngularImpulse);

@@ -1,5 +1,6 @@
-#include "catalogue/WeaponRecord.h"
+#include "catalogue/GameMode.h"
 #include "combat/Bullet.h"
+#include "combat/Effects.h"
 #include "combat/ExplosiveBarrel.h"
 #include "combat/Rocket.h"
 #include "combat/Shooter.h"
@@ -9,12 +10,13 @@
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
 #include "engine/TemplateRegistry.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "menus/ChatManager.h"
 #include "player/Health.h"
+#include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
+#include "services/realtime/PlayerTeams.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Value.h"
 #include "support/GameClients.h"
@@ -35,7 +37,6 @@ using services::realtime::RpcTarget;
 using services::realtime::Value;
 using test::GamePlayer;
 
-constexpr int kAk47 = 4;
 constexpr int kMolotov = 33;
 constexpr int kFrag = 34;
 constexpr int kFlashbang = 35;
@@ -294,6 +295,55 @@ TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelO
 }
 
 
+TEST_F(Projectiles, TeammatesAreSparedByABlastAndTheThrowerIsNot) {
+    auto teams = std::make_shared<GameMode>(*test::TestMode(2, "Team Deathmatch", 600));
+    teams->_teamSize = 4;
+    std::vector<GamePlayer*> players;
+    for (const char* name : {"ann", "ben", "cat"})
+        players.push_back(&GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600), teams}, true));
+    GamePlayer &ann = *players[0], &ben = *players[1], &cat = *players[2];
+    HostAndJoin({&ann, &ben, &cat}, 2);
+    Frames(3);
+    for (GamePlayer* p : players) {
+        p->World().MakeCurrent();
+        const char* team = p == &cat ? TeamMember::TEAM_CT : TeamMember::TEAM_T;
+        ASSERT_TRUE(p->Rooms().Teams().JoinTeam(*p->Rooms().Teams().TryGetTeamByName(team)));
+        Frames(2);
+        p->World().MakeCurrent();
+        if (!p->MyPlayer()) p->Net().SpawnPlayer();
+        ASSERT_TRUE(FramesUntil([&] { return p->MyPlayer() != nullptr; }));
+    }
+    Seconds(3.5f);
+    for (GamePlayer* p : players)
+        for (GamePlayer* q : players) ASSERT_TRUE(FramesUntil([&] { return CopyOn(*p, *q) != nullptr; }));
+    Place(ann, {0, 0, -4});
+    Place(ben, {4, 0, 0});
+    Place(cat, {-4, 0, 0});
+    for (GamePlayer* victim : players) Toughen(*victim, {&ann, &ben, &cat});
+    ASSERT_GE(Throw(ann, kFrag, 0, {0, PositionOf(ann, ann).y, 0}), 0);
+    Seconds(2.3f);
+    for (GamePlayer* p : players) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness) << "ben is on ann's team";
+        EXPECT_LT(HealthOn(*p, cat)->currentHealth, kToughness);
+        EXPECT_LT(HealthOn(*p, ann)->currentHealth, kToughness) << "her own grenade";
+        EXPECT_EQ(HealthOn(*p, cat)->currentHealth, HealthOn(*p, ann)->currentHealth) << "both 4 m away";
+    }
+
+    // A rocket of ann's after she died: ben's client spares him, cat's hurts cat.
+    for (GamePlayer* victim : players) Toughen(*victim, {&ann, &ben, &cat});
+    for (GamePlayer* p : players) {
+        HealthOn(*p, ann)->globalDied = true;
+        Fire(*p, CopyOn(*p, ann), {0, 4, 0}, {0, -1, 0}, 30);
+    }
+    Seconds(1);
+    for (GamePlayer* p : players) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness);
+        EXPECT_EQ(HealthOn(*p, cat)->currentHealth, kToughness - 30);
+    }
+}
+
 TEST_F(Projectiles, AFragKillIsTheThrowersInEveryFeedWithTheGrenadesIcon) {
     GamePlayer& ann = Join("ann");
     GamePlayer& ben = Join("ben");
@@ -344,48 +394,56 @@ TEST_F(Projectiles, AMolotovBurstsWhereItLandsOnTheFloorAndItsFireIsTheThrowers)
     }
 }
 
-TEST_F(Projectiles, AGunsTracerFliesToItsTargetAndItsMarkStaysOnlyOnSomethingSolid) {
+TEST_F(Projectiles, AGunShotFlashesFliesATracerAndLeavesAMarkOnlyOnSomethingSolid) {
     GamePlayer& ann = Join("ann");
     PlayTogether({&ann});
     ann.World().MakeCurrent();
-    const WeaponRecord* record = Shooter::WeaponAt(kAk47);
-    ASSERT_NE(record, nullptr);
-    engine::GameObject& held = ann.World().CreateGameObject(record->name);
-    held.transform().SetPosition({0, 2, 0});
-    Weapon& gun = Weapon::AddFromRecord(held, *record);
-    Frames(1);
+    Weapon* gun = ann.MyPlayer()->GetComponent<Shooter>()->currentLocalWeapon.get();
+    ASSERT_NE(gun, nullptr);
+    auto* flash = gun->GetComponentInChildren<MuzzleFlash>(true);
+    ASSERT_NE(flash, nullptr) << "the held gun carries its muzzle flash";
+    const Vector3 muzzle = gun->transform().position();
+    const Vector3 floor{muzzle.x, 0, muzzle.z + 4};
 
     struct Shot {
         const char* name;
         Vector3 target, normal;
+        int muzzleFlashPref;
         bool markStays;
     };
     const Shot shots[]{
-        {"at the floor", {0, 0, 6}, {0, 1, 0}, true},
-        {"at the air", {0, 2, 12}, {0, 0, -1}, false},
+        {"at the floor", floor, {0, 1, 0}, 1, true},
+        {"into the air", muzzle + Vector3{0, 3, 12}, {0, 0, -1}, 1, false},
+        {"with the flash turned off", floor, {0, 1, 0}, 0, true},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         ann.World().MakeCurrent();
-        gun.Shoot({shot.target}, {shot.normal}, {0, 0, 1}, true, true);
-        ASSERT_EQ(gun.LastTracers().size(), 1u);
-        engine::GameObject* tracer = gun.LastTracers()[0].tracer.get();
+        ann.World().prefs().SetInt("muzzleFlash", shot.muzzleFlashPref);
+        const int flashes = flash->shown;
+        gun->Shoot({shot.target}, {shot.normal}, gun->transform().forward(), true, true);
+        EXPECT_EQ(flash->shown, flashes + shot.muzzleFlashPref);
+        EXPECT_EQ(flash->gameObject().activeSelf(), shot.muzzleFlashPref == 1);
+        ASSERT_EQ(gun->LastTracers().size(), 1u);
+        engine::GameObject* tracer = gun->LastTracers()[0].tracer.get();
         ASSERT_NE(tracer, nullptr);
         Bullet* bullet = tracer->GetComponent<Bullet>();
         ASSERT_NE(bullet, nullptr);
-        EXPECT_NEAR(bullet->lifeDistance, Vector3::Distance({0, 2, 0}, shot.target), 1e-3f);
+        EXPECT_NEAR(bullet->lifeDistance, Vector3::Distance(muzzle, shot.target), 1e-3f);
         engine::GameObject* mark = nullptr;
         for (auto* impact : ann.World().FindObjectsOfType<engine::Transform>(true))
             if (impact->gameObject().name() == std::string(Bullet::kImpactTemplate) + "(Clone)" &&
                 Vector3::Distance(impact->position(), shot.target) < 0.1f)
                 mark = &impact->gameObject();
         ASSERT_NE(mark, nullptr) << "a mark where the shot met";
-        Seconds(0.3f);
+        Seconds(0.6f);
+        EXPECT_FALSE(flash->gameObject().activeSelf()) << "the flash is brief";
         EXPECT_TRUE(bullet->stop);
-        EXPECT_GE(Vector3::Distance({0, 2, 0}, tracer->transform().position()), bullet->lifeDistance)
+        EXPECT_GE(Vector3::Distance(muzzle, tracer->transform().position()), bullet->lifeDistance)
             << "it flew all the way";
         EXPECT_FALSE(tracer->activeSelf()) << "back in the pool";
         EXPECT_EQ(mark->activeSelf(), shot.markStays);
+        if (mark->activeSelf()) ann.World().Destroy(*mark); // the next mark on the floor is a new one
     }
 }
 
