@@ -225,8 +225,9 @@ void WorldGrenade::Explodato() {
 
 void WorldGrenade::RPCExplosiveDamage(const std::vector<int>& damages, bool /*showFeedback*/,
                                       const std::vector<int>& targetViewIDs) {
-    // One blast per grenade.
-    if (damageApplied) return;
+    // One blast per grenade, after it went off here.
+    if (!exploaded) return Refuse(kDamageRpc, "before the grenade went off");
+    if (damageApplied) return Refuse(kDamageRpc, "a second blast");
     damageApplied = true;
     const NetworkView* mine = networkView();
     services::realtime::Player* thrower = mine ? mine->Owner() : nullptr;
@@ -235,6 +236,12 @@ void WorldGrenade::RPCExplosiveDamage(const std::vector<int>& damages, bool /*sh
         NetworkView* view = NetworkView::Find(targetViewIDs[i]);
         Health* health = view ? view->GetComponent<Health>() : nullptr;
         if (!health || health->IsSpawnProtected()) continue;
+        if (engine::Vector3::Distance(health->transform().position(), transform().position()) >
+            kBlastRadius + kReachAllowance) {
+            DebugNew::LogWarning(std::string("WorldGrenade.") + kDamageRpc + ": target " +
+                                 std::to_string(targetViewIDs[i]) + " out of the blast's reach, skipped");
+            continue;
+        }
         health->TakeHealth(false, damages[i], "Grenade", thrower, nullptr, health->transform().position());
         appliedTargets.push_back(targetViewIDs[i]);
         appliedDamages.push_back(damages[i]);

@@ -39,6 +39,8 @@ public:
     static constexpr float kThrowLift = 0.26f;
     static constexpr float kMolotovFloorUp = 0.7f;
     static constexpr int kMaxSkinName = 64;
+    // How much farther than the blast a victim may stand on another client: copies lag.
+    static constexpr float kReachAllowance = 6;
 
     int explosionLayerMask = ~0;
     int obstacleMask = 1 | (1 << 10); // the map's boxes and custom-map objects

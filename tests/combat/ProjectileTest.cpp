@@ -206,18 +206,25 @@ TEST_F(Projectiles, ABlastListThatDoesNotMatchItsTargetsOrComesFromAnotherPlayer
         GamePlayer* from;
         Value::Array args;
         const char* refusal;
+        bool wentOffFarAway = false; // ben's copy went off 40 m from him first
     };
+    const Value::Array fifty{Value(Value::IntArray{50}), Value(true), Value(Value::IntArray{benId})};
     const Case cases[]{
+        {&ann, fifty, "WorldGrenade.RPCExplosiveDamage: before the grenade went off, call ignored"},
         {&ann, {Value(Value::IntArray{50}), Value(true), Value(Value::IntArray{annId, benId})},
          "WorldGrenade.RPCExplosiveDamage: damages and targets differ in length, call ignored"},
         {&ann, {Value(Value::IntArray{161}), Value(true), Value(Value::IntArray{benId})},
          "WorldGrenade.RPCExplosiveDamage: damage out of range, call ignored"},
-        {&ben, {Value(Value::IntArray{50}), Value(true), Value(Value::IntArray{benId})},
-         "who does not own the grenade, call ignored"},
+        {&ben, fifty, "who does not own the grenade, call ignored"},
+        {&ann, fifty, "out of the blast's reach, skipped", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
         const int logged = ben.LogCount(c.refusal);
+        if (c.wentOffFarAway) {
+            ben.World().MakeCurrent();
+            ben.CopyOf<WorldGrenade>(id)->RpcExploadAt(PositionOf(ben, ben) + Vector3{40, 0, 0}, Vector3::zero());
+        }
         c.from->World().MakeCurrent();
         ASSERT_TRUE(NetworkView::Find(id)->SendRpc("RPCExplosiveDamage", RpcTarget::All, c.args));
         Frames(3);
