@@ -1,8 +1,9 @@
 #include "app/ProjectileTemplates.h"
 
 #include "combat/Bullet.h"
-#include "combat/Effects.h"
+#include "combat/ExplosionEffect.h"
 #include "combat/Grenade.h"
+#include "combat/ImpactEffect.h"
 #include "combat/Rocket.h"
 #include "combat/WorldGrenade.h"
 #include "engine/GameObject.h"

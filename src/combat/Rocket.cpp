@@ -1,6 +1,5 @@
 #include "combat/Rocket.h"
 
-#include "combat/Effects.h"
 #include "combat/ExplosionTargets.h"
 #include "combat/Shooter.h"
 #include "engine/Collider.h"

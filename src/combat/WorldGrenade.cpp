@@ -1,6 +1,6 @@
 #include "combat/WorldGrenade.h"
 
-#include "combat/Effects.h"
+#include "combat/CosmeticRandom.h"
 #include "combat/ExplosionTargets.h"
 #include "combat/Shooter.h"
 #include "engine/Collider.h"

@@ -1,7 +1,7 @@
 #include "catalogue/GameMode.h"
 #include "combat/Bullet.h"
-#include "combat/Effects.h"
 #include "combat/ExplosiveBarrel.h"
+#include "combat/MuzzleFlash.h"
 #include "combat/Rocket.h"
 #include "combat/Shooter.h"
 #include "combat/WorldGrenade.h"
