@@ -12,6 +12,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "front/DestoryAfterTime.h"
 
 #include <string>
 
@@ -66,9 +67,12 @@ void BuildWorldGrenade(engine::GameObject& root) {
 
 void BuildEffect(engine::GameObject& root, float life) { root.AddComponent<ExplosionEffect>().life = life; }
 
-// The fire of a molotov: a zone the movement controller burns its player in.
+// The fire of a molotov: a zone the movement controller burns its player in,
+// until it burns out and tells the controllers so.
 void BuildMolotovFire(engine::GameObject& root) {
-    BuildEffect(root, 7);
+    auto& timer = root.AddComponent<DestoryAfterTime>();
+    timer.afterTime = 7;
+    timer.isMolotov = true;
     auto& zone = Child(root, "Zone");
     zone.SetTag("MolotovZone");
     auto& sphere = zone.AddComponent<engine::SphereCollider>();

@@ -85,7 +85,8 @@ void Rocket::OnContact(engine::Collider& other) {
 void Rocket::Explode() {
     exploaded = true;
     const engine::Vector3 at = transform().position();
-    if (!impactPrefab.empty()) PoolManager::SpawnObject(impactPrefab, at, engine::Quaternion::LookRotation(moveDir * -1.0f));
+    if (!impactPrefab.empty())
+        PoolManager::SpawnObject(impactPrefab, at, engine::Quaternion::LookRotation(moveDir * -1.0f));
 
     const auto colliders = ExplosionTargets::Collect(at, explosionRadius, explosionLayerMask);
     Shooter* shooter = myShooter.get();

@@ -83,8 +83,8 @@ struct Projectiles : test::GameClientsFixture {
     // A rocket flying from `from` along `dir` on `on`'s client, fired by `shooter` (null: one who left).
     Rocket& Fire(GamePlayer& on, Shooter* shooter, Vector3 from, Vector3 dir, int damage) {
         on.World().MakeCurrent();
-        engine::GameObject* made =
-            engine::TemplateRegistry::Current().Instantiate(Rocket::kTemplate, from, engine::Quaternion::LookRotation(dir));
+        engine::GameObject* made = engine::TemplateRegistry::Current().Instantiate(
+            Rocket::kTemplate, from, engine::Quaternion::LookRotation(dir));
         Rocket& rocket = *made->GetComponent<Rocket>();
         rocket.moveDir = dir.normalized();
         rocket.lifeDistance = 50;
@@ -399,6 +399,8 @@ TEST_F(Projectiles, AMolotovBurstsWhereItLandsOnTheFloorAndItsFireIsTheThrowers)
         EXPECT_TRUE(fire->transform().GetChild(0)->CompareTag("MolotovZone"));
         EXPECT_LT(fire->transform().position().y, 0.5f) << "on the floor";
     }
+    Seconds(7);
+    for (GamePlayer* p : {&ann, &ben}) EXPECT_EQ(p->World().Find(actor), nullptr) << "burnt out";
 }
 
 TEST_F(Projectiles, AGunShotFlashesFliesATracerAndLeavesAMarkOnlyOnSomethingSolid) {
