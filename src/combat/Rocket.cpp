@@ -39,6 +39,7 @@ void Rocket::SetShooter(Shooter* shooter, int damageDealt) {
 void Rocket::OnEnable() {
     Bullet::OnEnable();
     exploaded = false;
+    relayed = false;
     world().Destroy(gameObject(), kLifeLimit);
 }
 
@@ -59,6 +60,7 @@ bool Rocket::FromShooterBody(const engine::Collider& collider) const {
 }
 
 void Rocket::Update() {
+    if (myShooter && myShooter->lastExplosiveDamageReceiveTime >= spawnTime) relayed = true;
     if (!stop && !exploaded) {
         const float step = speed * world().time().deltaTime + kContactSlack;
         std::array<engine::RaycastHit, kContactHits> hits{};
@@ -95,7 +97,7 @@ void Rocket::Explode() {
     if (!shooterGone && IsOwnerCase()) {
         const ExplosionTargets targets = ExplosionTargets::Find(colliders, myTeam, shooter, true, true);
         shooter->ExplosiveDamage(damage, true, targets.viewIds);
-    } else if (shooterGone) {
+    } else if (shooterGone && !relayed) {
         // No relay comes: each client hurts its own player, and the barrels and
         // flags answer only on the client that fired.
         const ExplosionTargets targets = ExplosionTargets::Find(colliders, myTeam, shooter, true, launchedHere);

@@ -19,8 +19,9 @@ class Shooter;
   object it meets, on every client. The shooter's own client finds the
   targets and relays one damage for all of them; the other clients only show
   the blast, unless the shooter has died or left, when each client hurts its
-  own player alone. Targets' side effects (barrels, flags) run only on the
-  client that fired the rocket, so they happen once.
+  own player alone, unless the shooter's client already relayed the blast.
+  Targets' side effects (barrels, flags) run only on the client that fired the
+  rocket, so they happen once.
 */
 class Rocket : public Bullet {
 public:
@@ -60,6 +61,9 @@ private:
     void IenuDestroy();
 
     bool launchedHere = false;
+    // The shooter's client relayed a blast since this rocket left: this one's
+    // damage was dealt there, even if the shooter is gone by the time it lands here.
+    bool relayed = false;
 };
 
 } // namespace zarn

@@ -291,6 +291,27 @@ TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelO
     EXPECT_EQ(ben.LogCount("The original shooter doesn't exist, rocket hitted on your end."), 1);
     EXPECT_EQ(cat.LogCount("The original shooter doesn't exist"), 0) << "cat stood outside the blast";
 
+    // One whose own client dealt the blast, who then died before the rocket landed
+    // on the other clients: they deal nothing more.
+    Toughen(ben, {&ann, &ben, &cat});
+    Seconds(1); // the relay's throttle
+    ann.World().MakeCurrent();
+    HealthOn(ann, ann)->globalDied = false;
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        HealthOn(*p, ann)->globalDied = false;
+        const Vector3 target = PositionOf(*p, ben) + Vector3{-3, 0, 0};
+        // Ann's copy is near the floor; the others have far to fly.
+        const float height = p == &ann ? 1.0f : 30.0f;
+        Fire(*p, CopyOn(*p, ann), target + Vector3{0, height, 0}, {0, -1, 0}, 30);
+    }
+    Frames(10);
+    for (GamePlayer* p : {&ben, &cat}) HealthOn(*p, ann)->globalDied = true;
+    Seconds(1);
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        SCOPED_TRACE(p->World().name());
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30) << "dealt once, by ann's client";
+    }
+
     // One that left the room before its rocket landed: ben's client still deals it.
     Toughen(ben, {&ann, &ben, &cat});
     for (GamePlayer* p : {&ann, &ben, &cat}) {
