@@ -231,10 +231,15 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
         target = view;
     }
     bool onTarget = false;
+    LiftSlotFinger();
     if (target) {
         const float error = turnTo(target->transform().position() + engine::Vector3{0, 1.4f, 0});
         turnSpeed = std::clamp(error * 0.5f, -10.0f, 10.0f);
         onTarget = std::abs(error) < 4;
+        ThinkOfGrenade(controls, engine::Vector3::Distance(from, target->transform().position()));
+    } else if (backToFirstAt >= 0 && world.time().time >= backToFirstAt) {
+        backToFirstAt = -1;
+        TapSlot(controls.weapon1Button.get());
     }
     engine::EventSystem& ui = engine::EventSystem::Current();
     if (controls.shootButton && onTarget != shooting) {
@@ -251,12 +256,48 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     return target != nullptr;
 }
 
+void Bot::ThinkOfGrenade(MobileControls& controls, float distance) {
+    const float now = world.time().time;
+    // A while into a fight, not at once: the gun does most of the work.
+    if (nextGrenadeAt < 0) nextGrenadeAt = now + random.Range(15.0f, 40.0f);
+    if (backToFirstAt >= 0 && now >= backToFirstAt) {
+        backToFirstAt = -1;
+        TapSlot(controls.weapon1Button.get());
+        return;
+    }
+    // A grenade is worth it at a middle distance; closer the gun is quicker.
+    if (now < nextGrenadeAt || distance < 8 || distance > 20) return;
+    nextGrenadeAt = now + random.Range(20.0f, 40.0f);
+    // The grenade slot shows a name while the bot still carries one.
+    const std::size_t slot = 3;
+    if (slot >= controls.weaponTxts.size() || !controls.weaponTxts[slot] || controls.weaponTxts[slot]->text.empty())
+        return;
+    TapSlot(controls.weapon4Button.get());
+    backToFirstAt = now + 4;
+}
+
+void Bot::TapSlot(MobileGameButton* button) {
+    if (!button || !button->gameObject().activeInHierarchy() || slotPressed) return;
+    world.input().BeginTouch(SLOT_FINGER, {1500, 100});
+    engine::EventSystem::Current().Down(button->gameObject(), {1500, 100});
+    slotPressed = button;
+}
+
+void Bot::LiftSlotFinger() {
+    if (!slotPressed) return;
+    engine::EventSystem::Current().Up(slotPressed->gameObject(), {1500, 100});
+    world.input().EndTouch(SLOT_FINGER);
+    slotPressed = nullptr;
+}
+
 void Bot::Release() {
     if (!moving) return;
     world.input().EndTouch(MOVE_FINGER);
     if (!lookLifted) world.input().EndTouch(LOOK_FINGER);
     lookLifted = false;
     if (shooting) world.input().EndTouch(SHOOT_FINGER);
+    if (slotPressed) world.input().EndTouch(SLOT_FINGER);
+    slotPressed = nullptr;
     moving = shooting = false;
 }
 

@@ -17,6 +17,8 @@ class World;
 
 namespace zarn {
 
+class MobileGameButton;
+
 /*
   A scripted player for bot matches: it feeds its client's input each frame
   the way a person on a phone would, one finger on the move stick, one on
@@ -47,12 +49,18 @@ private:
     static constexpr int MOVE_FINGER = 1;
     static constexpr int LOOK_FINGER = 2;
     static constexpr int SHOOT_FINGER = 3;
+    static constexpr int SLOT_FINGER = 4;
 
     void Think();
     void Steer(engine::Vector3 at);
     // Turns towards the nearest player in sight and holds the trigger once on target.
     bool Aim(engine::GameObject& player, class MobileControls& controls);
     void Release();
+    // Now and then, with a player in throwing range, the grenade slot is drawn
+    // and the next shot throws it; afterwards the first slot comes back.
+    void ThinkOfGrenade(MobileControls& controls, float distance);
+    void TapSlot(MobileGameButton* button);
+    void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
     void TapPanels();
     void ChooseTeam();
@@ -70,6 +78,9 @@ private:
     float nextTurnAt = 0;
     float turnSpeed = 0; // screen pixels a frame
     engine::Vector3 lastCheckedAt;
+    float nextGrenadeAt = -1; // game time the bot may next draw its grenade; -1: not yet drawn
+    float backToFirstAt = -1; // game time it goes back to the first slot after a throw; -1: none due
+    engine::Ref<MobileGameButton> slotPressed; // the slot button the slot finger is on, lifted next frame
     // The controls the fingers are on; a new player (the next map) brings new ones.
     engine::Ref<engine::GameObject> touching;
 

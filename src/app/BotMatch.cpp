@@ -1,6 +1,8 @@
 #include "app/BotMatch.h"
 
 #include "catalogue/RoomProperties.h"
+#include "catalogue/WeaponRecord.h"
+#include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
 #include "economy/LevelManager.h"
 #include "engine/Format.h"
@@ -19,6 +21,7 @@
 #include "services/realtime/Room.h"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 
 namespace zarn {
@@ -28,6 +31,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kProgressEvery = 60; // game seconds between progress lines
 constexpr std::size_t kFeedLines = 12;
+// The classes the bots' devices remember, in seat order: a rifleman with a
+// frag, a launcher with a frag, a scout with a flashbang.
+constexpr std::array<int, 3> kBotClasses{0, 9, 5};
 
 using services::realtime::RealtimeClient;
 
@@ -95,6 +101,8 @@ BotMatch::BotMatch(Client& p, services::realtime::Backend& rooms, const Settings
         options.seed = settings.seed * 100 + static_cast<std::uint32_t>(i);
         Seat seat;
         seat.client = std::make_unique<Client>(options);
+        // Each bot's device kept the class its player last chose; every third carries the launcher.
+        seat.client->world().prefs().SetInt("class", kBotClasses[static_cast<std::size_t>(i - 1) % kBotClasses.size()]);
         seat.brain = std::make_unique<Bot>(seat.client->world(), options.seed,
                                            std::vector<std::string>{settings.mode, "Free For All"});
         seats.push_back(std::move(seat));
@@ -284,7 +292,17 @@ void BotMatch::PrintFeed(std::ostream& out) {
     const std::size_t from = std::max(feedFrom, lines.size() > kFeedLines ? lines.size() - kFeedLines : 0);
     if (from > feedFrom) out << "  (" << from - feedFrom << " earlier lines)\n";
     if (from >= lines.size()) out << "  (no lines)\n";
-    for (std::size_t i = from; i < lines.size(); ++i) out << "  " << lines[i] << "\n";
+    const auto& entries = ChatManager::Instance()->entries;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        out << "  " << lines[i];
+        // A kill line shows the icon of what killed, as the feed draws it.
+        const int icon = i < entries.size() ? entries[i].weaponIndex : -1;
+        if (const WeaponRecord* weapon = lines[i].find("</color> killed <color=") != std::string::npos
+                                             ? Shooter::WeaponAt(icon)
+                                             : nullptr)
+            out << "  [" << weapon->name << "]";
+        out << "\n";
+    }
     feedFrom = lines.size();
 }
 

@@ -1,7 +1,8 @@
 #include "app/PlayerTemplate.h"
 
+#include "app/ProjectileTemplates.h"
+
 #include "combat/DamageCircle.h"
-#include "combat/Grenade.h"
 #include "combat/Hitmark.h"
 #include "combat/InventorySwap.h"
 #include "combat/PickableWeapon.h"
@@ -338,13 +339,6 @@ void BuildPlayer(engine::GameObject& root) {
     setup.layerable = {model, headObject, legsObject};
 }
 
-// A thrown grenade as every client sees it: a small body that neither flies on its own nor explodes.
-void BuildWorldGrenade(engine::GameObject& root) {
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.mass = 1;
-    root.AddComponent<engine::SphereCollider>().radius = 0.1f;
-}
-
 // A weapon on the ground as a hologram, with its label shown while looked at.
 void BuildPickableWeapon(engine::GameObject& root) {
     root.SetTag("PickableWeapon");
@@ -418,8 +412,8 @@ void RegisterPlayerTemplates(engine::TemplateRegistry& registry) {
     registry.Register(NetworkManager::PLAYER_TEMPLATE, BuildPlayer);
     registry.Register(NetworkManager::SPECTATE_CAMERA_TEMPLATE, BuildSpectateCamera);
     registry.Register(PlayerInput::kMobileControlsTemplate, BuildMobileControls);
-    registry.Register(Grenade::kWorldGrenadeTemplate, BuildWorldGrenade);
     registry.Register(PickableWeapon::TEMPLATE_NAME, BuildPickableWeapon);
+    RegisterProjectileTemplates(registry);
 }
 
 } // namespace zarn

@@ -7,8 +7,8 @@ class TemplateRegistry;
 namespace zarn {
 
 // Registers the networked player ("Player"), the spectator camera
-// ("SpectateCamera"), the phone's touch controls ("MobileControls") and the
-// thrown grenade ("WorldGrenade").
+// ("SpectateCamera"), the phone's touch controls ("MobileControls"), and the
+// projectiles and effects of shots and throws.
 void RegisterPlayerTemplates(engine::TemplateRegistry& registry);
 
 } // namespace zarn

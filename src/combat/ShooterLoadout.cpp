@@ -10,6 +10,7 @@
 #include "combat/InventorySwap.h"
 #include "combat/Knife.h"
 #include "combat/Minigun.h"
+#include "combat/MuzzleFlash.h"
 #include "combat/PickableWeapon.h"
 #include "combat/RocketLauncher.h"
 #include "combat/ShooterInternal.h"
@@ -300,6 +301,13 @@ Weapon* Shooter::MakeWeapon(int weaponIndex, engine::Transform& parent) {
     hands.AddComponent<engine::SkinnedMeshRenderer>();
     weapon.handsModel = hands;
     weapon.handsMeshRenderer = hands;
+    // A gun's flash at its muzzle, hidden until a shot shows it.
+    if (!weapon.bulletPrefab.empty()) {
+        auto& flash = gameObject().world().CreateGameObject("MuzzleFlash");
+        flash.transform().SetParent(&object.transform(), false);
+        flash.AddComponent<MuzzleFlash>();
+        flash.SetActive(false);
+    }
     return &weapon;
 }
 

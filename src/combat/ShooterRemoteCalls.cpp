@@ -113,7 +113,9 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
             [](int damage, bool, const std::vector<int>& ids) { return IsShotList(ids) && IsDamage(damage); });
     BindRpc(view, "RPCBarrelExplosiveDamage", &Shooter::RPCBarrelExplosiveDamage, kMalformedCall,
             [](const std::vector<int>& damages, bool, const std::vector<int>& ids) {
-                return IsShotList(ids) && std::all_of(damages.begin(), damages.end(), IsDamage);
+                // One damage per target: a shorter list would leave targets without theirs.
+                return IsShotList(ids) && damages.size() == ids.size() &&
+                       std::all_of(damages.begin(), damages.end(), IsDamage);
             });
     signal("RPCForceGameEndedForAll", &Shooter::RPCForceGameEndedForAll);
     RegisterRelays(view);

@@ -3,11 +3,14 @@
 #include "catalogue/WeaponRecord.h"
 #include "combat/AimableWeapon.h"
 #include "combat/Bomb.h"
+#include "combat/Bullet.h"
 #include "combat/BurstWeapon.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
 #include "combat/Knife.h"
 #include "combat/Minigun.h"
+#include "combat/MuzzleFlash.h"
+#include "combat/Rocket.h"
 #include "combat/RocketLauncher.h"
 #include "combat/Shooter.h"
 #include "combat/Shotgun.h"
@@ -44,6 +47,14 @@ constexpr float kAftersmokeMagazineShare = 0.3f;
 constexpr float kThirdPersonSoundRange = 50;
 constexpr float kDieDelay = 3;
 constexpr float kInspectTransition = 0.068f;
+
+// Guns fly a pooled tracer and mark what they hit; blades, throws, the bomb,
+// the launcher's rocket and the flame do not.
+bool FiresTracers(WeaponRecord::Family family) {
+    using Family = WeaponRecord::Family;
+    return family != Family::Knife && family != Family::Grenade && family != Family::Bomb &&
+           family != Family::RocketLauncher && family != Family::Flamethrower;
+}
 
 } // namespace
 
@@ -106,12 +117,17 @@ void Weapon::Configure(Weapon& weapon, const WeaponRecord& record) {
         launcher->instabilityWhileAiming = record.instabilityWhileAiming;
         launcher->intialAftershotDelay = record.intialAftershotDelay;
         launcher->bulletIsRocket = true;
+        launcher->bulletPrefab = Rocket::kTemplate;
     } else if (auto* shotgun = dynamic_cast<Shotgun*>(&weapon)) {
         shotgun->intialAftershotDelay = record.intialAftershotDelay;
         shotgun->bulletsPerShot = record.bulletsPerShot;
         // The catalogue gives one pellet's damage; the controller shares the whole shot's among the pellets.
         shotgun->damage = record.damage * std::max(1, record.bulletsPerShot);
         shotgun->reloadIncreament = record.reloadIncreament;
+    }
+    if (FiresTracers(record.family)) {
+        weapon.bulletPrefab = Bullet::kTemplate;
+        weapon.bulletImpactPrefab = Bullet::kImpactTemplate;
     }
 }
 
@@ -152,6 +168,7 @@ void Weapon::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
     lastShootTime = now;
 
     if (muzzleFlash) muzzleFlash->Play();
+    if (auto* flash = gameObject().GetComponentInChildren<MuzzleFlash>(true)) flash->Show();
     if (audioSource) {
         audioSource->spatialBlend = is2DSound ? 0.f : 1.f;
         // The flame's sound loops from the start; the flamethrower only un-mutes it.
@@ -173,7 +190,15 @@ void Weapon::Shoot(const std::vector<engine::Vector3>& targetPoses, const std::v
             engine::GameObject* tracer =
                 bulletIsRocket ? engine::TemplateRegistry::Current().Instantiate(bulletPrefab, muzzle, look)
                                : PoolManager::SpawnObject(bulletPrefab, muzzle, look);
-            if (tracer) lastTracers.push_back({tracer, travel.magnitude(), travel.normalized()});
+            if (tracer) {
+                lastTracers.push_back({tracer, travel.magnitude(), travel.normalized()});
+                if (auto* bullet = tracer->GetComponent<Bullet>()) {
+                    bullet->ClearTrail();
+                    bullet->lifeDistance = lastTracers.back().lifeDistance;
+                    bullet->moveDir = lastTracers.back().moveDir;
+                    if (auto* rocket = dynamic_cast<Rocket*>(bullet)) rocket->SetShooter(myShooter.get(), damage);
+                }
+            }
         }
 
         if (engine::Animator* anim = animator()) anim->Play(shootState, 0, 0);

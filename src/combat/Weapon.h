@@ -179,7 +179,7 @@ public:
     const std::shared_ptr<SkinMaterial>& AppliedSkinMaterial() const { return appliedSkin; }
     // The texture path the last SetSkin asked for; empty before any.
     const std::string& RequestedSkinTexture() const { return requestedSkinTexture; }
-    // The tracers of the latest admitted shot; no tracer flies, so they are only kept.
+    // The tracers of the latest admitted shot, as they left the muzzle.
     const std::vector<TracerShot>& LastTracers() const { return lastTracers; }
 
     void Start() override { OnStart(); }

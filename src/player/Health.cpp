@@ -238,7 +238,7 @@ void Health::TakeHealth(bool showIndicator, int amount, const std::string& hitTa
         return;
     }
     if (BattleRoyaleManager::GameIsRunning()) BattleRoyaleManager::Instance()->OnPlayerDied(view.get());
-    GlobalDie(byShooter);
+    GlobalDie(byShooter, by, hitTagName);
 }
 
 void Health::RefreshBars() {
@@ -434,7 +434,7 @@ void Health::LocalDie(services::realtime::Player* killerPlayer, Shooter* killer,
     rooms.Destroy(gameObject());
 }
 
-void Health::GlobalDie(Shooter* killer) {
+void Health::GlobalDie(Shooter* killer, services::realtime::Player* by, const std::string& hitTag) {
     if (IsMine() || globalDied) return;
     RealtimeClient& rooms = RealtimeClient::Current();
     NetworkView* killerView = ViewOf(killer);
@@ -460,9 +460,15 @@ void Health::GlobalDie(Shooter* killer) {
     if (NetworkManager* net = NetworkManager::instance()) net->OnOtherPlayerDied(killer, viewId);
     globalDied = true;
 
-    std::string killerName = killerView ? DisplayName(killerView->Owner(), killerView->OwnerActorNr()) : VOID_NAME;
+    std::string killerName = killerView ? DisplayName(killerView->Owner(), killerView->OwnerActorNr())
+                             : by       ? DisplayName(by, by->ActorNumber())
+                                        : VOID_NAME;
     int icon = 0;
-    if (killer) {
+    if (hitTag == "Molotov") {
+        icon = MOLOTOV_ICON;
+    } else if (hitTag == "Grenade") {
+        icon = GRENADE_ICON;
+    } else if (killer) {
         if (engine::GameObject* weapon = GlobalWeapon(*killer)) icon = WeaponIcon(weapon);
         else if (engine::GameObject* local = LocalWeapon(*killer)) icon = WeaponIcon(local);
     }

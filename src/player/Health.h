@@ -108,7 +108,8 @@ public:
     void OnBombExploaded(engine::Vector3 bombPos);
     void LocalDie(services::realtime::Player* killerPlayer, Shooter* killer, const std::string& hitTag,
                   bool willRespawn);
-    void GlobalDie(Shooter* killer);
+    // `by` and `hitTag` name a killer without a combat controller (a thrown grenade).
+    void GlobalDie(Shooter* killer, services::realtime::Player* by = nullptr, const std::string& hitTag = {});
 
     // The nickname, or "Guest_<actor>" when it is blank.
     static std::string DisplayName(const services::realtime::Player* player, int actorNumber);

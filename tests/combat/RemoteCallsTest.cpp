@@ -305,6 +305,7 @@ TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachR
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15, Health::MAX_AMOUNT + 1}), Value(false), benTwice},
          false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(15), Value(false), ben1}, false, "ben", kBarrel},
+        {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15}), Value(false), benTwice}, false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15}), Value(false), ben1}, true, "ben"},
         {"RPCEndOfDance", true, {Value(1)}, false, "none",
          "Shooter.RPCEndOfDance: unexpected arguments, call ignored"},
