@@ -2,6 +2,7 @@
 
 #include "combat/ShooterInternal.h"
 #include "player/Health.h"
+#include "services/realtime/RealtimeClient.h"
 #include "shell/DebugNew.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 namespace zarn {
 
 using namespace shooter_internal;
+using services::realtime::RealtimeClient;
 
 namespace {
 
@@ -148,11 +150,15 @@ void Shooter::RegisterRelays(NetworkView& view) {
                 return IsFinite(position) && finite(rotation);
             });
     // Any client may set off a barrel: the rocket of a shooter who died explodes on another client.
-    view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo&) {
+    // Its time must be about now: a time far ahead would keep the barrel down for good.
+    view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo& info) {
         const std::string* barrel = args.size() == 2 ? args[0].If<std::string>() : nullptr;
         const double* at = args.size() == 2 ? args[1].If<double>() : nullptr;
         if (!barrel || barrel->empty() || !at || !std::isfinite(*at)) return Refuse("RPCExplodeBarrel", "malformed");
-        RPCExplodeBarrel(*barrel, *at);
+        if (std::abs(*at - RealtimeClient::Current().Time()) > kMaxBarrelTimeSkew)
+            return Refuse("RPCExplodeBarrel", "time out of range");
+        const NetworkView* mine = networkView();
+        RPCExplodeBarrel(*barrel, *at, mine && info.senderActor == mine->OwnerActorNr());
     });
     view.RegisterRpc(kNeckStream, *this, [this](const Value::Array& args, const RpcInfo& info) {
         if (isMine || !FromOwner(info, kNeckStream)) return;
