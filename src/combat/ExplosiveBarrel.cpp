@@ -35,7 +35,8 @@ int ExplosiveBarrel::DamageAt(float distance) {
 }
 
 bool ExplosiveBarrel::IsStanding() const {
-    return NetworkTime() - lastExplosion >= REGEN && (!myCollider || myCollider->enabled());
+    const double now = NetworkTime();
+    return now - lastExplosion >= REGEN && now - setOffAt >= kSetOffWait && (!myCollider || myCollider->enabled());
 }
 
 void ExplosiveBarrel::KeepHidden() {

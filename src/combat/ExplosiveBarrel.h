@@ -37,12 +37,17 @@ public:
     engine::Ref<engine::AudioSource> audioSource;
     double lastExplosion = -100;
     engine::Ref<Shooter> myShooter;
+    // When this client's shot set the barrel off, until the explosion comes back
+    // through the server: a second shot meanwhile blows up nothing more.
+    double setOffAt = -100;
+    static constexpr double kSetOffWait = 2;
 
     // `atTime` is the network time at which the shooter hit the barrel; the
     // shooter's own client passes `isMine` and deals the blast.
     void Explodato(double atTime, bool isMine, Shooter* shooter);
     // Blast damage at `distance` from the barrel.
     static int DamageAt(float distance);
+    // Whole and not yet set off by this client.
     bool IsStanding() const;
 
     void Update() override;

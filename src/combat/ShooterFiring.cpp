@@ -317,13 +317,15 @@ void Shooter::HitWorldObject(const engine::RaycastHit& hit, const Weapon& weapon
     } else if (ExplosiveBarrel* barrel = object->tag() == "ExplosiveBarrel" ? object->GetComponent<ExplosiveBarrel>()
                                                                             : nullptr;
                barrel && !rocket) {
-        PlayerDataStore::SetInt("barrels", PlayerDataStore::GetInt("barrels", 0) + 1, {}, true);
         lastHitTag = "Barrel";
+        if (!barrel->IsStanding()) return;
+        PlayerDataStore::SetInt("barrels", PlayerDataStore::GetInt("barrels", 0) + 1, {}, true);
+        const double now = services::realtime::RealtimeClient::Current().Time();
+        barrel->setOffAt = now;
         // Through the server, so every client, the shooters included, takes the
         // shots at one barrel in one order and only the first one's blast is dealt.
         if (NetworkView* view = networkView())
-            view->RPC("RPCExplodeBarrel", RpcTarget::AllViaServer, object->name(),
-                      services::realtime::RealtimeClient::Current().Time());
+            view->RPC("RPCExplodeBarrel", RpcTarget::AllViaServer, object->name(), now);
     } else if (object->tag() == "CountryFlag") {
         lastHitTag = "Flag";
         LeaderboardManager::AddScore(-1);

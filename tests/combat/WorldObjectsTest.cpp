@@ -212,7 +212,11 @@ TEST_F(WorldObjectsFixture, TwoShotsAndABlastInOneFrameExplodeABarrelOnce) {
     std::vector<ExplosiveBarrel*> barrels;
     for (GamePlayer* p : {&ann, &ben, &cat}) barrels.push_back(&BarrelOn(*p, at));
 
-    // Two shooters in one frame, and on Ann's client a blast that reaches it too.
+    // Two shooters in one frame, one of them twice, and on Ann's client a blast
+    // that reaches it too.
+    ann.World().MakeCurrent();
+    const int barrelsBefore = PlayerDataStore::GetInt("barrels", 0);
+    ShootDownAt(ann, at);
     ShootDownAt(ann, at);
     ShootDownAt(cat, at, 25);
     ann.World().MakeCurrent();
@@ -227,6 +231,8 @@ TEST_F(WorldObjectsFixture, TwoShotsAndABlastInOneFrameExplodeABarrelOnce) {
         EXPECT_EQ(b->audioSource->playCount(), 1);
         EXPECT_EQ(b->lastExplosion, barrels[0]->lastExplosion) << "all clients took the same first shot";
     }
+    ann.World().MakeCurrent();
+    EXPECT_EQ(PlayerDataStore::GetInt("barrels", 0), barrelsBefore + 1) << "one barrel blown up";
     Seconds(1);
     for (ExplosiveBarrel* b : barrels) EXPECT_TRUE(Hidden(*b));
 }
