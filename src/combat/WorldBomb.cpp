@@ -142,7 +142,8 @@ void WorldBomb::TryDefuse(bool isMine, int byViewId) {
 }
 
 void WorldBomb::StopDefuse() {
-    isDefused = false;
+    // A defuser letting go of E after the end must not arm the bomb again.
+    if (isDefused) return;
     isBeingDefusedById = kNobody;
     defuseIsMine = false;
     StopAllCoroutines();

@@ -40,7 +40,7 @@ public:
 
     void Init(double bombSpawnTime);
     void TryDefuse(bool isMine, int byViewId);
-    // Cancels a defuse in progress; the bomb counts on.
+    // Cancels a defuse in progress; the bomb counts on. A finished defuse stands.
     void StopDefuse();
 
     void Awake() override;

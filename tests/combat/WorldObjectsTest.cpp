@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/MeshRenderer.h"
 #include "engine/QualitySettings.h"
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
@@ -340,6 +341,26 @@ TEST_F(WorldObjectsFixture, ABombBeepsFasterAndHigherAndExplodesForEveryoneFifty
     EXPECT_EQ(Hp(ben, ben.MyViewId()), benHp - 72) << "60 m from the bomb";
 }
 
+TEST_F(WorldObjectsFixture, ARoundWonByTheDefendersSilencesTheBombAndLightsItGreen) {
+    GamePlayer& ann = Add("ann");
+    PlayTogether({&ann});
+    const double plant = ann.Now();
+    WorldBomb& bomb = PlantOn(ann, PositionOf(ann) + Vector3{0, 300, 0}, plant);
+    Seconds(2);
+    SearchAndDestroyManager& rounds = Rounds(ann);
+    rounds.currentGameState = State::RoundEnd;
+    rounds.lastWinningTeam = "ct";
+    Frames(1);
+    const int beeped = bomb.beep->playCount();
+    Until(ann, plant + WorldBomb::BOMB_ALIVE_TIME + 1, 0.1f);
+    ASSERT_NE(BombOn(ann), nullptr) << "it never explodes";
+    EXPECT_EQ(bomb.beep->playCount(), beeped);
+    engine::MeshRenderer* light = bomb.lightPlane->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_TRUE(light->gameObject().activeSelf());
+    EXPECT_EQ(light->material->color.g, 1);
+    EXPECT_EQ(light->material->color.r, 0);
+}
+
 TEST_F(WorldObjectsFixture, ABombDefusedBySixAndAHalfSecondsOfOnePlayerIsDefusedOnEveryClient) {
     GamePlayer& ann = Add("ann");
     GamePlayer& ben = Add("ben");
@@ -351,11 +372,17 @@ TEST_F(WorldObjectsFixture, ABombDefusedBySixAndAHalfSecondsOfOnePlayerIsDefused
     for (GamePlayer* p : {&ann, &ben, &cat}) bombs.push_back(&PlantOn(*p, at, plant));
     const int benId = ben.MyViewId();
 
+    // Nobody defuses in another player's name.
+    Send(ann, benId, "RPCDefuseBomb");
+    Frames(3);
+    for (WorldBomb* b : bombs) EXPECT_EQ(b->isBeingDefusedById, WorldBomb::kNobody);
+
     HoldE(ben, true);
     Frames(1);
     Send(ann, ann.MyViewId(), "RPCDefuseBomb");
+    Send(ann, benId, "RPCStopDefuseBomb");
     Seconds(3);
-    for (WorldBomb* b : bombs) EXPECT_EQ(b->isBeingDefusedById, benId) << "one defuser at a time";
+    for (WorldBomb* b : bombs) EXPECT_EQ(b->isBeingDefusedById, benId) << "one defuser at a time, stopped by himself only";
     EXPECT_GT(Rounds(ben).defuseProgress, 0.4f) << "the defuser's bar";
     EXPECT_EQ(Rounds(ann).defuseProgress, 0);
     // A defuse stopped and begun again starts over.
@@ -378,9 +405,11 @@ TEST_F(WorldObjectsFixture, ABombDefusedBySixAndAHalfSecondsOfOnePlayerIsDefused
         EXPECT_EQ(mark->AsInt(), 1);
         EXPECT_TRUE(b->lightPlane->gameObject().activeSelf()) << "the green light";
     }
-    const size_t beeped = bombs[0]->beep->playCount();
+    const int beeped = bombs[0]->beep->playCount();
+    HoldE(ben, false);
     Seconds(2);
     EXPECT_EQ(bombs[0]->beep->playCount(), beeped) << "silent once defused";
+    for (WorldBomb* b : bombs) EXPECT_TRUE(b->isDefused) << "letting go of E after the end changes nothing";
 }
 
 TEST_F(WorldObjectsFixture, OnlyTheDefusersClientDecidesTheDefuse) {
