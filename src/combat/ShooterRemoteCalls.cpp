@@ -1,5 +1,6 @@
 #include "combat/Shooter.h"
 
+#include "combat/ExplosiveBarrel.h"
 #include "combat/ShooterInternal.h"
 #include "player/Health.h"
 #include "services/realtime/RealtimeClient.h"
@@ -115,7 +116,9 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
             [](int damage, bool, const std::vector<int>& ids) { return IsShotList(ids) && IsDamage(damage); });
     BindRpc(view, "RPCBarrelExplosiveDamage", &Shooter::RPCBarrelExplosiveDamage, kMalformedCall,
             [](const std::vector<int>& damages, bool, const std::vector<int>& ids) {
-                return IsShotList(ids) && std::all_of(damages.begin(), damages.end(), IsDamage);
+                // A barrel's blast deals at most its damage at the centre.
+                auto inBlast = [](int damage) { return damage >= 0 && damage <= ExplosiveBarrel::damage; };
+                return IsShotList(ids) && std::all_of(damages.begin(), damages.end(), inBlast);
             });
     signal("RPCForceGameEndedForAll", &Shooter::RPCForceGameEndedForAll);
     RegisterRelays(view);

@@ -16,6 +16,9 @@
 #include "services/realtime/RealtimeClient.h"
 #include "services/tween/Tweens.h"
 #include "shell/AudioManager.h"
+#include "shell/DebugNew.h"
+
+#include <string>
 
 namespace zarn {
 
@@ -32,6 +35,10 @@ constexpr double kEndAnnouncerProgress = 0.86;
 constexpr float kLightAfterBeep = 0.18f;
 constexpr float kLightShown = 0.07f;
 constexpr float kEffectLife = 4;
+// The defuser's word reaches a client no sooner than that client's own count
+// ends, give or take a frame; one that is this late no longer holds the bomb.
+constexpr float kVerdictSlack = 0.1f;
+constexpr float kVerdictWait = 3;
 
 double NetworkTime() { return RealtimeClient::Current().Time(); }
 
@@ -149,19 +156,31 @@ void WorldBomb::StopDefuse() {
     StopAllCoroutines();
 }
 
+float WorldBomb::DefuseElapsed() const {
+    return static_cast<float>(engine::Time::Current().preciseTime - defuseStartedAt);
+}
+
 engine::Routine WorldBomb::Defuse(bool isMine, int byViewId) {
-    const double start = engine::Time::Current().preciseTime;
+    defuseStartedAt = engine::Time::Current().preciseTime;
     for (;;) {
         co_await engine::NextFrame{};
         if (isDefused || exploaded || isBeingDefusedById != byViewId) co_return;
-        const float elapsed = static_cast<float>(engine::Time::Current().preciseTime - start);
+        const float elapsed = DefuseElapsed();
         if (elapsed < DEFUSE_TIME) {
             if (SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance())
                 manager->OnBombDefuseUpdate(isMine, elapsed, DEFUSE_TIME);
             continue;
         }
-        // The other copies finish on this client's word alone.
-        if (!isMine) co_return;
+        // The other copies finish on this client's word alone, and stop waiting
+        // for a word that does not come.
+        if (!isMine) {
+            if (elapsed >= DEFUSE_TIME + kVerdictWait) {
+                DebugNew::LogWarning("WorldBomb: no word from the defuser, defuse dropped");
+                StopDefuse();
+                co_return;
+            }
+            continue;
+        }
         RealtimeClient& rooms = RealtimeClient::Current();
         if (services::realtime::Player* me = rooms.LocalPlayer()) me->SetCustomProperties({{kDefusedKey, 1}});
         CompleteDefuse();
@@ -187,6 +206,11 @@ void WorldBomb::OnPlayerPropertiesUpdate(services::realtime::Player& player,
     const services::realtime::Value* defused = changed.Find(kDefusedKey);
     if (!defused || !defused->Is<int>() || defused->AsInt() != 1) return;
     if (player.ActorNumber() != DefuserActor()) return;
+    if (DefuseElapsed() < DEFUSE_TIME - kVerdictSlack) {
+        DebugNew::LogWarning("WorldBomb: a defuse reported before it could be done, ignored (actor " +
+                             std::to_string(player.ActorNumber()) + ")");
+        return;
+    }
     StopAllCoroutines();
     CompleteDefuse();
 }

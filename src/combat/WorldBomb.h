@@ -15,7 +15,8 @@ namespace zarn {
 // counts down on network time from the plant, beeping faster and higher, so all
 // copies agree on the explosion. A defuse is timed on the defuser's own client
 // alone: it publishes "defusedBomb" when done, and the other copies finish the
-// defuse when they see that, and hold their explosion while they wait for it.
+// defuse when they see that, and hold their explosion while they wait for it
+// (a few seconds at most past their own count).
 class WorldBomb : public engine::MonoBehaviour, public services::realtime::RealtimeCallbacks {
 public:
     static constexpr int kNobody = -1;
@@ -62,7 +63,11 @@ private:
     // The defuse runs on another client, whose verdict this copy waits for.
     bool AwaitsDefuseVerdict() const;
 
+    // Game seconds since this copy's defuse began.
+    float DefuseElapsed() const;
+
     bool defuseIsMine = false;
+    double defuseStartedAt = 0;
 };
 
 } // namespace zarn

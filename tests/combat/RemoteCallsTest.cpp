@@ -305,6 +305,8 @@ TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachR
         {"RPCExplosiveDamage", true, {Value(20), Value(false), ben1}, true, "ben"},
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15, Health::MAX_AMOUNT + 1}), Value(false), benTwice},
          false, "ben", kBarrel},
+        {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{ExplosiveBarrel::damage + 1}), Value(false), ben1},
+         false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(15), Value(false), ben1}, false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15}), Value(false), ben1}, true, "ben"},
         {"RPCEndOfDance", true, {Value(1)}, false, "none",

@@ -448,7 +448,15 @@ TEST_F(WorldObjectsFixture, OnlyTheDefusersClientDecidesTheDefuse) {
     at = InFrontOf(ben);
     for (GamePlayer* p : {&ann, &ben, &cat}) PlantOn(*p, at, plant);
     HoldE(ben, true);
-    Seconds(6);
+    Seconds(1);
+    // A word that comes before the defuse could be done is no word.
+    const int refused = ann.LogCount("a defuse reported before it could be done");
+    ben.World().MakeCurrent();
+    ben.Rooms().LocalPlayer()->SetCustomProperties({{WorldBomb::kDefusedKey, 1}});
+    Frames(3);
+    for (GamePlayer* p : {&ann, &cat}) EXPECT_FALSE(BombOn(*p)->isDefused);
+    EXPECT_EQ(ann.LogCount("a defuse reported before it could be done"), refused + 1);
+    Seconds(5);
     backend.Drop(ben.Rooms());
     Seconds(3);
     for (GamePlayer* p : {&ann, &cat}) EXPECT_FALSE(BombOn(*p)->isDefused);
