@@ -238,6 +238,43 @@ TEST_F(WorldObjectsFixture, TwoShotsAndABlastInOneFrameExplodeABarrelOnce) {
     for (ExplosiveBarrel* b : barrels) EXPECT_TRUE(Hidden(*b));
 }
 
+TEST_F(WorldObjectsFixture, ABarrelBlastSparesTheShootersTeammatesButNotTheShooter) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    PlayTogether({&ann, &ben, &cat});
+    const Vector3 at = PositionOf(ben);
+    cat.World().MakeCurrent();
+    cat.MyPlayer()->transform().SetPosition(at + Vector3{7.5f, 0, 0});
+    Seconds(1);
+    ann.World().MakeCurrent();
+    Shooter& annShooter = Mine(ann);
+    annShooter.transform().SetPosition(at + Vector3{0, 0, 7.5f});
+    annShooter.teamMember->thisTeamCode = TeamMember::CT_CODE;
+    ann.CopyOf<TeamMember>(ben.MyViewId())->thisTeamCode = TeamMember::CT_CODE;
+    ann.CopyOf<TeamMember>(cat.MyViewId())->thisTeamCode = TeamMember::T_CODE;
+    ExplosiveBarrel& barrel = BarrelOn(ann, at);
+    for (GamePlayer* p : {&ben, &cat}) BarrelOn(*p, at);
+    ann.World().MakeCurrent();
+    const int catLoses =
+        ExplosiveBarrel::DamageAt(Vector3::Distance(at, ann.CopyOf<Shooter>(cat.MyViewId())->transform().position()));
+    const int annLoses = ExplosiveBarrel::DamageAt(Vector3::Distance(at, annShooter.transform().position()));
+    ASSERT_GT(catLoses, 0);
+    ASSERT_LT(catLoses, 100);
+    EXPECT_EQ(ExplosiveBarrel::DamageAt(0.5f), ExplosiveBarrel::damage) << "full damage within a metre";
+    EXPECT_EQ(ExplosiveBarrel::DamageAt(1), ExplosiveBarrel::damage);
+
+    // The blast of a rocket that reached the barrel on Ann's client.
+    barrel.Explodato(ann.Now(), true, &annShooter);
+    Frames(3);
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        SCOPED_TRACE(p == &ann ? "ann" : p == &ben ? "ben" : "cat");
+        EXPECT_EQ(Hp(*p, ben.MyViewId()), 100) << "a teammate is spared";
+        EXPECT_EQ(Hp(*p, cat.MyViewId()), 100 - catLoses);
+        EXPECT_EQ(Hp(*p, ann.MyViewId()), 100 - annLoses) << "the shooter is not";
+    }
+}
+
 TEST_F(WorldObjectsFixture, AShotPushesABallUpAndAlongTheShootersForward) {
     GamePlayer& ann = Add("ann");
     PlayTogether({&ann});
