@@ -2,6 +2,7 @@
 
 #include "app/AuthoredContent.h"
 #include "app/SceneServices.h"
+#include "app/WorldObjectTemplates.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
@@ -76,6 +77,7 @@ void RegisterModeTemplates() {
             root.AddComponent<GunGameTopPanel>();
         });
     ScoreboardTemplates::Register();
+    RegisterWorldObjectTemplates();
     // The death screens the death cameras open, one per family of modes.
     if (!templates.Has(BackInCanvas::TEMPLATE_NAME))
         templates.Register(BackInCanvas::TEMPLATE_NAME, [](GameObject& root) {

@@ -227,7 +227,11 @@ public:
     void TryStopDefuse();
     void RPCStopDefuseBomb();
     // A barrel blast as every client shows it; the one call taken from any sender.
-    void RPCExplodeBarrel(const std::string& barrelId, double atTime);
+    // Any client may send it on any view; only a call from the view's owner lets
+    // the owner's copy deal the blast.
+    void RPCExplodeBarrel(const std::string& barrelId, double atTime, bool fromOwner = true);
+    // How far a barrel call's time may stray from this client's network time.
+    static constexpr double kMaxBarrelTimeSkew = 10;
     void RPCForceGameEndedForAll();
 
     // ---- HUD lines ----
@@ -384,6 +388,8 @@ private:
     void ShowBottomTip(bool show);
     void WriteAmmoText();
     bool SameTeam(const services::realtime::NetworkView& view) const;
+    // Chickens, barrels, flags, balls and eggs that the centre ray met.
+    void HitWorldObject(const engine::RaycastHit& hit, const Weapon& weapon, engine::Vector3 shooterForward);
     int CurrentModeId() const;
     engine::Vector3 CameraPosition() const;
     engine::Vector3 CameraForward() const;

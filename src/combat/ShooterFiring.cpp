@@ -2,8 +2,10 @@
 
 #include "catalogue/GameMode.h"
 #include "combat/AimableWeapon.h"
+#include "combat/Ball.h"
 #include "combat/Bomb.h"
 #include "combat/BurstWeapon.h"
+#include "combat/ExplosiveBarrel.h"
 #include "combat/Flamethrower.h"
 #include "combat/Grenade.h"
 #include "combat/Knife.h"
@@ -11,6 +13,7 @@
 #include "combat/RocketLauncher.h"
 #include "combat/ShooterInternal.h"
 #include "combat/Shotgun.h"
+#include "data/PlayerDataStore.h"
 #include "engine/Camera.h"
 #include "engine/Cursor.h"
 #include "engine/GameObject.h"
@@ -18,11 +21,15 @@
 #include "engine/Rigidbody.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "modes/ChickenController.h"
+#include "modes/Egg.h"
+#include "modes/LeaderboardManager.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
 #include "player/KeybindManager.h"
 #include "player/PlayerInput.h"
 #include "rooms/MapInfo.h"
+#include "services/realtime/RealtimeClient.h"
 #include "shell/DebugNew.h"
 #include "shell/PlatformDetector.h"
 
@@ -269,7 +276,7 @@ void Shooter::Shoot(int recursiveBurst) {
     if (centreHit) {
         points[0] = centre.point;
         normals[0] = centre.normal;
-        // Chickens, barrels, flags, balls and eggs answer shots once the side games are built.
+        HitWorldObject(centre, *weapon, transform().forward());
         NetworkView* view = nullptr;
         const int part = HitPartOf(centre, view);
         if (view) {
@@ -313,6 +320,40 @@ void Shooter::Shoot(int recursiveBurst) {
     if (recursiveBurst >= 0)
         if (auto* burst = dynamic_cast<BurstWeapon*>(currentLocalWeapon.get()))
             StartCoroutine(IenuShootAgain(1 / burst->bulletBurstFireRate, recursiveBurst - 1));
+}
+
+void Shooter::HitWorldObject(const engine::RaycastHit& hit, const Weapon& weapon, engine::Vector3 shooterForward) {
+    engine::GameObject* object = hit.gameObject();
+    if (!object) return;
+    // Rockets set these off by their blast.
+    const bool rocket = dynamic_cast<const RocketLauncher*>(&weapon) != nullptr;
+    if (ChickenController* chicken = object->GetComponent<ChickenController>(); chicken && !rocket) {
+        lastHitTag = "Chicken";
+        int score = 0;
+        chicken->Die(score);
+        OnKilledChick(score);
+    } else if (ExplosiveBarrel* barrel = object->tag() == "ExplosiveBarrel" ? object->GetComponent<ExplosiveBarrel>()
+                                                                            : nullptr;
+               barrel && !rocket) {
+        lastHitTag = "Barrel";
+        if (!barrel->IsStanding()) return;
+        PlayerDataStore::SetInt("barrels", PlayerDataStore::GetInt("barrels", 0) + 1, {}, true);
+        const double now = services::realtime::RealtimeClient::Current().Time();
+        barrel->setOffAt = now;
+        // Through the server, so every client, the shooters included, takes the
+        // shots at one barrel in one order and only the first one's blast is dealt.
+        if (NetworkView* view = networkView())
+            view->RPC("RPCExplodeBarrel", RpcTarget::AllViaServer, object->name(), now);
+    } else if (object->tag() == "CountryFlag") {
+        lastHitTag = "Flag";
+        LeaderboardManager::AddScore(-1);
+    } else if (Ball* ball = object->tag() == "Ball" ? object->GetComponent<Ball>() : nullptr) {
+        lastHitTag = "Ball";
+        ball->OnGotShot(hit.point, shooterForward);
+    } else if (Egg* egg = object->tag() == "Egg" ? object->GetComponent<Egg>() : nullptr) {
+        lastHitTag = "Egg";
+        egg->Die();
+    }
 }
 
 engine::Routine Shooter::IenuShootAgain(float afterTime, int burstRecursive) {

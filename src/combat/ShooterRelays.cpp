@@ -232,10 +232,10 @@ void Shooter::RPCStopDefuseBomb() {
     if (isMine) SearchAndDestroyManager::Instance()->OnStopDefuse();
 }
 
-void Shooter::RPCExplodeBarrel(const std::string& barrelId, double atTime) {
+void Shooter::RPCExplodeBarrel(const std::string& barrelId, double atTime, bool fromOwner) {
     engine::GameObject* object = world().Find(barrelId);
     if (ExplosiveBarrel* barrel = object ? object->GetComponent<ExplosiveBarrel>() : nullptr)
-        barrel->Explodato(atTime, isMine, this);
+        barrel->Explodato(atTime, isMine && fromOwner, this);
 }
 
 } // namespace zarn

@@ -1,7 +1,9 @@
 #include "combat/Shooter.h"
 
+#include "combat/ExplosiveBarrel.h"
 #include "combat/ShooterInternal.h"
 #include "player/Health.h"
+#include "services/realtime/RealtimeClient.h"
 #include "shell/DebugNew.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 namespace zarn {
 
 using namespace shooter_internal;
+using services::realtime::RealtimeClient;
 
 namespace {
 
@@ -113,9 +116,10 @@ void Shooter::RegisterRemoteCalls(NetworkView& view) {
             [](int damage, bool, const std::vector<int>& ids) { return IsShotList(ids) && IsDamage(damage); });
     BindRpc(view, "RPCBarrelExplosiveDamage", &Shooter::RPCBarrelExplosiveDamage, kMalformedCall,
             [](const std::vector<int>& damages, bool, const std::vector<int>& ids) {
-                // One damage per target: a shorter list would leave targets without theirs.
+                // One damage per target, each at most the blast's damage at its centre.
+                auto inBlast = [](int damage) { return damage >= 0 && damage <= ExplosiveBarrel::damage; };
                 return IsShotList(ids) && damages.size() == ids.size() &&
-                       std::all_of(damages.begin(), damages.end(), IsDamage);
+                       std::all_of(damages.begin(), damages.end(), inBlast);
             });
     signal("RPCForceGameEndedForAll", &Shooter::RPCForceGameEndedForAll);
     RegisterRelays(view);
@@ -150,11 +154,15 @@ void Shooter::RegisterRelays(NetworkView& view) {
                 return IsFinite(position) && finite(rotation);
             });
     // Any client may set off a barrel: the rocket of a shooter who died explodes on another client.
-    view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo&) {
+    // Its time must be about now: a time far ahead would keep the barrel down for good.
+    view.RegisterRpc("RPCExplodeBarrel", *this, [this](const Value::Array& args, const RpcInfo& info) {
         const std::string* barrel = args.size() == 2 ? args[0].If<std::string>() : nullptr;
         const double* at = args.size() == 2 ? args[1].If<double>() : nullptr;
         if (!barrel || barrel->empty() || !at || !std::isfinite(*at)) return Refuse("RPCExplodeBarrel", "malformed");
-        RPCExplodeBarrel(*barrel, *at);
+        if (std::abs(*at - RealtimeClient::Current().Time()) > kMaxBarrelTimeSkew)
+            return Refuse("RPCExplodeBarrel", "time out of range");
+        const NetworkView* mine = networkView();
+        RPCExplodeBarrel(*barrel, *at, mine && info.senderActor == mine->OwnerActorNr());
     });
     view.RegisterRpc(kNeckStream, *this, [this](const Value::Array& args, const RpcInfo& info) {
         if (isMine || !FromOwner(info, kNeckStream)) return;

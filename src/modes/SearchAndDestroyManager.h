@@ -42,8 +42,7 @@ public:
     // Where a death camera with nothing to watch stands (scene data).
     engine::Ref<engine::Transform> cameraFallbackOrierntation;
     // The planted bomb's spectating point, empty while no bomb is planted, and
-    // where the last bomb was seen (zero: never). No bomb is planted, so both
-    // keep what they are set to.
+    // where the last bomb was seen (zero: never); the planted bomb keeps both.
     engine::Ref<engine::Transform> currentWorldBombSpectateOn;
     engine::Vector3 lastKnownWorldBombPosition;
 
@@ -57,6 +56,27 @@ public:
     static void SetMoney(int value) { engine::World::CurrentStatics<Statics>().money = value; }
     // A defuse stopped; there is no round machine to react.
     void OnStopDefuse() {}
+    // The planted bomb's ends of a round and its defuse progress. There is no
+    // round machine: the round's winner and state are only noted.
+    void OnBombExploaded() { EndRound("t"); }
+    void OnBombDefused() {
+        if (currentWorldBomb) currentWorldBomb->isDefused = true;
+        EndRound("ct");
+    }
+    void OnBombDefuseUpdate(bool isMine, float valueSoFar, float defuseTime) {
+        if (isMine) defuseProgress = defuseTime > 0 ? valueSoFar / defuseTime : 0;
+    }
+    float defuseProgress = 0; // the local defuser's bar, 0 to 1
+    // An announcer line of the mode, by its index, now or after `delay` seconds;
+    // the mode's sounds are not authored, so the request is only noted.
+    static void PlaySound(int soundIndex, float delay) {
+        if (SearchAndDestroyManager* manager = Instance()) manager->announcerRequests.push_back({soundIndex, delay});
+    }
+    struct AnnouncerRequest {
+        int soundIndex;
+        float delay;
+    };
+    std::vector<AnnouncerRequest> announcerRequests;
 
     // The minimap camera would follow the local player; there is no minimap.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
@@ -94,6 +114,12 @@ public:
     // Asks the manager to open the buy menu at its next update.
     static void RequestToOpenBuyMenu() {
         if (SearchAndDestroyManager* manager = Instance()) manager->requestToOpenBuyMenu = true;
+    }
+
+private:
+    void EndRound(const char* winner) {
+        currentGameState = GameState::RoundEnd;
+        lastWinningTeam = winner;
     }
 };
 

@@ -269,11 +269,10 @@ TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelO
     std::vector<ExplosiveBarrel*> barrels;
     for (GamePlayer* p : {&ann, &ben, &cat}) {
         p->World().MakeCurrent();
-        engine::GameObject& barrel = p->World().CreateGameObject("Barrel7");
-        barrel.SetTag("ExplosiveBarrel");
-        barrel.transform().SetPosition(PositionOf(*p, ben) + Vector3{0, 0, 3});
-        barrel.AddComponent<engine::BoxCollider>().size = {1, 1, 1};
-        barrels.push_back(&barrel.AddComponent<ExplosiveBarrel>());
+        engine::GameObject* barrel = engine::TemplateRegistry::Current().Instantiate(
+            "ExplosiveBarrel", PositionOf(*p, ben) + Vector3{0, 0, 3}, engine::Quaternion::identity());
+        barrel->SetName("Barrel7");
+        barrels.push_back(barrel->GetComponent<ExplosiveBarrel>());
         // Ann died after firing: every copy of her knows.
         HealthOn(*p, ann)->globalDied = true;
     }
@@ -285,8 +284,11 @@ TEST_F(Projectiles, ARocketWhoseShooterDiedHurtsEachVictimOnceAndSetsOffABarrelO
     for (size_t i = 0; i < barrels.size(); ++i) {
         GamePlayer* p = std::vector<GamePlayer*>{&ann, &ben, &cat}[i];
         SCOPED_TRACE(p->World().name());
-        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30) << "ben's own client dealt it, once";
-        EXPECT_EQ(barrels[i]->explosions, 1) << "only the client that fired sets the barrel off";
+        // The barrel 3 m from him goes off in the blast and hurts him too, once.
+        EXPECT_EQ(HealthOn(*p, ben)->currentHealth, kToughness - 30 - ExplosiveBarrel::DamageAt(3))
+            << "ben's own client dealt the rocket's blast, once";
+        EXPECT_EQ(barrels[i]->lastExplosion, barrels[0]->lastExplosion) << "one explosion, the same on every client";
+        EXPECT_GT(barrels[i]->lastExplosion, 0) << "the barrel went off";
     }
     EXPECT_EQ(ben.LogCount("The original shooter doesn't exist, rocket hitted on your end."), 1);
     EXPECT_EQ(cat.LogCount("The original shooter doesn't exist"), 0) << "cat stood outside the blast";

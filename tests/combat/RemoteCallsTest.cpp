@@ -197,10 +197,11 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
         {"pad", [&] { return std::to_string(pad.timesPlayed); }},
         {"place", [&] { return std::to_string(copy.transform().position().x); }},
         {"neck", [&] { return std::to_string(copy.neckNetworkXRotation); }},
-        {"barrel", [&] { return std::to_string(barrel.explosions); }},
+        {"barrel", [&] { return std::to_string(barrel.lastExplosion); }},
         {"ended", [&] { return std::to_string(ben.Match().matchEnded); }},
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const double now = ben.Now();
     const std::vector<RelayCase> cases{
         {"RPCInitiateDance", false, {Value("Wave")}, false, "dance"},
         {"RPCInitiateDance", true, {Value(std::string(500, 'x'))}, false, "dance"},
@@ -230,16 +231,16 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
         {Shooter::kNeckStream, true, {Value(1000)}, false, "neck"},
         {Shooter::kNeckStream, false, {Value(45)}, false, "neck"},
         {Shooter::kNeckStream, true, {Value(45)}, true, "neck"},
-        {"RPCExplodeBarrel", true, {Value("NoSuchBarrel"), Value(1.0)}, false, "barrel"},
+        {"RPCExplodeBarrel", true, {Value("NoSuchBarrel"), Value(now)}, false, "barrel"},
         {"RPCExplodeBarrel", false, {Value("Barrel7"), Value(static_cast<double>(nan))}, false, "barrel"},
-        {"RPCExplodeBarrel", false, {Value("Barrel7"), Value(2.0)}, true, "barrel"}, // any sender
+        {"RPCExplodeBarrel", true, {Value("Barrel7"), Value(now + 1000)}, false, "barrel"},
+        {"RPCExplodeBarrel", false, {Value("Barrel7"), Value(now)}, true, "barrel"}, // any sender
         {"RPCForceGameEndedForAll", false, {}, false, "ended"},
     };
     SendAll(ann, ben, states, cases);
     EXPECT_EQ(anim.currentDance, "");
     EXPECT_FLOAT_EQ(copy.head->localPosition().y, 1.83f) << "crouching lowers the head";
-    EXPECT_EQ(barrel.lastExplodedAt, 2.0);
-    EXPECT_FALSE(barrel.lastIsMine) << "only the shooter's own copy deals the barrel's damage";
+    EXPECT_EQ(barrel.lastExplosion, now);
     EXPECT_GE(ben.LogCount("who does not own the view"), 10);
     EXPECT_GE(ben.LogCount("call ignored"), 10);
 }
@@ -303,6 +304,8 @@ TEST_F(RemoteCallsFixture, RemoteCallsTakeOnlyWellFormedValuesInRangeAndLogEachR
          "Shooter.RPCExplosiveDamage: ignored a call from actor"},
         {"RPCExplosiveDamage", true, {Value(20), Value(false), ben1}, true, "ben"},
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15, Health::MAX_AMOUNT + 1}), Value(false), benTwice},
+         false, "ben", kBarrel},
+        {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{ExplosiveBarrel::damage + 1}), Value(false), ben1},
          false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(15), Value(false), ben1}, false, "ben", kBarrel},
         {"RPCBarrelExplosiveDamage", true, {Value(Value::IntArray{15}), Value(false), benTwice}, false, "ben", kBarrel},

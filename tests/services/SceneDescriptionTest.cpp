@@ -1,6 +1,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "services/content/BundleDescription.h"
 #include "services/content/SceneDescription.h"
@@ -125,4 +126,30 @@ TEST(SceneDescriptionTest, BuiltSceneHasSolidBoxesAndOrderedSpawnPoints) {
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->tag(), "Flag");
     EXPECT_NEAR((flag->transform().position() - Vector3{1, 2, 3}).magnitude(), 0, 1e-4f);
+}
+
+TEST(SceneDescriptionTest, AnObjectNamingATemplateIsBuiltFromItUnderItsOwnName) {
+    World world;
+    world.MakeCurrent();
+    TemplateRegistry::Current().Register("Crate", [](GameObject& root) {
+        root.SetTag("Crate");
+        root.AddComponent<BoxCollider>();
+    });
+    auto parsed = SceneDescription::Parse(R"({"name": "Yard", "boxes": [], "spawnPoints": [], "objects": [
+        {"name": "Crate1", "position": [1, 2, 3], "template": "Crate"},
+        {"name": "Crate2", "template": "Crate", "tag": "Loot"},
+        {"name": "Odd", "template": "NoSuchTemplate"}]})");
+    ASSERT_TRUE(parsed) << parsed.error;
+    parsed.value->Build(world);
+
+    GameObject* first = world.Find("Crate1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->tag(), "Crate") << "the template's tag";
+    EXPECT_NE(first->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NEAR((first->transform().position() - Vector3{1, 2, 3}).magnitude(), 0, 1e-4f);
+    ASSERT_NE(world.Find("Crate2"), nullptr);
+    EXPECT_EQ(world.Find("Crate2")->tag(), "Loot") << "the map's tag";
+    GameObject* odd = world.Find("Odd");
+    ASSERT_NE(odd, nullptr) << "an unknown template leaves a plain object";
+    EXPECT_EQ(odd->GetComponent<BoxCollider>(), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "services/content/JsonFieldReader.h"
 
@@ -30,13 +31,14 @@ SceneDescription::SpawnPoint ReadSpawnPoint(const JsonFieldReader& point) {
 }
 
 SceneDescription::NamedObject ReadObject(const JsonFieldReader& object) {
-    object.AllowOnly({"name", "position", "rotation", "tag"});
+    object.AllowOnly({"name", "position", "rotation", "tag", "template"});
     SceneDescription::NamedObject out;
     out.name = object.String("name");
     if (out.name.empty()) object.Refuse("name", "expected a non-empty string");
     out.position = object.Vector("position", {});
     out.rotation = object.Vector("rotation", {});
     out.tag = object.String("tag", out.tag);
+    out.templateName = object.String("template", "");
     return out;
 }
 
@@ -90,11 +92,15 @@ void SceneDescription::Build(engine::World& world) const {
         obj.transform().SetPosition(point.position);
         obj.transform().SetEulerAngles(point.rotation);
     }
+    engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
     for (const NamedObject& named : objects) {
-        engine::GameObject& obj = world.CreateGameObject(named.name);
+        engine::GameObject* made = named.templateName.empty() ? nullptr : templates.Instantiate(named.templateName);
+        engine::GameObject& obj = made ? *made : world.CreateGameObject(named.name);
+        obj.SetName(named.name);
         obj.transform().SetPosition(named.position);
         obj.transform().SetEulerAngles(named.rotation);
-        obj.SetTag(named.tag);
+        // A template keeps its own tag unless the map gives one.
+        if (!made || named.tag != NamedObject{}.tag) obj.SetTag(named.tag);
     }
     world.EndBatch();
 }

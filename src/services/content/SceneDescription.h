@@ -20,9 +20,10 @@ namespace services::content {
 //   { "name": "Havana",
 //     "boxes": [{"name", "center": [x,y,z], "size": [x,y,z], "rotation"?, "layer"?, "tag"?}],
 //     "spawnPoints": [{"position": [x,y,z], "rotation"?}],
-//     "objects": [{"name", "position"?, "rotation"?, "tag"?}] }
+//     "objects": [{"name", "position"?, "rotation"?, "tag"?, "template"?}] }
 // Rotations are Euler degrees; a box's center is its world centre, and the box
-// turns about it.
+// turns about it. An object with a template is built from the world's template of
+// that name (a plain object when there is none) and takes the object's name.
 class SceneDescription {
 public:
     struct Box {
@@ -42,6 +43,7 @@ public:
         engine::Vector3 position;
         engine::Vector3 rotation;
         std::string tag = "Untagged";
+        std::string templateName;
     };
 
     static constexpr const char* SpawnPointsRootName = "SpawnPoints";

@@ -34,6 +34,12 @@ Backend::~Backend() {
         if (peer.client->backend == this) peer.client->LoseServer();
 }
 
+void Backend::StartClockAt(double seconds) {
+    if (!peers.empty()) return;
+    now = serverTime = seconds;
+    nextAppStats = now + options.appStatsInterval;
+}
+
 RealtimeClient& Backend::Attach(engine::World& world) {
     RealtimeClient& client = RealtimeClient::Of(world);
     if (client.backend == this) return client;

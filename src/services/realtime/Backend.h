@@ -69,6 +69,9 @@ public:
     double Time() const { return now; }
 
     // Test controls.
+    // Before any client is attached: network time starts at `seconds`, as on a
+    // service that has been running for a while.
+    void StartClockAt(double seconds);
     // One-way delay, in network seconds, of everything sent to and from `client`.
     void SetLatency(RealtimeClient& client, double seconds);
     // From now on nothing reaches or leaves `client`. After the peer timeout the

@@ -1,0 +1,87 @@
+#include "app/WorldObjectTemplates.h"
+
+#include "combat/Ball.h"
+#include "combat/ExplosiveBarrel.h"
+#include "combat/WorldBomb.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Rigidbody.h"
+#include "engine/SphereCollider.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/World.h"
+
+#include <memory>
+#include <string>
+
+namespace zarn {
+
+namespace {
+
+using engine::GameObject;
+
+constexpr const char* kBombExplosion = "BombExplosionEffect";
+
+GameObject& Child(GameObject& parent, const std::string& name, engine::Vector3 at = {}) {
+    GameObject& child = parent.world().CreateGameObject(name);
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition(at);
+    return child;
+}
+
+engine::AudioSource& Sound(GameObject& object, const char* clip, float seconds, bool playOnAwake = false) {
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.clip = std::make_shared<engine::AudioClip>(engine::AudioClip{clip, seconds});
+    source.playOnAwake = playOnAwake;
+    source.spatialBlend = 1;
+    return source;
+}
+
+void BuildBomb(GameObject& root) {
+    root.SetTag("Bomb");
+    root.AddComponent<engine::BoxCollider>().size = {0.5f, 0.3f, 0.5f};
+    auto& bomb = root.AddComponent<WorldBomb>();
+    bomb.beep = Sound(root, "bomb-beep", 0.12f);
+    bomb.spectateOn = Child(root, "SpectateOn", {0, 3, -4}).transform();
+    GameObject& light = Child(root, "LightPlane", {0, 0.3f, 0});
+    light.AddComponent<engine::MeshRenderer>();
+    light.SetActive(false);
+    bomb.lightPlane = light.transform();
+    bomb.exploadEffect = kBombExplosion;
+}
+
+void BuildBarrel(GameObject& root) {
+    root.SetTag("ExplosiveBarrel");
+    auto& collider = root.AddComponent<engine::BoxCollider>();
+    collider.center = {0, 0.75f, 0};
+    collider.size = {1, 1.5f, 1};
+    auto& barrel = root.AddComponent<ExplosiveBarrel>();
+    barrel.myCollider = collider;
+    GameObject& gfx = Child(root, "Gfx");
+    gfx.AddComponent<engine::MeshRenderer>();
+    barrel.gfx = gfx.transform();
+    barrel.audioSource = Sound(root, "barrel-explosion", 1.5f);
+    for (int i = 0; i < 3; ++i) barrel.effects.push_back(std::make_shared<Weapon::ParticleFx>());
+}
+
+void BuildBall(GameObject& root) {
+    root.SetTag("Ball");
+    root.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    root.AddComponent<engine::Rigidbody>();
+    root.AddComponent<Ball>();
+}
+
+} // namespace
+
+void RegisterWorldObjectTemplates() {
+    auto& templates = engine::TemplateRegistry::Current();
+    if (!templates.Has("WorldBomb")) templates.Register("WorldBomb", BuildBomb);
+    if (!templates.Has(kBombExplosion))
+        templates.Register(kBombExplosion, [](GameObject& root) { Sound(root, "bomb-explosion", 2.5f, true); });
+    if (!templates.Has("ExplosiveBarrel")) templates.Register("ExplosiveBarrel", BuildBarrel);
+    if (!templates.Has("Ball")) templates.Register("Ball", BuildBall);
+}
+
+} // namespace zarn

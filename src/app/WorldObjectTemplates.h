@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zarn {
+
+// The templates of the world objects that react to combat: the planted bomb
+// "WorldBomb" (with its explosion effect), and "ExplosiveBarrel" and "Ball",
+// which maps place by name.
+void RegisterWorldObjectTemplates();
+
+} // namespace zarn
