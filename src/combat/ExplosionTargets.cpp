@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
+#include "modes/ChickenController.h"
 #include "modes/LeaderboardManager.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
@@ -49,7 +50,11 @@ ExplosionTargets ExplosionTargets::Find(const std::vector<engine::Collider*>& co
             }
         }
         if (!sideEffects) continue;
-        // Chickens answer blasts once the side games are built.
+        if (ChickenController* chicken = object.GetComponent<ChickenController>()) {
+            int score = 0;
+            chicken->Die(score);
+            if (shooter) shooter->OnKilledChick(score);
+        }
         if (isRocket && shooterView && object.CompareTag("ExplosiveBarrel") && object.GetComponent<ExplosiveBarrel>())
             shooterView->RPC("RPCExplodeBarrel", services::realtime::RpcTarget::All, object.name(),
                              services::realtime::RealtimeClient::Current().Time());
