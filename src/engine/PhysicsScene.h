@@ -102,7 +102,8 @@ private:
     static bool Unchanged(const Check& k, const Cached& e);
     void Make(Check& k, Cached& e, const Collider& c);
     void Rebuild();
-    // Entries from `from` on that may touch entry i as it stands now, in order.
+    // Entries from `from` on that may touch entry i as it stands now and that
+    // FindContacts would take up, in order.
     void ContactCandidates(size_t i, size_t from);
     struct Pair {
         uint64_t key; // both instance ids, lower first
