@@ -48,12 +48,12 @@ void ClosestSegmentPoints(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector
     c2 = p2 + d2 * t;
 }
 
-Vector3 ToLocal(const ColliderShape& box, Vector3 p) {
+inline Vector3 ToLocal(const ColliderShape& box, Vector3 p) {
     Vector3 d = p - box.center;
     return {Vector3::Dot(d, box.axes[0]), Vector3::Dot(d, box.axes[1]), Vector3::Dot(d, box.axes[2])};
 }
 
-Vector3 FromLocal(const ColliderShape& box, Vector3 l) {
+inline Vector3 FromLocal(const ColliderShape& box, Vector3 l) {
     return box.center + box.axes[0] * l.x + box.axes[1] * l.y + box.axes[2] * l.z;
 }
 
@@ -204,14 +204,83 @@ bool RayRoundedBox(const ColliderShape& box, float r, Vector3 origin, Vector3 di
     return found;
 }
 
+// BoxDistance's value alone, by the same operations, for the search's probes.
+inline float BoxSignedDistance(const ColliderShape& box, Vector3 p) {
+    Vector3 l = ToLocal(box, p);
+    Vector3 h = box.halfExtents;
+    Vector3 clamped{std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z)};
+    if (!(clamped == l)) return (p - FromLocal(box, clamped)).magnitude();
+    float best = -1e30f;
+    for (int i = 0; i < 3; ++i) best = std::max(best, std::fabs(At(l, i)) - At(h, i));
+    return best;
+}
+
+constexpr int kSearchSteps = 40;
+
+// Where the search ends when no probe lies farther than the one after it:
+// every step keeps the lower part, so the end does not depend on the shapes.
+struct FixedEnd {
+    float t = 0;
+    bool ordered = true; // the probes of each step come in order
+};
+constexpr FixedEnd SearchEndNearStart() {
+    float lo = 0, hi = 1;
+    bool ordered = true;
+    for (int i = 0; i < kSearchSteps; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        ordered = ordered && m1 < m2;
+        hi = m2;
+    }
+    return {(lo + hi) * 0.5f, ordered};
+}
+constexpr FixedEnd kNearStart = SearchEndNearStart();
+static_assert(kNearStart.ordered);
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Whether the search along a-b never has a choice to make: a segment rising
+// straight up against a box turned only about the vertical, from a point not
+// below the box. Each probe's local x and z are then the same numbers, its local
+// y only grows, and the distance it computes (in float too) never falls from one
+// probe to the next: beside the box the height's rounding is lost in the
+// horizontal gap, and above it the vertical gap only grows. So every step keeps
+// the lower part.
+bool SearchHasNoChoice(const ColliderShape& box, Vector3 a, Vector3 b) {
+    const Vector3* ax = box.axes;
+    if (a.x != b.x || a.z != b.z || !(b.y > a.y)) return false;
+    if (ax[1].x != 0 || ax[1].y != 1 || ax[1].z != 0 || ax[0].y != 0 || ax[2].y != 0) return false;
+    if (!Finite(a) || !Finite(b) || !Finite(box.center) || !Finite(ax[0]) || !Finite(ax[2]) ||
+        !Finite(box.halfExtents))
+        return false;
+    const Vector3 l = ToLocal(box, a), h = box.halfExtents;
+    const Vector3 clamped{std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z)};
+    // Over the top face: above it in local y, every probe is outside, and the
+    // start is then not below the face's rounded height (the nearest float to
+    // it) either, so the vertical gap only grows.
+    if (clamped.x == l.x && clamped.z == l.z) return l.y > h.y;
+    if (l.y < -h.y) return false; // starts below the box: the distance falls first
+    // Beside the box. Beside a face, or just over its top edge, a probe's vertical
+    // gap is rounding alone, no larger than `noise`; it leaves the squared
+    // distance as it is when that much is lost against the horizontal gap.
+    const Vector3 surface = FromLocal(box, clamped);
+    const float ox = a.x - surface.x, oz = a.z - surface.z;
+    const float x2 = ox * ox, z2 = oz * oz;
+    constexpr float kUnit = 0x1p-24f;
+    const float noise = 8 * kUnit * (std::fabs(a.y) + std::fabs(b.y) + std::fabs(box.center.y) + 2 * h.y);
+    return (x2 + noise * noise) + z2 == x2 + z2;
+}
+
 // The point of segment a-b deepest in (or nearest to) the box; the signed
 // distance is convex along the segment, so a ternary search finds it.
 Vector3 DeepestOnSegment(const ColliderShape& box, Vector3 a, Vector3 b) {
     if ((b - a).sqrMagnitude() < kParallel) return a;
+    // A body standing on or beside a box: the search's own end, without its probes.
+    if (SearchHasNoChoice(box, a, b)) return Vector3::LerpUnclamped(a, b, kNearStart.t);
     float lo = 0, hi = 1;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < kSearchSteps; ++i) {
         float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (box.SignedDistance(Vector3::LerpUnclamped(a, b, m1)) <= box.SignedDistance(Vector3::LerpUnclamped(a, b, m2)))
+        if (BoxSignedDistance(box, Vector3::LerpUnclamped(a, b, m1)) <=
+            BoxSignedDistance(box, Vector3::LerpUnclamped(a, b, m2)))
             hi = m2;
         else
             lo = m1;

@@ -137,40 +137,85 @@ void PhysicsScene::CollectEntries() {
     Refresh();
     entries.clear();
     bodyEntries.clear();
+    bodiesMet.clear();
+    nearbyOwner = SIZE_MAX;
     entryOf.assign(colliderList.size(), -1);
     for (size_t i = 0; i < colliderList.size(); ++i) {
         Collider* c = colliderList[i];
         if (!c->isActiveAndEnabled()) continue;
         entryOf[i] = static_cast<int>(entries.size());
         Rigidbody* body = c->attachedRigidbody();
-        if (body) bodyEntries.push_back(entries.size());
+        if (body) {
+            if (c->isTrigger || body->isKinematic) bodiesMet.push_back(bodyEntries.size());
+            bodyEntries.push_back({cache[i].bounds.min(), cache[i].bounds.max(), body, entries.size(), c->isTrigger,
+                                   body->isKinematic});
+        }
         entries.push_back({c, body, cache[i].shape, cache[i].bounds});
     }
+    looseStatics.clear();
+    for (int i : loose)
+        if (int entry = entryOf[static_cast<size_t>(i)]; entry >= 0 && !entries[static_cast<size_t>(entry)].body)
+            looseStatics.push_back(static_cast<size_t>(entry));
 }
 
 // Colliders without a body keep the shape the tree was built from all through
-// the step, so the tree finds them; bodies move as contacts push them, so
-// every body's entries are taken.
+// the step, so the tree finds them: once for each body, within a margin its
+// pushes seldom leave, and again only when they do. Bodies move as contacts push
+// them, so they are taken from their own list by their bounds as they stand.
 void PhysicsScene::ContactCandidates(size_t i, size_t from) {
     candidates.clear();
-    auto take = [&](int index) {
-        int entry = entryOf[static_cast<size_t>(index)];
-        if (entry >= 0 && static_cast<size_t>(entry) >= from && !entries[static_cast<size_t>(entry)].body)
-            candidates.push_back(static_cast<size_t>(entry));
-    };
     const Bounds reach = Grown(entries[i].bounds, kContactOffset);
-    OverlapCandidates(reach, take);
+    const Vector3 lo = reach.min(), hi = reach.max();
+    auto meets = [](Vector3 lo, Vector3 hi, Vector3 olo, Vector3 ohi) {
+        return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
+    };
+    const bool within = nearbyOwner == i && lo.x >= nearbyLo.x && lo.y >= nearbyLo.y && lo.z >= nearbyLo.z &&
+                        hi.x <= nearbyHi.x && hi.y <= nearbyHi.y && hi.z <= nearbyHi.z;
+    if (from == 0 || !within) {
+        const Bounds around = Grown(reach, kNearbyMargin);
+        nearbyLo = around.min();
+        nearbyHi = around.max();
+        nearbyOwner = i;
+        nearby.clear();
+        auto take = [&](size_t entry) {
+            const Bounds& b = entries[entry].bounds;
+            if (!entries[entry].body && meets(nearbyLo, nearbyHi, b.min(), b.max())) nearby.push_back(entry);
+        };
+        tree.Overlap(around, [&](int index) {
+            if (int entry = entryOf[static_cast<size_t>(index)]; entry >= 0) take(static_cast<size_t>(entry));
+        });
+        for (size_t e : looseStatics) take(e);
+        std::sort(nearby.begin(), nearby.end());
+    }
+    for (size_t e : nearby)
+        if (e >= from) candidates.push_back(e);
     // Other bodies do not move while this one is taken; its own are skipped.
-    for (size_t b : bodyEntries)
-        if (b >= from && reach.Intersects(entries[b].bounds)) candidates.push_back(b);
-    std::sort(candidates.begin(), candidates.end());
+    // Only those FindContacts takes up are looked at: a later trigger on either
+    // side, or a kinematic body met by a moving one.
+    const size_t statics = candidates.size();
+    auto near = [&](const BodyEntry& b) { return b.entry >= from && meets(lo, hi, b.lo, b.hi); };
+    const Entry& self = entries[i];
+    if (self.collider->isTrigger) {
+        for (const BodyEntry& b : bodyEntries)
+            if (b.entry > i && near(b)) candidates.push_back(b.entry);
+    } else {
+        for (size_t at : bodiesMet) {
+            const BodyEntry& b = bodyEntries[at];
+            bool taken = b.trigger ? b.entry > i : !self.body->isKinematic;
+            if (taken && near(b)) candidates.push_back(b.entry);
+        }
+    }
+    if (candidates.size() > statics) std::sort(candidates.begin(), candidates.end());
 }
 
 void PhysicsScene::RefreshBody(const Rigidbody& body) {
-    for (Entry& e : entries) {
-        if (e.body != &body) continue;
+    for (BodyEntry& b : bodyEntries) {
+        if (b.body != &body) continue;
+        Entry& e = entries[b.entry];
         e.shape = e.collider->WorldShape();
         e.bounds = e.shape.bounds();
+        b.lo = e.bounds.min();
+        b.hi = e.bounds.max();
     }
 }
 

@@ -102,7 +102,8 @@ private:
     static bool Unchanged(const Check& k, const Cached& e);
     void Make(Check& k, Cached& e, const Collider& c);
     void Rebuild();
-    // Entries from `from` on that may touch entry i as it stands now, in order.
+    // Entries from `from` on that may touch entry i as it stands now and that
+    // FindContacts would take up, in order.
     void ContactCandidates(size_t i, size_t from);
     struct Pair {
         uint64_t key; // both instance ids, lower first
@@ -144,7 +145,23 @@ private:
     // Kept between steps so a step allocates nothing once warm.
     std::vector<Entry> entries;
     std::vector<int> entryOf;      // by collider index, -1 when not in this step
-    std::vector<size_t> bodyEntries;
+    // The entries with a body, with their bounds' corners, read together for every body each step.
+    struct BodyEntry {
+        Vector3 lo, hi;
+        const Rigidbody* body;
+        size_t entry;
+        bool trigger;   // the collider's
+        bool kinematic; // the body's
+    };
+    std::vector<BodyEntry> bodyEntries;
+    std::vector<size_t> bodiesMet; // into bodyEntries: the triggers and the kinematic bodies
+    std::vector<size_t> looseStatics; // entries without a body whose colliders are loose
+    // The entries without a body near the body being taken, whose bounds meet the
+    // box nearbyLo-nearbyHi: its reach grown by kNearbyMargin.
+    static constexpr float kNearbyMargin = 0.25f;
+    std::vector<size_t> nearby;
+    size_t nearbyOwner = SIZE_MAX;
+    Vector3 nearbyLo, nearbyHi;
     std::vector<size_t> candidates, bodyCandidates;
     std::vector<Pair> contacts, previousContacts;
     std::vector<Message> messages;

@@ -5,6 +5,7 @@
 #include "catalogue/WeaponClass.h"
 #include "combat/Shooter.h"
 #include "data/PlayerDataStore.h"
+#include "data/StreamingAssetsLoader.h"
 #include "economy/MissionManager.h"
 #include "editor/MapBuilder.h"
 #include "engine/Animator.h"
@@ -97,6 +98,8 @@ bool MapInfo::IsGunGame() const {
 }
 
 double MapInfo::Now() const { return RealtimeClient::Of(world()).Time(); }
+
+engine::Event<bool>& MapInfo::OnGameSceneLoad() { return StreamingAssetsLoader::GameSceneLoaded(); }
 
 // ---- Lifecycle ----
 

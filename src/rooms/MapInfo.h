@@ -2,7 +2,6 @@
 
 #include "catalogue/TeamSelectDesign.h"
 #include "combat/WorldHitmark.h"
-#include "data/StreamingAssetsLoader.h"
 #include "engine/Camera.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Event.h"
@@ -97,7 +96,7 @@ public:
         return out != nullptr;
     }
     // Raised once during start-up, right after the spawn hand-over; true when the mode has no teams.
-    static engine::Event<bool>& OnGameSceneLoad() { return StreamingAssetsLoader::GameSceneLoaded(); }
+    static engine::Event<bool>& OnGameSceneLoad();
     // A bomb-defuse match: the strike edition or mode 8; set when the controller wakes.
     static bool& isVozaDaruzi() { return engine::World::CurrentStatics<Statics>().isVozaDaruzi; }
     static bool& parkourGameFinished() { return engine::World::CurrentStatics<Statics>().parkourGameFinished; }

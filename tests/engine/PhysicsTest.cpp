@@ -1,5 +1,6 @@
 #include "engine/BoxCollider.h"
 #include "engine/CapsuleCollider.h"
+#include "engine/ColliderShape.h"
 #include "engine/Collision.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <functional>
 #include <random>
@@ -623,4 +625,82 @@ TEST_F(PhysicsTest, TheBroadPhaseAnswersExactlyAsAPassOverEveryCollider) {
         for (int i = 0; i < 10; ++i) made.push_back(&AddBox("late", {across(rng), 0, across(rng)}, {2, 2, 2}));
         Steps(60); // the moved ones settle back into the tree after a while
     }
+}
+
+namespace {
+
+// The capsule's deepest point as a full 40-step search finds it, probing the
+// box's signed distance; the contact is then the one a sphere there makes.
+bool SearchedContact(const ColliderShape& capsule, const ColliderShape& box, float margin,
+                     ColliderShape::Contact& contact) {
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (box.SignedDistance(Vector3::LerpUnclamped(capsule.a, capsule.b, m1)) <=
+            box.SignedDistance(Vector3::LerpUnclamped(capsule.a, capsule.b, m2)))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    Vector3 p = Vector3::LerpUnclamped(capsule.a, capsule.b, (lo + hi) * 0.5f);
+    return ColliderShape::Touch(ColliderShape::Sphere(p, capsule.radius), box, margin, contact);
+}
+
+// Bit for bit, so a NaN the search makes is matched too.
+bool SameBits(const ColliderShape::Contact& x, const ColliderShape::Contact& y) {
+    auto same = [](const void* p, const void* q, std::size_t n) { return std::memcmp(p, q, n) == 0; };
+    return same(&x.point, &y.point, sizeof(Vector3)) && same(&x.normal, &y.normal, sizeof(Vector3)) &&
+           same(&x.separation, &y.separation, sizeof(float));
+}
+
+} // namespace
+
+// Upright capsules standing on, beside, over the edge of, under and inside
+// boxes upright or turned about the vertical (and some tilted ones, which
+// search in full): every contact has the same bits as the full search's.
+TEST(ColliderShapeTest, CapsuleAgainstBoxMatchesTheFullSearchBitForBit) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> unit(-1, 1), extent(0.05f, 6), turn(0, 360), radius(0.1f, 0.8f);
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 40000; ++i) {
+        Vector3 centre{unit(rng) * 60, unit(rng) * 4, unit(rng) * 60};
+        Vector3 half{extent(rng), extent(rng) * 0.5f, extent(rng)};
+        Quaternion turned = i % 3 == 0   ? Quaternion::identity()
+                            : i % 7 == 0 ? Quaternion::Euler(turn(rng), turn(rng), turn(rng))
+                                         : Quaternion::Euler(0, turn(rng), 0);
+        ColliderShape box = ColliderShape::Box(centre, turned, half);
+        float r = radius(rng), length = extent(rng) * 0.5f;
+        // Feet at a height from under the box to over it; across from its centre out past its sides.
+        float feet = centre.y + half.y * (i % 5 == 0 ? 1.0f : 1.6f * unit(rng)) + (i % 11 == 0 ? 0.0f : r * unit(rng));
+        float reach = half.magnitude() + r;
+        if (i % 11 == 0) // a few steps of rounding off the top face's height
+            for (int k = i % 7 - 3; k != 0; k += k < 0 ? 1 : -1) feet = std::nextafter(feet, k < 0 ? -1e9f : 1e9f);
+        Vector3 at{centre.x + reach * unit(rng), feet, centre.z + reach * unit(rng)};
+        if (i % 4 == 0 || i % 4 == 1) {
+            // Pressed against a face, as a body pushed out of it stands; or the
+            // capsule's axis all but on the face, where rounding of the height counts.
+            float off = i % 4 == 0 ? r * (1 + 1e-3f * unit(rng)) : 1e-5f * unit(rng);
+            Vector3 side = box.axes[0] * (half.x + off);
+            at = {centre.x + side.x, feet, centre.z + side.z};
+        }
+        ColliderShape capsule = ColliderShape::Capsule(at, at + Vector3{0, length, 0}, r);
+        if (i % 13 == 0) capsule = ColliderShape::Capsule(at + Vector3{0, length, 0}, at, r); // top first
+        ColliderShape::Contact fast, searched;
+        const float margin = PhysicsScene::kContactOffset;
+        bool touches = ColliderShape::Touch(capsule, box, margin, fast);
+        ASSERT_EQ(touches, SearchedContact(capsule, box, margin, searched)) << "case " << i;
+        if (!touches) {
+            ++apart;
+            continue;
+        }
+        ++touching;
+        ASSERT_TRUE(SameBits(fast, searched)) << "case " << i;
+        ColliderShape::Contact flipped;
+        ASSERT_TRUE(ColliderShape::Touch(box, capsule, margin, flipped));
+        Vector3 back = -fast.normal;
+        EXPECT_EQ(std::memcmp(&flipped.normal, &back, sizeof(Vector3)), 0);
+    }
+    // Both outcomes were met often enough to mean something.
+    EXPECT_GT(touching, 5000);
+    EXPECT_GT(apart, 5000);
 }

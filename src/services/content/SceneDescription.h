@@ -3,7 +3,7 @@
 #include "engine/Vector3.h"
 #include "services/content/ParseResult.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>
