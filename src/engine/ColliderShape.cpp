@@ -67,8 +67,11 @@ float BoxDistance(const ColliderShape& box, Vector3 p, Vector3& surface, Vector3
         surface = FromLocal(box, clamped);
         Vector3 out = p - surface;
         float d = out.magnitude();
-        normal = out / d;
-        return d;
+        if (d > 0) {
+            normal = out / d;
+            return d;
+        }
+        // Outside only by the local rounding: on the face, whose normal the face test gives.
     }
     int face = 0;
     float best = -1e30f;
@@ -209,7 +212,10 @@ inline float BoxSignedDistance(const ColliderShape& box, Vector3 p) {
     Vector3 l = ToLocal(box, p);
     Vector3 h = box.halfExtents;
     Vector3 clamped{std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z)};
-    if (!(clamped == l)) return (p - FromLocal(box, clamped)).magnitude();
+    if (!(clamped == l)) {
+        const float d = (p - FromLocal(box, clamped)).magnitude();
+        if (d > 0) return d;
+    }
     float best = -1e30f;
     for (int i = 0; i < 3; ++i) best = std::max(best, std::fabs(At(l, i)) - At(h, i));
     return best;

@@ -704,3 +704,30 @@ TEST(ColliderShapeTest, CapsuleAgainstBoxMatchesTheFullSearchBitForBit) {
     EXPECT_GT(touching, 5000);
     EXPECT_GT(apart, 5000);
 }
+
+// A point that lies on a turned box's face, as far as floats can tell, is
+// inside or outside by a rounding: either way its contact has a real normal.
+TEST(ColliderShapeTest, AContactCentredOnAFaceOfATurnedBoxHasAFiniteNormal) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int onFace = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Vector3 half{0.5f + std::fabs(unit(rng)) * 3, 0.5f + std::fabs(unit(rng)) * 3, 0.5f + std::fabs(unit(rng)) * 3};
+        const Quaternion turned = Quaternion::Euler({unit(rng) * 180, unit(rng) * 180, unit(rng) * 180});
+        const ColliderShape box = ColliderShape::Box({unit(rng) * 50, unit(rng) * 5, unit(rng) * 50}, turned, half);
+        const int axis = i % 3;
+        const float sign = (i / 3) % 2 ? 1.0f : -1.0f;
+        Vector3 p = box.center + box.axes[axis] * (sign * (axis == 0 ? half.x : axis == 1 ? half.y : half.z));
+        p = p + box.axes[(axis + 1) % 3] * (unit(rng) * 0.4f) + box.axes[(axis + 2) % 3] * (unit(rng) * 0.4f);
+        for (const ColliderShape& round : {ColliderShape::Sphere(p, 0.3f), ColliderShape::Capsule(p, p, 0.3f)}) {
+            ColliderShape::Contact contact;
+            if (!ColliderShape::Touch(round, box, 0.01f, contact)) continue;
+            ++onFace;
+            ASSERT_TRUE(std::isfinite(contact.normal.x) && std::isfinite(contact.normal.y) &&
+                        std::isfinite(contact.normal.z) && std::isfinite(contact.point.x))
+                << "case " << i;
+            EXPECT_NEAR(contact.normal.magnitude(), 1, 1e-4) << "case " << i;
+        }
+    }
+    EXPECT_GT(onFace, 30000);
+}
