@@ -7,6 +7,7 @@
 #include "economy/LevelManager.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "menus/ChatManager.h"
 #include "modes/ExpandedGameplayLeaderboard.h"

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/PostProcessLayer.h"
 #include "engine/RaycastHit.h"
 #include "engine/RectTransform.h"

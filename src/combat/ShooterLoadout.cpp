@@ -23,6 +23,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"

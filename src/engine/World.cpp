@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/PhysicsScene.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Rigidbody.h"
 
 #include <algorithm>
@@ -25,15 +26,16 @@ thread_local World* currentWorld = nullptr;
 World::World(WorldOptions opts)
     : options(std::move(opts)),
       rng(options.seed),
-      preferences(options.dataFolder.empty() ? PlayerPrefs()
-                                             : PlayerPrefs(std::filesystem::path(options.dataFolder) / "prefs.json")) {
+      preferences(options.dataFolder.empty()
+                      ? std::make_unique<PlayerPrefs>()
+                      : std::make_unique<PlayerPrefs>(std::filesystem::path(options.dataFolder) / "prefs.json")) {
     app.isDebugBuild = options.isDebugBuild;
     app.persistentDataPath = options.dataFolder;
     if (!currentWorld) currentWorld = this;
-    if (!preferences.LoadError().empty()) {
+    if (!preferences->LoadError().empty()) {
         World* previous = currentWorld;
         currentWorld = this;
-        Debug::LogWarning("Preferences could not be read and start empty: " + preferences.LoadError());
+        Debug::LogWarning("Preferences could not be read and start empty: " + preferences->LoadError());
         currentWorld = previous;
     }
 }
@@ -438,9 +440,9 @@ void World::Quit() {
     World* previous = currentWorld;
     currentWorld = this;
     ForEachActiveBehaviour(kEveryPhase, [](MonoBehaviour& b) { b.OnApplicationQuit(); });
-    if (!preferences.Save())
-        Debug::LogError("Preferences could not be saved to " + preferences.File().string() + ": " +
-                        preferences.SaveError());
+    if (!preferences->Save())
+        Debug::LogError("Preferences could not be saved to " + preferences->File().string() + ": " +
+                        preferences->SaveError());
     currentWorld = previous;
 }
 

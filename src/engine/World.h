@@ -4,7 +4,6 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
@@ -25,6 +24,7 @@ class Camera;
 class Component;
 class GameObject;
 class MonoBehaviour;
+class PlayerPrefs;
 class Object;
 
 // How a client world starts.
@@ -60,7 +60,7 @@ public:
     const std::string& name() const { return options.name; }
     Time& time() { return clock; }
     Random& random() { return rng; }
-    PlayerPrefs& prefs() { return preferences; }
+    PlayerPrefs& prefs() { return *preferences; }
     SceneManager& scenes() { return sceneManager; }
     LogBuffer& log() { return logBuffer; }
     Application& application() { return app; }
@@ -168,7 +168,7 @@ private:
     WorldOptions options;
     Time clock;
     Random rng;
-    PlayerPrefs preferences;
+    std::unique_ptr<PlayerPrefs> preferences; // held apart: its header brings <filesystem>
     LogBuffer logBuffer;
     Application app;
     Input inputState;

@@ -7,6 +7,7 @@
 #include "economy/LevelManager.h"
 #include "engine/Format.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/TemplateRegistry.h"
 #include "modes/BattleRoyaleManager.h"
 #include "modes/SearchAndDestroyManager.h"

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
 #include "engine/Mathf.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 #include "menus/ChatManager.h"

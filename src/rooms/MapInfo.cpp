@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/Light.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/PostProcessVolume.h"
 #include "engine/Quaternion.h"
 #include "engine/Screen.h"

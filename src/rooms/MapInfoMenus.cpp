@@ -20,6 +20,7 @@
 #include "engine/Format.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Texture2D.h"

@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "front/ScreenTransition.h"
 #include "front/SettingsPanel.h"

@@ -4,6 +4,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "menus/NameTag.h"
 #include "services/cloud/DatabaseClient.h"

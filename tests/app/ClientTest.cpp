@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "services/realtime/Backend.h"
 #include "shell/AlltimeUIManager.h"

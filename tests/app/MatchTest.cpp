@@ -2,6 +2,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "player/CharacterSkinManager.h"
 #include "player/Health.h"

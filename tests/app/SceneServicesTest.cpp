@@ -5,6 +5,7 @@
 #include "economy/LevelManager.h"
 #include "engine/AudioListener.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "front/ScreenTransition.h"

@@ -5,6 +5,7 @@
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "support/Harness.h"
 

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "services/content/ContentHost.h"

@@ -2,6 +2,7 @@
 
 #include "catalogue/WeaponLevel.h"
 #include "data/PlayerDataStore.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "combat/WorldGrenade.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
 #include "engine/TemplateRegistry.h"

@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"

@@ -4,6 +4,7 @@
 #include "data/CloudClient.h"
 #include "data/NewEncryptor.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "services/cloud/Backend.h"
 #include "services/cloud/DatabaseClient.h"

@@ -2,6 +2,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "support/Harness.h"
 

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "support/Harness.h"
 

@@ -1,6 +1,7 @@
 #include "front/SettingsPanel.h"
 
 #include "engine/AudioSource.h"
+#include "engine/PlayerPrefs.h"
 #include "menus/UIManager.h"
 
 #include "combat/Shooter.h"

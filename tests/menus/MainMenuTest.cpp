@@ -10,6 +10,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"

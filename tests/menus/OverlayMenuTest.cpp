@@ -6,6 +6,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"

@@ -4,6 +4,7 @@
 #include "catalogue/RoomProperties.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
+#include "engine/PlayerPrefs.h"
 #include "modes/GameLeaderboardSlot.h"
 #include "player/KeybindManager.h"
 #include "rooms/MapInfo.h"

@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"

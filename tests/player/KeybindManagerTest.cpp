@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"

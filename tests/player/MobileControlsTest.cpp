@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Joystick.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"

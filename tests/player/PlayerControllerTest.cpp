@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Light.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Rigidbody.h"
 #include "engine/World.h"
 #include "player/CrosshairReticle.h"

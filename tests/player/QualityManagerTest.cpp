@@ -2,6 +2,7 @@
 
 #include "engine/CavityEffect.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/QualitySettings.h"
 #include "engine/World.h"
 

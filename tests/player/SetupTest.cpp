@@ -4,6 +4,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RawImage.h"
 #include "engine/Text.h"
 #include "engine/WebRequestRouter.h"

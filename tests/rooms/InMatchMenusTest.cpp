@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "engine/Texture2D.h"
 #include "engine/Toggle.h"

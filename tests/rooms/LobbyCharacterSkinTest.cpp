@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/WeaponCarrier.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
 #include "rooms/MapInfo.h"

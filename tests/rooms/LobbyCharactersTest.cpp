@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RawImage.h"
 #include "engine/World.h"
 #include "menus/LobbyPlayerUI.h"

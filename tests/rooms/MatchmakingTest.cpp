@@ -7,6 +7,7 @@
 #include "catalogue/WeaponCarrierData.h"
 #include "catalogue/WeaponClass.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "front/SettingsPanel.h"

@@ -3,6 +3,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"

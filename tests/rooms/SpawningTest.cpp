@@ -5,6 +5,7 @@
 #include "combat/Shooter.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Rigidbody.h"
 #include "engine/Text.h"
 #include "player/Health.h"

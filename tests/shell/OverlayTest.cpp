@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/PostProcessVolume.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"

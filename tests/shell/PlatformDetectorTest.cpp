@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"

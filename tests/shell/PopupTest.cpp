@@ -1,6 +1,7 @@
 #include "shell/Popup.h"
 
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>

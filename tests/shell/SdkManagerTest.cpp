@@ -4,6 +4,7 @@
 #include "data/PlayerDataStore.h"
 #include "engine/AudioListener.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "services/ads/AdsSdk.h"
 #include "services/console/Console.h"

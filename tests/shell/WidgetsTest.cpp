@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
