@@ -3,6 +3,7 @@
 
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "combat/WorldGrenade.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,10 @@
 namespace zarn {
 
 namespace {
+
+constexpr int kGrenadeSlot = 3;
+// Above the line to the target a grenade is thrown at: about its farthest throw.
+constexpr float kLobDegrees = 35;
 
 MobileControls* Controls(engine::GameObject*& player) {
     if (!NetworkManager::TryGetMyPlayer(player)) return nullptr;
@@ -254,7 +259,9 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     if (target) {
         const engine::Vector3 body = target->transform().position() + engine::Vector3{0, 1.4f, 0};
         error = turnTo(body);
-        const float rise = raiseTo(body);
+        // A grenade goes up in an arc, to land past its own blast.
+        const bool lobbing = Shooter::currentLocalWeaponIndex() == kGrenadeSlot;
+        const float rise = raiseTo(body) + (lobbing ? kLobDegrees : 0);
         distance = engine::Vector3::Distance(from, body);
         turnSpeed = std::clamp(error * 0.5f, -10.0f, 10.0f);
         raiseSpeed = std::clamp(rise * 0.5f, -10.0f, 10.0f);
@@ -297,7 +304,7 @@ void Bot::Trigger(Shooter& shooter, bool seen, float error, bool onTarget) {
             if (held && held->shootOnRelease) {
                 nextPressAt = now + (held->fireRate > 0 ? 1 / held->fireRate : 1);
                 // A grenade let go is thrown: the gun comes back.
-                if (Shooter::currentLocalWeaponIndex() == 3) grenadeUntil = -1;
+                if (Shooter::currentLocalWeaponIndex() == kGrenadeSlot) grenadeUntil = -1;
             }
         }
         shooting = press;
@@ -314,14 +321,15 @@ void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
         // A while into a fight, not at once: the gun does most of the work.
         if (nextGrenadeAt < 0) nextGrenadeAt = now + random.Range(15.0f, 40.0f);
         // A grenade is worth it at a middle distance; closer the gun is quicker.
-        if (grenadeUntil < 0 && now >= nextGrenadeAt && distance >= 8 && distance <= 20 && !slotName(3).empty()) {
+        if (grenadeUntil < 0 && now >= nextGrenadeAt && distance >= WorldGrenade::kBlastRadius + 1 &&
+            distance <= WorldGrenade::kBlastRadius + 8 && !slotName(kGrenadeSlot).empty()) {
             nextGrenadeAt = now + random.Range(20.0f, 40.0f);
             grenadeUntil = now + 4;
         }
     }
-    if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(3).empty())) grenadeUntil = -1;
+    if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(kGrenadeSlot).empty())) grenadeUntil = -1;
     int wanted = 0;
-    if (grenadeUntil >= 0) wanted = 3;
+    if (grenadeUntil >= 0) wanted = kGrenadeSlot;
     // A rocket at arm's length takes its shooter along.
     else if (seen && distance < 9 && slotName(0) == "RPG" && !slotName(1).empty()) wanted = 1;
     else if (Shooter::currentLocalWeaponIndex() == 1 && slotName(0) == "RPG" && seen && distance < 12) wanted = 1;
