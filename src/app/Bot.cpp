@@ -38,6 +38,12 @@ constexpr int kGrenadeSlot = 3;
 // Above the line to the target a grenade is thrown at: about its farthest throw.
 constexpr float kLobDegrees = 35;
 
+// The weapon name a slot of the controls shows; empty for an empty slot.
+std::string SlotName(const MobileControls& controls, std::size_t slot) {
+    return slot < controls.weaponTxts.size() && controls.weaponTxts[slot] ? controls.weaponTxts[slot]->text
+                                                                           : std::string();
+}
+
 MobileControls* Controls(engine::GameObject*& player) {
     if (!NetworkManager::TryGetMyPlayer(player)) return nullptr;
     PlayerInput* input = player->GetComponent<PlayerInput>();
@@ -257,7 +263,9 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     float distance = 0;
     bool onTarget = false;
     if (target) {
-        const engine::Vector3 body = target->transform().position() + engine::Vector3{0, 1.4f, 0};
+        // A rocket goes at the feet: the floor beside a dodging foe still catches the blast.
+        const bool rocket = Shooter::currentLocalWeaponIndex() == 0 && SlotName(controls, 0) == "RPG";
+        const engine::Vector3 body = target->transform().position() + engine::Vector3{0, rocket ? 0.3f : 1.4f, 0};
         error = turnTo(body);
         // A grenade goes up in an arc, to land past its own blast.
         const bool lobbing = Shooter::currentLocalWeaponIndex() == kGrenadeSlot;
@@ -313,10 +321,7 @@ void Bot::Trigger(Shooter& shooter, bool seen, float error, bool onTarget) {
 
 void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
     const float now = world.time().time;
-    auto slotName = [&](std::size_t slot) {
-        return slot < controls.weaponTxts.size() && controls.weaponTxts[slot] ? controls.weaponTxts[slot]->text
-                                                                               : std::string();
-    };
+    auto slotName = [&](std::size_t slot) { return SlotName(controls, slot); };
     if (seen) {
         // A while into a fight, not at once: the gun does most of the work.
         if (nextGrenadeAt < 0) nextGrenadeAt = now + random.Range(15.0f, 40.0f);
