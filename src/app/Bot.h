@@ -28,7 +28,8 @@ class MobileGameButton;
   (or it lets the panel's countdown pick) and a map on the next-match vote.
   Rule: the bot only touches the screen and the UI's objects; of the game it
   reads only what a person sees on the screen: where the controls are, where
-  its own player got to, the other players in plain sight and the panels' texts.
+  its own player got to, the other players in plain sight, the panels' texts,
+  the slot in hand and how the weapon in it fires, as a person holding it knows.
 */
 class Bot {
 public:
