@@ -294,6 +294,7 @@ void Bot::Trigger(Shooter& shooter, bool seen, float error, bool onTarget) {
         // scope in, and up once the scope has settled on the target.
         constexpr float settle = 0.4f; // longer than a scope takes to come in
         if (!shooting) press = seen && std::abs(error) < 10 && now >= nextPressAt;
+        else if (!seen && Shooter::currentLocalWeaponIndex() == kGrenadeSlot) press = now - pressedAt < 3;
         else press = seen && !(onTarget && now - pressedAt >= settle) && now - pressedAt < 3;
     }
     engine::EventSystem& ui = engine::EventSystem::Current();
@@ -332,13 +333,16 @@ void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
             grenadeUntil = now + 4;
         }
     }
-    if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(kGrenadeSlot).empty())) grenadeUntil = -1;
+    // A foe lost from sight is no throw: the gun comes back while the finger still holds the pin.
+    const bool holdingGrenade = shooting && Shooter::currentLocalWeaponIndex() == kGrenadeSlot;
+    if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(kGrenadeSlot).empty() || (holdingGrenade && !seen)))
+        grenadeUntil = -1;
     int wanted = 0;
     if (grenadeUntil >= 0) wanted = kGrenadeSlot;
     // A rocket at arm's length takes its shooter along.
     else if (seen && distance < 9 && slotName(0) == "RPG" && !slotName(1).empty()) wanted = 1;
     else if (Shooter::currentLocalWeaponIndex() == 1 && slotName(0) == "RPG" && seen && distance < 12) wanted = 1;
-    if (Shooter::currentLocalWeaponIndex() == wanted || now < nextSlotTapAt || shooting) return;
+    if (Shooter::currentLocalWeaponIndex() == wanted || now < nextSlotTapAt || (shooting && !holdingGrenade)) return;
     static constexpr std::array<engine::Ref<MobileGameButton> MobileControls::*, 4> kButtons{
         &MobileControls::weapon1Button, &MobileControls::weapon2Button, &MobileControls::weapon3Button,
         &MobileControls::weapon4Button};
