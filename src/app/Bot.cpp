@@ -2,6 +2,8 @@
 
 
 #include "combat/Shooter.h"
+#include "combat/Weapon.h"
+#include "combat/WorldGrenade.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -25,11 +27,22 @@
 #include "services/realtime/RealtimeClient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zarn {
 
 namespace {
+
+constexpr int kGrenadeSlot = 3;
+// Above the line to the target a grenade is thrown at: about its farthest throw.
+constexpr float kLobDegrees = 35;
+
+// The weapon name a slot of the controls shows; empty for an empty slot.
+std::string SlotName(const MobileControls& controls, std::size_t slot) {
+    return slot < controls.weaponTxts.size() && controls.weaponTxts[slot] ? controls.weaponTxts[slot]->text
+                                                                           : std::string();
+}
 
 MobileControls* Controls(engine::GameObject*& player) {
     if (!NetworkManager::TryGetMyPlayer(player)) return nullptr;
@@ -162,20 +175,28 @@ void Bot::Think() {
         input.BeginTouch(LOOK_FINGER, lookAt);
         moving = true;
     }
-    if (!Aim(*player, *controls)) Steer(player->transform().position());
+    fighting = Aim(*player, *controls);
+    if (!fighting) Steer(player->transform().position());
+    const float now = world.time().time;
+    if (fighting && now >= nextStrafeAt) {
+        // Side to side in a fight: running on while turning only circles round a foe doing the same.
+        strafe = random.value() < 0.5f ? -90.0f : 90.0f;
+        nextStrafeAt = now + random.Range(0.4f, 1.2f);
+    }
     // Mostly forward, drifting a little to the sides.
-    engine::Vector2 push{random.Range(-30.0f, 30.0f), 110};
+    const engine::Vector2 push = fighting ? engine::Vector2{strafe, 15} : engine::Vector2{random.Range(-30.0f, 30.0f), 110};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
     ui.Drag(stick, stickAt + push);
     if (lookLifted) {
         // Down again in the middle, a frame after it lifted: a touch cannot end and begin in one frame.
-        lookAt.x = 1400;
+        lookAt = {1400, 500};
         input.BeginTouch(LOOK_FINGER, lookAt);
         lookLifted = false;
         return;
     }
     lookAt.x += turnSpeed;
-    if (lookAt.x < 1000 || lookAt.x > 1800) {
+    lookAt.y += raiseSpeed;
+    if (lookAt.x < 1000 || lookAt.x > 1800 || lookAt.y < 150 || lookAt.y > 850) {
         // At the edge of its reach the finger lifts.
         input.EndTouch(LOOK_FINGER);
         lookLifted = true;
@@ -199,6 +220,7 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
     Shooter* shooter = player.GetComponent<Shooter>();
     engine::Camera* eye = shooter ? shooter->cam.get() : nullptr;
     if (!eye) return false;
+    // Where the view really points, the kick included: the crosshair sits there.
     engine::Vector3 from = eye->transform().position();
     engine::Vector3 ahead = eye->transform().forward();
     // Degrees to turn right to face a point, level with the ground.
@@ -206,6 +228,12 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
         engine::Vector3 to = point - from;
         return engine::Mathf::DeltaAngle(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg,
                                          std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg);
+    };
+    const float pitch = std::asin(std::clamp(ahead.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+    // Degrees to look up to a point.
+    auto raiseTo = [&](engine::Vector3 point) {
+        engine::Vector3 to = point - from;
+        return std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * engine::Mathf::Rad2Deg - pitch;
     };
     const services::realtime::NetworkView* target = nullptr;
     float smallestTurn = 0;
@@ -230,50 +258,96 @@ bool Bot::Aim(engine::GameObject& player, MobileControls& controls) {
         smallestTurn = turn;
         target = view;
     }
-    bool onTarget = false;
     LiftSlotFinger();
+    float error = 0;
+    float distance = 0;
+    bool onTarget = false;
     if (target) {
-        const float error = turnTo(target->transform().position() + engine::Vector3{0, 1.4f, 0});
+        // A rocket goes at the feet: the floor beside a dodging foe still catches the blast.
+        const bool rocket = Shooter::currentLocalWeaponIndex() == 0 && SlotName(controls, 0) == "RPG";
+        const engine::Vector3 body = target->transform().position() + engine::Vector3{0, rocket ? 0.3f : 1.4f, 0};
+        error = turnTo(body);
+        // A grenade goes up in an arc, to land past its own blast.
+        const bool lobbing = Shooter::currentLocalWeaponIndex() == kGrenadeSlot;
+        const float rise = raiseTo(body) + (lobbing ? kLobDegrees : 0);
+        distance = engine::Vector3::Distance(from, body);
         turnSpeed = std::clamp(error * 0.5f, -10.0f, 10.0f);
-        onTarget = std::abs(error) < 4;
-        ThinkOfGrenade(controls, engine::Vector3::Distance(from, target->transform().position()));
-    } else if (backToFirstAt >= 0 && world.time().time >= backToFirstAt) {
-        backToFirstAt = -1;
-        TapSlot(controls.weapon1Button.get());
+        raiseSpeed = std::clamp(rise * 0.5f, -10.0f, 10.0f);
+        // Within the body's width as seen from here, and its height.
+        const float width = std::clamp(std::atan2(0.5f, distance) * engine::Mathf::Rad2Deg, 1.5f, 4.0f);
+        onTarget = std::abs(error) < width && std::abs(rise) < 2 * width;
+    } else {
+        // Between fights the view comes back level.
+        raiseSpeed = std::clamp(-pitch * 0.2f, -3.0f, 3.0f);
     }
-    engine::EventSystem& ui = engine::EventSystem::Current();
-    if (controls.shootButton && onTarget != shooting) {
-        engine::GameObject& button = controls.shootButton->gameObject();
-        if (onTarget) {
-            world.input().BeginTouch(SHOOT_FINGER, {1700, 300});
-            ui.Down(button, {1700, 300});
-        } else {
-            ui.Up(button, {1700, 300});
-            world.input().EndTouch(SHOOT_FINGER);
-        }
-        shooting = onTarget;
-    }
+    ChooseSlot(controls, target != nullptr, distance);
+    Trigger(*shooter, target != nullptr, error, onTarget);
     return target != nullptr;
 }
 
-void Bot::ThinkOfGrenade(MobileControls& controls, float distance) {
+void Bot::Trigger(Shooter& shooter, bool seen, float error, bool onTarget) {
     const float now = world.time().time;
-    // A while into a fight, not at once: the gun does most of the work.
-    if (nextGrenadeAt < 0) nextGrenadeAt = now + random.Range(15.0f, 40.0f);
-    if (backToFirstAt >= 0 && now >= backToFirstAt) {
-        backToFirstAt = -1;
-        TapSlot(controls.weapon1Button.get());
-        return;
+    const Weapon* held = shooter.currentLocalWeapon.get();
+    bool press = onTarget;
+    if (held && held->shootOnRelease) {
+        // It fires as the finger lifts: down while lining up, which brings the
+        // scope in, and up once the scope has settled on the target.
+        constexpr float settle = 0.4f; // longer than a scope takes to come in
+        if (!shooting) press = seen && std::abs(error) < 10 && now >= nextPressAt;
+        else if (!seen && Shooter::currentLocalWeaponIndex() == kGrenadeSlot) press = now - pressedAt < 3;
+        else press = seen && !(onTarget && now - pressedAt >= settle) && now - pressedAt < 3;
     }
-    // A grenade is worth it at a middle distance; closer the gun is quicker.
-    if (now < nextGrenadeAt || distance < 8 || distance > 20) return;
-    nextGrenadeAt = now + random.Range(20.0f, 40.0f);
-    // The grenade slot shows a name while the bot still carries one.
-    const std::size_t slot = 3;
-    if (slot >= controls.weaponTxts.size() || !controls.weaponTxts[slot] || controls.weaponTxts[slot]->text.empty())
-        return;
-    TapSlot(controls.weapon4Button.get());
-    backToFirstAt = now + 4;
+    engine::EventSystem& ui = engine::EventSystem::Current();
+    if (touching && press != shooting) {
+        PlayerInput* input = shooter.GetComponent<PlayerInput>();
+        MobileControls* controls = input ? input->currentMobileControls.get() : nullptr;
+        if (!controls || !controls->shootButton) return;
+        engine::GameObject& button = controls->shootButton->gameObject();
+        if (press) {
+            world.input().BeginTouch(SHOOT_FINGER, {1700, 300});
+            ui.Down(button, {1700, 300});
+            pressedAt = now;
+        } else {
+            ui.Up(button, {1700, 300});
+            world.input().EndTouch(SHOOT_FINGER);
+            if (held && held->shootOnRelease) {
+                nextPressAt = now + (held->fireRate > 0 ? 1 / held->fireRate : 1);
+                // A grenade let go is thrown: the gun comes back.
+                if (Shooter::currentLocalWeaponIndex() == kGrenadeSlot) grenadeUntil = -1;
+            }
+        }
+        shooting = press;
+    }
+}
+
+void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
+    const float now = world.time().time;
+    auto slotName = [&](std::size_t slot) { return SlotName(controls, slot); };
+    if (seen) {
+        // A while into a fight, not at once: the gun does most of the work.
+        if (nextGrenadeAt < 0) nextGrenadeAt = now + random.Range(15.0f, 40.0f);
+        // A grenade is worth it at a middle distance; closer the gun is quicker.
+        if (grenadeUntil < 0 && now >= nextGrenadeAt && distance >= WorldGrenade::kBlastRadius + 1 &&
+            distance <= WorldGrenade::kBlastRadius + 8 && !slotName(kGrenadeSlot).empty()) {
+            nextGrenadeAt = now + random.Range(20.0f, 40.0f);
+            grenadeUntil = now + 4;
+        }
+    }
+    // A foe lost from sight is no throw: the gun comes back while the finger still holds the pin.
+    const bool holdingGrenade = shooting && Shooter::currentLocalWeaponIndex() == kGrenadeSlot;
+    if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(kGrenadeSlot).empty() || (holdingGrenade && !seen)))
+        grenadeUntil = -1;
+    int wanted = 0;
+    if (grenadeUntil >= 0) wanted = kGrenadeSlot;
+    // A rocket at arm's length takes its shooter along.
+    else if (seen && distance < 9 && slotName(0) == "RPG" && !slotName(1).empty()) wanted = 1;
+    else if (Shooter::currentLocalWeaponIndex() == 1 && slotName(0) == "RPG" && seen && distance < 12) wanted = 1;
+    if (Shooter::currentLocalWeaponIndex() == wanted || now < nextSlotTapAt || (shooting && !holdingGrenade)) return;
+    static constexpr std::array<engine::Ref<MobileGameButton> MobileControls::*, 4> kButtons{
+        &MobileControls::weapon1Button, &MobileControls::weapon2Button, &MobileControls::weapon3Button,
+        &MobileControls::weapon4Button};
+    TapSlot((controls.*kButtons[static_cast<std::size_t>(wanted)]).get());
+    nextSlotTapAt = now + 0.5f;
 }
 
 void Bot::TapSlot(MobileGameButton* button) {

@@ -28,7 +28,8 @@ class MobileGameButton;
   (or it lets the panel's countdown pick) and a map on the next-match vote.
   Rule: the bot only touches the screen and the UI's objects; of the game it
   reads only what a person sees on the screen: where the controls are, where
-  its own player got to, the other players in plain sight and the panels' texts.
+  its own player got to, the other players in plain sight, the panels' texts,
+  the slot in hand and how the weapon in it fires, as a person holding it knows.
 */
 class Bot {
 public:
@@ -53,12 +54,14 @@ private:
 
     void Think();
     void Steer(engine::Vector3 at);
-    // Turns towards the nearest player in sight and holds the trigger once on target.
+    // Turns and tilts the view towards the enemy nearest the crosshair, pulling
+    // against the kick, and works the trigger the way the held weapon fires.
     bool Aim(engine::GameObject& player, class MobileControls& controls);
+    void Trigger(class Shooter& shooter, bool seen, float error, bool onTarget);
     void Release();
-    // Now and then, with a player in throwing range, the grenade slot is drawn
-    // and the next shot throws it; afterwards the first slot comes back.
-    void ThinkOfGrenade(MobileControls& controls, float distance);
+    // The slot the bot wants in hand: the first, the grenade for a throw now and
+    // then, the pistol when a launcher's target is too close to fire at.
+    void ChooseSlot(MobileControls& controls, bool seen, float distance);
     void TapSlot(MobileGameButton* button);
     void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
@@ -78,8 +81,15 @@ private:
     float nextTurnAt = 0;
     float turnSpeed = 0; // screen pixels a frame
     engine::Vector3 lastCheckedAt;
+    float raiseSpeed = 0; // screen pixels a frame, upwards
+    bool fighting = false; // an enemy in sight: the bot strafes instead of running on
+    float strafe = 0;
+    float nextStrafeAt = 0;
+    float pressedAt = 0; // game time the shoot finger went down
+    float nextPressAt = 0; // a weapon that fires on release is pressed again after its bolt
     float nextGrenadeAt = -1; // game time the bot may next draw its grenade; -1: not yet drawn
-    float backToFirstAt = -1; // game time it goes back to the first slot after a throw; -1: none due
+    float grenadeUntil = -1; // game time the grenade goes back unthrown; -1: no throw planned
+    float nextSlotTapAt = 0;
     engine::Ref<MobileGameButton> slotPressed; // the slot button the slot finger is on, lifted next frame
     // The controls the fingers are on; a new player (the next map) brings new ones.
     engine::Ref<engine::GameObject> touching;

@@ -61,5 +61,67 @@ TEST_F(BotFixture, ABotTurnsToAPlayerInSightAndShootsIt) {
     EXPECT_TRUE(hit) << "the bot found Ann and shot her";
 }
 
+// A standing player fifteen metres off in the open, for each class the bots
+// play: the rifle pulls against its kick, the scout fires as its finger lifts
+// once scoped, the launcher's bot does not blow itself up with her.
+struct ClassCase {
+    const char* name;
+    int classIndex;
+    float distance;
+};
+
+class BotOfEachClass : public BotFixture, public ::testing::WithParamInterface<ClassCase> {};
+
+TEST_P(BotOfEachClass, KillsAStandingPlayerAndLivesOn) {
+    const ClassCase& c = GetParam();
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& bot = Add("bot", {test::TestMode(0, "Free For All", 600)});
+    bot.World().prefs().SetInt("class", c.classIndex);
+    PlayInto(ann, 0);
+    PlayInto(bot, 0);
+    Seconds(4); // past spawn protection
+    engine::GameObject* annBody = nullptr;
+    engine::GameObject* botBody = nullptr;
+    ann.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(annBody));
+    bot.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(botBody));
+    engine::Vector3 at = botBody->transform().position();
+    annBody->transform().SetPosition({at.x + c.distance, 0, at.z});
+    engine::Ref<engine::GameObject> annAlive(annBody);
+    engine::Ref<engine::GameObject> botAlive(botBody);
+    Bot brain(bot.World(), 3);
+    ann.World().MakeCurrent();
+    EXPECT_TRUE(FramesUntil([&] { return !annAlive; }, 60 * 12)) << c.name << ": the bot shot Ann dead";
+    EXPECT_TRUE(botAlive) << c.name << ": the bot is still standing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, BotOfEachClass,
+                         ::testing::Values(ClassCase{"Assault", 0, 25}, ClassCase{"Scout", 5, 20},
+                                           ClassCase{"Rocketeer", 9, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two bots that meet in the open fight it out rather than circling each other.
+TEST_F(BotFixture, TwoBotsThatMeetInTheOpenFightItOut) {
+    test::GamePlayer& one = Add("one", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& two = Add("two", {test::TestMode(0, "Free For All", 600)});
+    PlayInto(one, 0);
+    PlayInto(two, 0);
+    Seconds(4);
+    engine::GameObject* oneBody = nullptr;
+    engine::GameObject* twoBody = nullptr;
+    one.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(oneBody));
+    two.World().MakeCurrent();
+    ASSERT_TRUE(NetworkManager::TryGetMyPlayer(twoBody));
+    engine::Vector3 at = twoBody->transform().position();
+    oneBody->transform().SetPosition({at.x + 8, 0, at.z + 4});
+    engine::Ref<engine::GameObject> oneAlive(oneBody);
+    engine::Ref<engine::GameObject> twoAlive(twoBody);
+    Bot first(one.World(), 11);
+    Bot second(two.World(), 12);
+    EXPECT_TRUE(FramesUntil([&] { return !oneAlive || !twoAlive; }, 60 * 15)) << "one of them died";
+}
+
 } // namespace
 } // namespace zarn
