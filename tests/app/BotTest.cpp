@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/PlayerPrefs.h"
 #include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
