@@ -22,6 +22,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
 #include "front/SettingsPanel.h"
 #include "menus/ClanData.h"
@@ -33,6 +34,7 @@
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/ServerFinderPanel.h"
 #include "services/console/Console.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
@@ -468,6 +470,23 @@ void UIManager::ChangeClassButtonPressed() {
     Show(loadoutTip, false);
     Prefs().SetInt("pressedLoadoutButton", 1);
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ChangeClass(nullptr, {});
+}
+
+void UIManager::ShowServerFinderPanel() {
+    if (serverFinderPanel) {
+        serverFinderPanel->Show();
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    StreamingAssetsLoader::DownloadPrefab(ServerFinderPanel::kTemplateName, [self](const std::string& name) {
+        if (!self) return;
+        if (!self->serverFinderPanel) {
+            engine::Transform* parent = self->canvas ? &self->canvas->transform() : nullptr;
+            if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
+                self->serverFinderPanel = made->GetComponent<ServerFinderPanel>();
+        }
+        if (self->serverFinderPanel) self->serverFinderPanel->Show();
+    });
 }
 
 void UIManager::ChangeGameModeButtonPressed() {

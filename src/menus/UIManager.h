@@ -30,6 +30,7 @@ namespace zarn {
 class CaseData;
 class FreeCrateMission;
 class LobbyPlayerUI;
+class ServerFinderPanel;
 class WeaponClass;
 
 /*
@@ -100,9 +101,9 @@ public:
     // The lobby request window as it was when the screen started.
     std::string startLobbyRequestWindow;
 
-    // The room browser: there is none, so an opening is only counted.
-    void ShowServerFinderPanel() { ++serverFinderOpenings; }
-    int serverFinderOpenings = 0;
+    // The room browser, fetched on first use and kept.
+    void ShowServerFinderPanel();
+    engine::Ref<ServerFinderPanel> serverFinderPanel;
 
     // Whether the menu's character may dance on the emote key: always, since the
     // menu has none of the panels that forbid it (shop, profile, leaderboards...).
