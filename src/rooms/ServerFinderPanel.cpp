@@ -1,6 +1,7 @@
 #include "rooms/ServerFinderPanel.h"
 
 #include "catalogue/RoomProperties.h"
+#include "combat/CosmeticRandom.h"
 #include "data/StreamingAssetsLoader.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -268,7 +269,8 @@ void RegionRoomsHolder::UpdateRoomList() {
     const int listed = static_cast<int>(roomList.size());
     Show(noRooms, std::min(pool, listed) == 0);
 
-    engine::Random& random = engine::Random::Current();
+    // Placeholders are looks only: their dice never change what the game draws next.
+    engine::Random& random = CosmeticRandom();
     std::array<int, 8> drawn{random.Range(0, 5), random.Range(0, 5), random.Range(0, 5), random.Range(5, 15),
                              random.Range(5, 15), 9, random.Range(15, 20), 20};
     auto isDrawn = [&](int i) { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
