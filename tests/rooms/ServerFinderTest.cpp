@@ -27,7 +27,8 @@ using test::GamePlayer;
 
 std::vector<GameModePtr> Modes() {
     return {test::TestMode(0, "Free For All", 300), test::TestMode(3, "Gun Game", 303),
-            test::TestMode(5, "Team Deathmatch", 300), test::TestMode(10, "Trickshot", 300)};
+            test::TestMode(5, "Team Deathmatch", 300), test::TestMode(10, "Trickshot", 300),
+            test::TestMode(7, "Parkour", 600, {12})};
 }
 
 struct ServerFinderFixture : test::GameClientsFixture {
@@ -230,6 +231,25 @@ TEST_F(ServerFinderFixture, RoomsOfOtherPlayersWithUnsoundNamesOrMapsAreRefused)
     EXPECT_EQ(Listing(a, "Room Name:"), 1);
     EXPECT_EQ(Listing(a, "Free For All_Havana|1/0|Join|Room Name: fine"), 1) << "a room without a limit is not full";
     EXPECT_EQ(a.LogCount("Room refused from the list"), 3);
+}
+
+// What a room's row says, whoever made the room.
+TEST_F(ServerFinderFixture, ARoomRowNamesItsModeAndMapAsTheRoomDescribesThem) {
+    GamePlayer& a = Add("a");
+    struct Case {
+        const char* name;
+        Hashtable properties;
+        const char* row;
+    };
+    const std::vector<Case> cases{
+        {"gun", {{"C0", 3}, {"C1", 2}}, "Gun Game_Snowstorm|1/8|Join|Room Name: gun"},
+        {"parkour", {{"C0", 7}, {"C1", 2}}, "Parkour_Skyline|1/8|Join|Room Name: parkour"}, // its forced map
+        {"bytemap", {{"C0", 0}, {"C1", std::uint8_t{4}}}, "Free For All_Zarn House|1/8|Join|Room Name: bytemap"},
+        {"nomode", {{"C0", 42}, {"C1", 1}}, "FFA_Havana|1/8|Join|Room Name: nomode"},
+    };
+    for (const Case& c : cases) FillRoom(c.name, 1, c.properties);
+    Open(a);
+    for (const Case& c : cases) EXPECT_EQ(Listing(a, c.row), 1) << c.name;
 }
 
 TEST_F(ServerFinderFixture, QuickJoinOnTheConnectedRegionsRowPlaysThere) {
