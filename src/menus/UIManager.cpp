@@ -31,6 +31,7 @@
 #include "menus/LobbyPlayerUI.h"
 #include "menus/NameTag.h"
 #include "player/CursorController.h"
+#include "rooms/HostPanel.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -486,6 +487,27 @@ void UIManager::ShowServerFinderPanel() {
                 self->serverFinderPanel = made->GetComponent<ServerFinderPanel>();
         }
         if (self->serverFinderPanel) self->serverFinderPanel->Show();
+    });
+}
+
+void UIManager::ShowHostPanel(bool joinOption) {
+    auto open = [joinOption](HostPanel& panel) {
+        panel.Init(joinOption);
+        panel.transform().SetAsLastSibling();
+    };
+    if (hostPanel) {
+        open(*hostPanel);
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    StreamingAssetsLoader::DownloadPrefab(HostPanel::kTemplateName, [self, open](const std::string& name) {
+        if (!self) return;
+        if (!self->hostPanel) {
+            engine::Transform* parent = self->canvas ? &self->canvas->transform() : nullptr;
+            if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
+                self->hostPanel = made->GetComponent<HostPanel>();
+        }
+        if (self->hostPanel) open(*self->hostPanel);
     });
 }
 

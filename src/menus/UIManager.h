@@ -29,6 +29,7 @@ namespace zarn {
 
 class CaseData;
 class FreeCrateMission;
+class HostPanel;
 class LobbyPlayerUI;
 class ServerFinderPanel;
 class WeaponClass;
@@ -104,6 +105,9 @@ public:
     // The room browser, fetched on first use and kept.
     void ShowServerFinderPanel();
     engine::Ref<ServerFinderPanel> serverFinderPanel;
+    // The hosting panel, or with `joinOption` only its join by name; fetched on first use and kept.
+    void ShowHostPanel(bool joinOption);
+    engine::Ref<HostPanel> hostPanel;
 
     // Whether the menu's character may dance on the emote key: always, since the
     // menu has none of the panels that forbid it (shop, profile, leaderboards...).

@@ -523,6 +523,10 @@ void ServerFinderPanel::QuickPlay(const std::string& onReadableRegion) {
     Close();
 }
 
+void ServerFinderPanel::ShowHostPanel(bool joinOption) {
+    if (UIManager* menu = UIManager::TryGetInstance()) menu->ShowHostPanel(joinOption);
+}
+
 void ServerFinderPanel::Close(std::function<void()> onFinished) {
     Popup::Close(std::move(onFinished));
     SdkManager::SetBanners(BannerState::Bottom, BannerState::Right, BannerState::Hidden);

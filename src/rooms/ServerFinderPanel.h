@@ -148,6 +148,8 @@ public:
     void OnRegionButtonClicked(ServerFinderRegionButton& row);
     void QuickPlay(const std::string& onReadableRegion);
     bool isLoadingSomething() const;
+    // Opens the hosting panel through the menu, or with `joinOption` its join by name.
+    void ShowHostPanel(bool joinOption);
     void UpdateTitle();
 
     void OnEnable() override;

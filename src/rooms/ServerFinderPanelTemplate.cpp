@@ -117,6 +117,12 @@ void BuildServerFinderPanel(GameObject& root) {
     holderObject.SetActive(false);
     panel.roomsHolder = holder;
 
+    ui::TextButton(root, "HostButton", "Host", [self] {
+        if (self) self->ShowHostPanel(false);
+    });
+    ui::TextButton(root, "JoinByNameButton", "Join by Name", [self] {
+        if (self) self->ShowHostPanel(true);
+    });
     ui::TextButton(root, "Close", "Close", [self] {
         if (self) self->Close();
     });

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "menus/UIManager.h"
+#include "rooms/HostPanel.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
@@ -250,6 +251,24 @@ TEST_F(ServerFinderFixture, ARoomRowNamesItsModeAndMapAsTheRoomDescribesThem) {
     for (const Case& c : cases) FillRoom(c.name, 1, c.properties);
     Open(a);
     for (const Case& c : cases) EXPECT_EQ(Listing(a, c.row), 1) << c.name;
+}
+
+TEST_F(ServerFinderFixture, TheHostAndJoinButtonsOpenTheHostingPanelThroughTheMenu) {
+    GamePlayer& a = Add("a");
+    ServerFinderPanel& panel = Open(a);
+    auto hosting = [&] {
+        a.World().MakeCurrent();
+        HostPanel* host = UIManager::TryGetInstance()->hostPanel.get();
+        return host && host->gameObject().activeSelf() ? host : nullptr;
+    };
+    Click(a, panel.transform().Find("JoinByNameButton")->gameObject());
+    ASSERT_TRUE(FramesUntil([&] { return hosting() != nullptr; }));
+    EXPECT_TRUE(hosting()->joinPanel->activeSelf());
+    EXPECT_FALSE(hosting()->hostingBody->activeSelf());
+    Click(a, panel.transform().Find("HostButton")->gameObject());
+    Frames(5);
+    ASSERT_NE(hosting(), nullptr);
+    EXPECT_TRUE(hosting()->hostingBody->activeSelf()) << "the kept panel, now for hosting";
 }
 
 TEST_F(ServerFinderFixture, QuickJoinOnTheConnectedRegionsRowPlaysThere) {
