@@ -9,6 +9,7 @@
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
+#include "shell/SdkManager.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,35 @@ TEST_F(ServerFinderFixture, TheHostAndJoinButtonsOpenTheHostingPanelThroughTheMe
     Frames(5);
     ASSERT_NE(hosting(), nullptr);
     EXPECT_TRUE(hosting()->hostingBody->activeSelf()) << "the kept panel, now for hosting";
+}
+
+// The strike edition browses its own mode; another one is offered on the main site.
+TEST_F(ServerFinderFixture, TheStrikeEditionFiltersItsModeAndSendsOtherModesToTheMainSite) {
+    std::vector<GameModePtr> modes = Modes();
+    modes.push_back(test::TestMode(9, "Battle Royale", 600));
+    modes.push_back(test::TestMode(8, "Search And Destroy", 600));
+    modes.push_back(test::TestMode(11, "Zombies", 600));
+    GamePlayer& a = GameClientsFixture::Add("a", modes, true);
+    a.World().MakeCurrent();
+    SdkManager::Instance()->gameType = GameType::VozaDaruzi;
+    FillRoom("strike", 1, {{"C0", 8}, {"C1", 3}});
+    FillRoom("ffa", 1, {{"C0", 0}, {"C1", 1}});
+    ServerFinderPanel& panel = Open(a);
+    a.World().MakeCurrent();
+    EXPECT_EQ(ServerFinderPanel::GetSQLFilter(), "C1 != -1 AND C0 = 8");
+    EXPECT_EQ(panel.modeDropdown->value(), 7);
+    EXPECT_EQ(Rooms(a), std::vector<std::string>{"Search And Destroy_New Town|1/8|Join|Room Name: strike"});
+
+    panel.modeDropdown->SetValue(1);
+    Frames(10);
+    a.World().MakeCurrent();
+    AlltimeUIManager& overlay = *AlltimeUIManager::instance();
+    EXPECT_EQ(overlay.dialogTitleTxt->text, "Zarn.io Feature");
+    EXPECT_EQ(overlay.dialogTxt->text,
+              "This is a zarn.io feature! To access it, you must play via https://zarn.io/. Do you want to open the link?");
+    overlay.DialogButtonClicked(true);
+    EXPECT_EQ(a.World().application().openedURLs.back(), "https://zarn.io/");
+    EXPECT_EQ(ServerFinderPanel::GetSQLFilter(), "C1 != -1 AND C0 = 0") << "the filter follows the choice all the same";
 }
 
 TEST_F(ServerFinderFixture, QuickJoinOnTheConnectedRegionsRowPlaysThere) {
