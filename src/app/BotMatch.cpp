@@ -6,10 +6,12 @@
 #include "data/PlayerDataStore.h"
 #include "economy/LevelManager.h"
 #include "engine/Format.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "menus/ChatManager.h"
+#include "menus/UIManager.h"
 #include "modes/ExpandedGameplayLeaderboard.h"
 #include "modes/GameEndedPanel.h"
 #include "modes/GameLeaderboardSlot.h"
@@ -17,6 +19,7 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/ServerFinderPanel.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
@@ -186,7 +189,7 @@ bool BotMatch::Run(std::ostream& out) {
     out << "menu: you are " << RealtimeClient::Of(w).NickName()
         << (PlayerDataStore::IsLoggedIn() ? " (signed in)" : " (guest)") << ", mode " << ModeName() << "\n";
     out << "stored progress: " << Progress() << "\n";
-    if (!QuickPlay(out) || !BotsJoin(out)) return false;
+    if (!Browse(out) || !QuickPlay(out) || !BotsJoin(out)) return false;
     for (int match = 1; match <= settings.matches; ++match) {
         if (!PlayToTheEnd(match, out)) return false;
         if (leftUnended) return BackInTheMenu(out);
@@ -194,6 +197,65 @@ bool BotMatch::Run(std::ostream& out) {
         if (match < settings.matches && !NextMap(out)) return false;
     }
     return Leave(out);
+}
+
+bool BotMatch::Browse(std::ostream& out) {
+    engine::World& w = player.world();
+    auto browser = [] {
+        UIManager* menu = UIManager::TryGetInstance();
+        return menu ? menu->serverFinderPanel.get() : nullptr;
+    };
+    auto listed = [&browser] {
+        ServerFinderPanel* panel = browser();
+        if (!panel || !panel->gameObject().activeSelf() || panel->isLoadingSomething() || !panel->roomsHolder) return false;
+        RegionRoomsHolder& holder = *panel->roomsHolder;
+        if (holder.noRooms && holder.noRooms->activeSelf()) return true;
+        return std::any_of(holder.roomButtonsPool.begin(), holder.roomButtonsPool.end(),
+                           [](const auto& row) { return row && row->gameObject().activeSelf(); });
+    };
+    if (!Bot::Tap(w, "ServerFinderButton")) {
+        out << "the menu shows no room browser button\n";
+        return false;
+    }
+    if (!StepUntil(10, listed)) {
+        out << "room browser: no rooms listed\n";
+        return false;
+    }
+    StepUntil(0.1f, [] { return false; }); // the title's first count
+    w.MakeCurrent();
+    ServerFinderPanel& panel = *browser();
+    out << "room browser: " << Shown(panel.titleTxt) << "\n";
+    for (const auto& row : panel.regionButtons) {
+        if (!row) continue;
+        out << "  " << Shown(row->regionNameTxt);
+        if (const std::string players = Shown(row->activePlayersTxt); !players.empty()) out << ": " << players;
+        if (row->quickJoinButton && row->quickJoinButton->gameObject().activeInHierarchy()) out << " [Quick Join]";
+        out << (row->isToggled ? " (open)" : "") << "\n";
+        if (!row->isToggled) continue;
+        RegionRoomsHolder& holder = *panel.roomsHolder;
+        if (holder.noRooms && holder.noRooms->activeSelf()) out << "    no rooms\n";
+        for (const auto& room : holder.roomButtonsPool) {
+            if (!room || !room->gameObject().activeSelf()) continue;
+            out << "    " << Shown(room->roomNameTxt) << " " << Shown(room->playerCountTxt) << " ["
+                << Shown(room->joinBtnTxt) << "]";
+            if (const std::string nick = Shown(room->roomNicknameTxt); !nick.empty()) out << " " << nick;
+            out << "\n";
+        }
+        if (holder.lobbiesFullTxt && holder.lobbiesFullTxt->gameObject().activeInHierarchy())
+            out << "    " << Shown(holder.lobbiesFullTxt) << "\n";
+    }
+    if (engine::Transform* close = panel.transform().Find("Close")) {
+        engine::EventSystem::Current().Click(close->gameObject(), {960, 540});
+    }
+    if (!StepUntil(5, [&browser] {
+            ServerFinderPanel* p = browser();
+            return p && !p->gameObject().activeSelf();
+        })) {
+        out << "room browser: it did not close\n";
+        return false;
+    }
+    out << "closed the room browser\n";
+    return true;
 }
 
 bool BotMatch::QuickPlay(std::ostream& out) {

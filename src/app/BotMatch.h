@@ -58,6 +58,8 @@ private:
         std::unique_ptr<Bot> brain;
     };
 
+    // Opens the room browser from the menu, prints the rows of the connected region and closes it.
+    bool Browse(std::ostream& out);
     bool QuickPlay(std::ostream& out);
     bool BotsJoin(std::ostream& out);
     bool PlayToTheEnd(int match, std::ostream& out);

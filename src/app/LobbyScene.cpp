@@ -12,6 +12,7 @@
 #include "menus/UIManager.h"
 #include "rooms/HostPanelTemplate.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/ServerFinderPanelTemplate.h"
 #include "services/console/Console.h"
 #include "shell/PlatformDetector.h"
 
@@ -26,6 +27,7 @@ void BuildLobby(engine::World& world) {
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
     BuildMainMenu(world);
     RegisterHostPanelTemplates(engine::TemplateRegistry::Current());
+    RegisterServerFinderTemplate(engine::TemplateRegistry::Current());
     UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }

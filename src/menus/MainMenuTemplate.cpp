@@ -1,5 +1,6 @@
 #include "menus/MainMenuTemplate.h"
 
+#include "data/StreamingAssetsLoader.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -105,6 +106,9 @@ void BuildMainMenu(engine::World& world) {
     });
     MenuButton(canvasObject, "ChangeGameModeButton", {500, -300}, [self] {
         if (self) self->ChangeGameModeButtonPressed();
+    });
+    MenuButton(canvasObject, "ServerFinderButton", {0, -450}, [] {
+        if (auto* loader = StreamingAssetsLoader::TryGetInstance()) loader->UseServerFinder();
     });
     GameObject& freeCrate = ui::Child(canvasObject, "FreeCrate");
     menu.freeCrateUIParent = &freeCrate;

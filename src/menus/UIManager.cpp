@@ -22,6 +22,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Time.h"
 #include "front/SettingsPanel.h"
 #include "menus/ClanData.h"
@@ -30,9 +31,11 @@
 #include "menus/LobbyPlayerUI.h"
 #include "menus/NameTag.h"
 #include "player/CursorController.h"
+#include "rooms/HostPanel.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "rooms/ServerFinderPanel.h"
 #include "services/console/Console.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Room.h"
@@ -468,6 +471,44 @@ void UIManager::ChangeClassButtonPressed() {
     Show(loadoutTip, false);
     Prefs().SetInt("pressedLoadoutButton", 1);
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ChangeClass(nullptr, {});
+}
+
+void UIManager::ShowServerFinderPanel() {
+    if (serverFinderPanel) {
+        serverFinderPanel->Show();
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    StreamingAssetsLoader::DownloadPrefab(ServerFinderPanel::kTemplateName, [self](const std::string& name) {
+        if (!self) return;
+        if (!self->serverFinderPanel) {
+            engine::Transform* parent = self->canvas ? &self->canvas->transform() : nullptr;
+            if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
+                self->serverFinderPanel = made->GetComponent<ServerFinderPanel>();
+        }
+        if (self->serverFinderPanel) self->serverFinderPanel->Show();
+    });
+}
+
+void UIManager::ShowHostPanel(bool joinOption) {
+    auto open = [joinOption](HostPanel& panel) {
+        panel.Init(joinOption);
+        panel.transform().SetAsLastSibling();
+    };
+    if (hostPanel) {
+        open(*hostPanel);
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    StreamingAssetsLoader::DownloadPrefab(HostPanel::kTemplateName, [self, open](const std::string& name) {
+        if (!self) return;
+        if (!self->hostPanel) {
+            engine::Transform* parent = self->canvas ? &self->canvas->transform() : nullptr;
+            if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
+                self->hostPanel = made->GetComponent<HostPanel>();
+        }
+        if (self->hostPanel) open(*self->hostPanel);
+    });
 }
 
 void UIManager::ChangeGameModeButtonPressed() {

@@ -29,7 +29,9 @@ namespace zarn {
 
 class CaseData;
 class FreeCrateMission;
+class HostPanel;
 class LobbyPlayerUI;
+class ServerFinderPanel;
 class WeaponClass;
 
 /*
@@ -100,9 +102,12 @@ public:
     // The lobby request window as it was when the screen started.
     std::string startLobbyRequestWindow;
 
-    // The room browser: there is none, so an opening is only counted.
-    void ShowServerFinderPanel() { ++serverFinderOpenings; }
-    int serverFinderOpenings = 0;
+    // The room browser, fetched on first use and kept.
+    void ShowServerFinderPanel();
+    engine::Ref<ServerFinderPanel> serverFinderPanel;
+    // The hosting panel, or with `joinOption` only its join by name; fetched on first use and kept.
+    void ShowHostPanel(bool joinOption);
+    engine::Ref<HostPanel> hostPanel;
 
     // Whether the menu's character may dance on the emote key: always, since the
     // menu has none of the panels that forbid it (shop, profile, leaderboards...).

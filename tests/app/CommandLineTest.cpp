@@ -305,3 +305,42 @@ TEST_P(UnwritableDataFolder, PlaySaysTheProgressWasNotSavedAndExitsOne) {
 INSTANTIATE_TEST_SUITE_P(Storage, UnwritableDataFolder,
                          ::testing::Values(Blocked{"ReadOnlyFolder", true}, Blocked{"BlockedPreferenceFile", false}),
                          [](const ::testing::TestParamInfo<Blocked>& info) { return std::string(info.param.what); });
+
+// Before Play the player opens the room browser: the connected region's row is open,
+// and its empty list holds three joinable placeholder rooms among the full ones.
+TEST(CommandLine, PlayPrintsTheRoomBrowsersRowsOfTheConnectedRegionBeforePlay) {
+    Outcome r = Zarn({"--bots", "0", "--seconds", "10"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::size_t from = r.out.find("room browser: Server Finder, 1,00");
+    ASSERT_NE(from, std::string::npos) << r.out;
+    const std::size_t to = r.out.find("closed the room browser\n", from);
+    ASSERT_NE(to, std::string::npos) << r.out;
+    EXPECT_LT(to, r.out.find("pressed Play")) << r.out;
+    std::istringstream shown(r.out.substr(from, to - from));
+    std::string line;
+    std::getline(shown, line);
+    EXPECT_TRUE(line.ends_with(" Players Online: United States")) << line;
+    std::vector<std::string> regions, rooms;
+    while (std::getline(shown, line)) (line.starts_with("    ") ? rooms : regions).push_back(line);
+    ASSERT_EQ(regions.size(), 4u) << r.out;
+    EXPECT_EQ(regions[0], "  Europe");
+    EXPECT_EQ(regions[1], "  Asia");
+    EXPECT_TRUE(regions[2].starts_with("  USA: 1,00") && regions[2].ends_with(" Players Online [Quick Join] (open)"))
+        << regions[2];
+    EXPECT_EQ(regions[3], "  South America");
+    int joinable = 0;
+    for (const std::string& room : rooms) {
+        int players = -1, limit = -1;
+        const std::size_t count = room.rfind(' ', room.find(" [") - 1);
+        ASSERT_EQ(std::sscanf(room.c_str() + count, " %d/%d", &players, &limit), 2) << room;
+        EXPECT_NE(room.find('_'), std::string::npos) << "mode_map: " << room;
+        if (room.ends_with("[Join]")) {
+            ++joinable;
+            EXPECT_EQ(players, 0) << room;
+        } else {
+            EXPECT_TRUE(room.ends_with("[Full]")) << room;
+            EXPECT_EQ(players, limit) << room;
+        }
+    }
+    EXPECT_EQ(joinable, 3) << r.out;
+}

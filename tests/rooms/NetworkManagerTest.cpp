@@ -4,9 +4,12 @@
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "menus/UIManager.h"
+#include "rooms/ServerFinderPanel.h"
+#include "rooms/ServerFinderPanelTemplate.h"
 #include "services/console/Console.h"
 #include "services/host/HostPage.h"
 #include "services/host/ScriptedPage.h"
@@ -79,6 +82,12 @@ struct Client {
         menu->findingMatchPanel->SetActive(false);
         w.CreateGameObject("NetworkManager").AddComponent<NetworkManager>();
         loader = &w.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
+        // The browser as a first opening left it: kept by the menu, closed.
+        auto& registry = w.Statics<engine::TemplateRegistry>();
+        RegisterServerFinderTemplate(registry);
+        engine::GameObject* browser = registry.Instantiate(ServerFinderPanel::kTemplateName, nullptr);
+        menu->serverFinderPanel = browser->GetComponent<ServerFinderPanel>();
+        browser->SetActive(false);
     }
     static engine::GameObject& Child(engine::World& w, engine::GameObject& parent, const std::string& name) {
         auto& go = w.CreateGameObject(name);
@@ -443,10 +452,10 @@ TEST_F(NetworkFixture, TheServerFinderOpensOnceConnectedAlsoAfterReconnecting) {
     a.client.SetIsMessageQueueRunning(false); // as a failed map download can leave it
     a.loader->UseServerFinder();
     EXPECT_TRUE(a.client.IsMessageQueueRunning());
+    auto browserShown = [&] { return a.menu->serverFinderPanel && a.menu->serverFinderPanel->gameObject().activeSelf(); };
     Frames(6);
-    EXPECT_EQ(a.menu->serverFinderOpenings, 0) << "a fifth of a second passes first";
-    Frames(10);
-    EXPECT_EQ(a.menu->serverFinderOpenings, 1);
+    EXPECT_FALSE(browserShown()) << "a fifth of a second passes first";
+    EXPECT_TRUE(FramesUntil(browserShown));
 
     a.world.MakeCurrent();
     NetworkManager::Disconnect();
@@ -454,7 +463,7 @@ TEST_F(NetworkFixture, TheServerFinderOpensOnceConnectedAlsoAfterReconnecting) {
     int loads = a.menuLoads;
     a.world.MakeCurrent();
     a.loader->UseServerFinder();
-    ASSERT_TRUE(FramesUntil([&] { return a.menuLoads > loads && a.menu->serverFinderOpenings == 1; }))
+    ASSERT_TRUE(FramesUntil([&] { return a.menuLoads > loads && browserShown(); }))
         << "the reloaded menu opens the browser once connected again";
     EXPECT_TRUE(a.Connected());
 }

@@ -110,7 +110,14 @@ bool ServerRoom::MatchesExpected(const Hashtable& expected) const {
 }
 
 RoomInfo ServerRoom::Info() const {
-    return {name, PlayerCount(), options.maxPlayers, options.isOpen, options.isVisible, ListedProperties(), false};
+    RoomInfo info;
+    info.name = name;
+    info.playerCount = PlayerCount();
+    info.maxPlayers = options.maxPlayers;
+    info.isOpen = options.isOpen;
+    info.isVisible = options.isVisible;
+    info.customProperties = ListedProperties();
+    return info;
 }
 
 RoomSnapshot ServerRoom::Snapshot() const {

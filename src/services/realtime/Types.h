@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace services::realtime {
@@ -143,6 +144,19 @@ struct RoomOptions {
 
 // A room as a lobby lists it.
 struct RoomInfo {
+    static constexpr const char* FAKE_ROOM_NAME = "Fake_Room_Id_Unique";
+
+    RoomInfo() = default;
+    // A room the browser shows that no service lists; with `fake` false, an empty description.
+    RoomInfo(bool fake, Hashtable properties, int fakePlayerCount, int fakeMaxPlayers) : isFake(fake) {
+        if (!fake) return;
+        name = FAKE_ROOM_NAME;
+        customProperties = std::move(properties);
+        playerCount = fakePlayerCount;
+        maxPlayers = fakeMaxPlayers;
+    }
+
+    bool isFake = false;
     std::string name;
     int playerCount = 0;
     int maxPlayers = 0;
