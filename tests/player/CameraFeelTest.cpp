@@ -1,7 +1,9 @@
 #include "player/CameraWalk.h"
 
+#include "combat/ParticleSystemExtension.h"
 #include "combat/Shooter.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
@@ -238,6 +240,33 @@ TEST_F(CameraFeelFixture, AJumpPadLaunchesThePlayerAndEveryClientHearsIt) {
         ASSERT_EQ(pad->jumpAudioSource->playCount(), 1);
         EXPECT_EQ(pad->jumpAudioSource->clip->name, "jump-pad");
     }
+}
+
+TEST_F(CameraFeelFixture, SpeedLinesShowOnlyWhileRushingTowardsTheView) {
+    GamePlayer& ann = Add("ann");
+    Play({&ann});
+    Seconds(1);
+    ann.World().MakeCurrent();
+    auto& controller = *ann.MyPlayer()->GetComponent<PlayerController>();
+    engine::Rigidbody& body = *ann.MyPlayer()->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 ahead = controller.playerCamera->transform().forward();
+    struct Row {
+        const char* what;
+        engine::Vector3 velocity;
+        bool shown;
+    } rows[] = {
+        {"fast along the view", ahead * 40, true},
+        {"fast away from the view", ahead * -40, false},
+        {"slow along the view", ahead * 10, false},
+    };
+    for (const Row& row : rows) {
+        ann.World().MakeCurrent();
+        body.velocity = row.velocity;
+        Frames(1);
+        EXPECT_EQ(controller.fastPS->isPlaying(), row.shown) << row.what;
+    }
+    const float f = controller.playerCamera->fieldOfView * 0.023f;
+    EXPECT_NEAR(controller.fastPS->transform().localScale().y, 0.8f * f / 95, 1e-5f);
 }
 
 } // namespace
