@@ -8,6 +8,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "economy/MissionSlot.h"
 #include "economy/PressYToGetSkinPanel.h"
+#include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -36,11 +37,13 @@
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
+#include "shell/AudioToIncludeInBuildFixWorkaround.h"
 #include "shell/GamePausedPanel.h"
 #include "shell/Popup.h"
 #include "shell/UiTemplate.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -183,6 +186,13 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     match.pressYToGetSkinPanel = offerPanel;
 }
 
+// The clips that map objects take by position: 1 the chickens, 2 the jump pads.
+void AddSharedClips(engine::World& world) {
+    auto& shared = world.CreateGameObject("AudioToIncludeInBuildFixWorkaround").AddComponent<AudioToIncludeInBuildFixWorkaround>();
+    for (const char* name : {"preload", "chicken", "jump-pad"})
+        shared.preloads.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
+}
+
 } // namespace
 
 void BuildMatchScene(engine::World& world) {
@@ -195,6 +205,7 @@ void BuildMatchScene(engine::World& world) {
     if (mode && mode->id == GameMode::BOMB_DEFUSE_ID)
         world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>();
     RegisterModeTemplates();
+    AddSharedClips(world);
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);
     // The room's next map is fetched from the match, so the match scene has its own loader.
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();

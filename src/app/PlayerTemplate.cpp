@@ -5,12 +5,14 @@
 #include "combat/DamageCircle.h"
 #include "combat/Hitmark.h"
 #include "combat/InventorySwap.h"
+#include "combat/ParticleSystemExtension.h"
 #include "combat/PickableWeapon.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/WeaponGameplayIcon.h"
 #include "combat/WeaponSway.h"
 #include "engine/Animator.h"
+#include "engine/AudioClip.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -33,6 +35,7 @@
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CharacterSkinManager.h"
+#include "player/CameraWalk.h"
 #include "player/CrosshairReticle.h"
 #include "player/FallingCamera.h"
 #include "player/Health.h"
@@ -41,12 +44,16 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
+#include "player/SmoothPlayerCamera.h"
+#include "player/Speedometer.h"
+#include "player/StepsManager.h"
 #include "player/SpectateCamera.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkTransformView.h"
 #include "shell/CameraFacingBillboard.h"
 
+#include <memory>
 #include <string>
 
 namespace zarn {
@@ -67,6 +74,57 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     auto& object = parent.world().CreateGameObject(name);
     object.transform().SetParent(&parent.transform(), false);
     return object;
+}
+
+engine::Image& RectImage(engine::GameObject& parent, const std::string& name) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>();
+    return object.AddComponent<engine::Image>();
+}
+
+// Crosshair > Reticle > Parts > {Regular (built-in, every style), Custom (picture)}.
+// Showing the crosshair wakes the first child of each level, so the always-on
+// Parts sits first and the built-in and picture keep the state the link gave them.
+CrosshairReticle& BuildCrosshair(engine::GameObject& root) {
+    auto& reticleObject = Child(root, "Reticle");
+    reticleObject.AddComponent<engine::RectTransform>();
+    auto& crosshair = reticleObject.AddComponent<CrosshairReticle>();
+    auto& parts = Child(reticleObject, "Parts");
+    auto& regular = Child(parts, "Regular");
+    crosshair.regularCrosshair = regular;
+    int line = 0;
+    for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+        engine::Image& image = RectImage(regular, std::string("Regular") + side);
+        crosshair.regularImages.emplace_back(image.gameObject());
+        crosshair.sprites[line++] = image;
+    }
+    crosshair.sprites[CrosshairReticle::kCenterDot] = RectImage(regular, "Dot");
+    for (const char* side : {"Left", "Right"})
+        crosshair.shotgunImages.emplace_back(RectImage(regular, std::string("Shotgun") + side).gameObject());
+    crosshair.circularImage = RectImage(regular, "Circle").gameObject();
+    crosshair.rocketImage = RectImage(regular, "Rocket").gameObject();
+    auto& custom = Child(parts, "Custom");
+    custom.AddComponent<engine::RectTransform>();
+    crosshair.rawImage = custom.AddComponent<engine::RawImage>();
+    custom.SetActive(false);
+    crosshair.SetCrosshairStyle(static_cast<int>(CrosshairReticle::CrosshairStyle::Regular));
+    return crosshair;
+}
+
+// Footsteps, take-off and landing, on every copy.
+void BuildSteps(engine::GameObject& root, CharacterAnimatorManager& animatorManager, PlayerController& controller,
+                engine::GameObject& model) {
+    auto& stepsObject = Child(root, "Steps");
+    auto& steps = stepsObject.AddComponent<StepsManager>();
+    auto clip = [](const char* name, float seconds) {
+        return std::make_shared<engine::AudioClip>(engine::AudioClip{name, seconds});
+    };
+    steps.stepClip = clip("footsteps", 1.2f);
+    steps.jumpClip = clip("jump", 0.3f);
+    steps.landClip = clip("land", 0.3f);
+    steps.characterAnimatorManager = animatorManager;
+    steps.playerController = controller;
+    steps.smoothLocalPlayerTransform = model.transform();
 }
 
 // The player object every client holds a copy of: body with its hit volumes,
@@ -119,7 +177,8 @@ void BuildPlayer(engine::GameObject& root) {
     recoil.recoilZ = kRecoilZ;
     recoil.snappiness = kRecoilSnappiness;
     recoil.returnSpeed = kRecoilReturnSpeed;
-    auto& cameraObject = Child(recoilHolder, "PlayerCamera");
+    auto& walkHolder = Child(recoilHolder, "CameraWalk");
+    auto& cameraObject = Child(walkHolder, "PlayerCamera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     auto& weaponOffset = Child(cameraObject, "WeaponOffset");
@@ -144,14 +203,8 @@ void BuildPlayer(engine::GameObject& root) {
     auto& hud = Child(root, "HUD");
     hud.AddComponent<engine::Canvas>();
     auto& scaler = hud.AddComponent<engine::CanvasScaler>();
-    auto& crosshair = Child(hud, "Crosshair").AddComponent<CrosshairReticle>();
-    for (const char* line : {"Top", "Bottom", "Left", "Right"})
-        crosshair.regularImages.emplace_back(Child(crosshair.gameObject(), std::string("Regular") + line));
-    for (const char* line : {"Left", "Right"})
-        crosshair.shotgunImages.emplace_back(Child(crosshair.gameObject(), std::string("Shotgun") + line));
-    crosshair.circularImage = Child(crosshair.gameObject(), "Circle");
-    crosshair.rocketImage = Child(crosshair.gameObject(), "Rocket");
-    crosshair.SetCrosshairStyle(static_cast<int>(CrosshairReticle::CrosshairStyle::Regular));
+    auto& crosshairRoot = Child(hud, "Crosshair");
+    CrosshairReticle& crosshair = BuildCrosshair(crosshairRoot);
     // The slot icons, and the battle-royale inventory editor shown while Left Alt is held.
     auto& icons = Child(hud, "WeaponIcons");
     std::vector<engine::Ref<WeaponGameplayIcon>> weaponIcons;
@@ -264,7 +317,7 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.cameraHolder = cameraObject.transform();
     shooter.weaponHolder = weaponTilt.transform();
     shooter.offsetVozadaruzi = localWeaponHolder.transform();
-    shooter.crosshairParent = crosshair.transform();
+    shooter.crosshairParent = crosshairRoot.transform();
     auto& team = root.AddComponent<TeamMember>();
     shooter.teamMember = team;
 
@@ -303,7 +356,7 @@ void BuildPlayer(engine::GameObject& root) {
     sway.shooter = shooter;
     input.ammoPanel = ammo;
     input.healthRectTransform = healthRow.GetComponent<engine::RectTransform>();
-    input.crosshairParentParent = crosshair.gameObject();
+    input.crosshairParentParent = crosshairRoot;
     input.alts = {inventory};
     for (int i = 0; i < 3; ++i) input.weaponKeyTxts.push_back(&Child(hud, "WeaponKey" + std::to_string(i)).AddComponent<engine::Text>());
     controller.myCollider = capsule;
@@ -312,6 +365,7 @@ void BuildPlayer(engine::GameObject& root) {
     controller.recoil = recoil;
     recoil.playerController = controller;
     controller.crosshair = crosshair;
+    controller.fastPS = Child(cameraObject, "SpeedLines").AddComponent<ParticleSystemExtension>();
     controller.playerInput = input;
     controller.playerCameraParent = pivot.transform();
     controller.playerCamera = camera;
@@ -320,6 +374,17 @@ void BuildPlayer(engine::GameObject& root) {
     controller.umbrellaGfx = umbrella;
     controller.umbrellaRotator = umbrellaRotator.transform();
     fallingCamera.playerController = controller;
+
+    auto& walk = walkHolder.AddComponent<CameraWalk>();
+    walk.cam = camera;
+    walk.rb = body;
+    walk.shooter = shooter;
+    walk.playerController = controller;
+    pivot.AddComponent<SmoothPlayerCamera>().controller = controller;
+    auto& speedometer = hud.AddComponent<Speedometer>();
+    speedometer.rb = body;
+    speedometer.text = Child(hud, "Speedometer").AddComponent<engine::Text>();
+    BuildSteps(root, animatorManager, controller, model);
 
     auto& setup = root.AddComponent<Setup>();
     setup.gfxSmoothPosition = smoother;
@@ -332,7 +397,7 @@ void BuildPlayer(engine::GameObject& root) {
     setup.levelTxt = level;
     setup.levelLayoutGroup = rowLayout;
     setup.rb = body;
-    setup.disableForOthers = {controller, input, recoil};
+    setup.disableForOthers = {controller, input, recoil, walk};
     setup.destroyForOthersGO = {hud, cameraObject};
     setup.destroyForMeGO = {tag};
     setup.hideForMeGO = {model};

@@ -12,6 +12,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "player/JumpPad.h"
 
 #include <memory>
 #include <string>
@@ -73,6 +74,20 @@ void BuildBall(GameObject& root) {
     root.AddComponent<Ball>();
 }
 
+// A pad on the floor that launches whoever steps on it; its sound comes from the shared clip list.
+void BuildJumpPad(GameObject& root) {
+    auto& trigger = root.AddComponent<engine::BoxCollider>();
+    trigger.center = {0, 0.25f, 0};
+    trigger.size = {2, 0.5f, 2};
+    trigger.isTrigger = true;
+    root.SetTag("JumpPad");
+    auto& pad = root.AddComponent<JumpPad>();
+    auto& sound = root.AddComponent<engine::AudioSource>();
+    sound.playOnAwake = false;
+    sound.spatialBlend = 1;
+    pad.jumpAudioSource = sound;
+}
+
 } // namespace
 
 void RegisterWorldObjectTemplates() {
@@ -82,6 +97,7 @@ void RegisterWorldObjectTemplates() {
         templates.Register(kBombExplosion, [](GameObject& root) { Sound(root, "bomb-explosion", 2.5f, true); });
     if (!templates.Has("ExplosiveBarrel")) templates.Register("ExplosiveBarrel", BuildBarrel);
     if (!templates.Has("Ball")) templates.Register("Ball", BuildBall);
+    if (!templates.Has("JumpPad")) templates.Register("JumpPad", BuildJumpPad);
 }
 
 } // namespace zarn

@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include "combat/ParticleSystemExtension.h"
 #include "combat/Recoil.h"
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
@@ -310,6 +311,7 @@ void PlayerController::Update() {
     Look();
     MovementInput();
     CrosshairSpread();
+    SpeedLines();
     FollowOnMinimaps();
     UpdateDash();
 }
@@ -324,6 +326,15 @@ void PlayerController::UpdateDash() {
         Dash(playerCamera ? playerCamera->transform().forward() : Body().forward());
     }
     if (dashFill) dashFill->SetLocalScale({1, dashMana, 1});
+}
+
+void PlayerController::SpeedLines() {
+    if (!fastPS || !rb) return;
+    engine::Vector3 forward = playerCamera ? playerCamera->transform().forward() : Body().forward();
+    engine::Vector3 velocity = rb->velocity;
+    fastPS->setIsPlaying(velocity.magnitude() > 20 && engine::Vector3::Dot(velocity.normalized(), forward) > 0.3f);
+    float f = CameraFieldOfView() * 0.023f;
+    fastPS->transform().SetLocalScale({f / 95, 0.8f * f / 95, f / 95});
 }
 
 void PlayerController::FollowOnMinimaps() {

@@ -28,6 +28,7 @@ class ATV;
 class CharacterAnimatorManager;
 class CrosshairReticle;
 class JumpPad;
+class ParticleSystemExtension;
 class PlayerInput;
 class Recoil;
 class Shooter;
@@ -111,6 +112,7 @@ public:
     engine::Ref<Shooter> shooter;
     engine::Ref<Recoil> recoil;
     engine::Ref<CrosshairReticle> crosshair;
+    engine::Ref<ParticleSystemExtension> fastPS; // speed lines
     engine::Ref<PlayerInput> playerInput;
     engine::Ref<engine::Transform> playerCameraParent; // the pitch pivot
     engine::Ref<engine::Camera> playerCamera;
@@ -195,6 +197,7 @@ private:
     void Look();
     void MovementInput();
     void CrosshairSpread();
+    void SpeedLines();
     void FollowOnMinimaps();
     engine::Vector2 AimAssist(float autoShootAngle, float aimAssistAngle, float intensity);
     void Jump(bool force);

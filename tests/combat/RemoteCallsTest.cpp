@@ -3,6 +3,7 @@
 #include "combat/ExplosiveBarrel.h"
 #include "combat/Hitmark.h"
 #include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
@@ -184,6 +185,7 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
     ben.World().MakeCurrent();
     auto& pad = ben.World().CreateGameObject("Pad").AddComponent<JumpPad>();
     pad.id = 4;
+    pad.jumpAudioSource = pad.gameObject().AddComponent<engine::AudioSource>();
     auto& barrel = ben.World().CreateGameObject("Barrel7").AddComponent<ExplosiveBarrel>();
     Shooter& copy = *CopyOn(ben, ann);
     CharacterAnimatorManager& anim = *copy.characterAnimatorManager;
@@ -194,7 +196,7 @@ TEST_F(RemoteCallsFixture, RelaysActOnlyOnTheOwnersCallsWithValuesInRange) {
         {"layer", [&] { return std::to_string(anim.animator->GetLayerWeight(3)); }},
         {"head", [&] { return std::to_string(copy.head->localPosition().y); }},
         {"air", [&] { return std::to_string(anim.networkGrounded); }},
-        {"pad", [&] { return std::to_string(pad.timesPlayed); }},
+        {"pad", [&] { return std::to_string(pad.jumpAudioSource->playCount()); }},
         {"place", [&] { return std::to_string(copy.transform().position().x); }},
         {"neck", [&] { return std::to_string(copy.neckNetworkXRotation); }},
         {"barrel", [&] { return std::to_string(barrel.lastExplosion); }},
