@@ -40,7 +40,7 @@ MobileControls* Controls(engine::GameObject*& player) {
 } // namespace
 
 Bot::Bot(engine::World& w, std::uint32_t seed, std::vector<std::string> liked)
-    : world(w), random(seed), likedModes(std::move(liked)) {
+    : world(w), random(seed), danceRandom(seed ^ 0x5eed0da7u), likedModes(std::move(liked)) {
     // Some players never touch the team panel and let its countdown choose.
     waitsForAutoPick = random.value() < 0.25f;
     hook = world.AddHook(engine::World::Phase::Input, [this] {
@@ -162,9 +162,11 @@ void Bot::Think() {
         input.BeginTouch(LOOK_FINGER, lookAt);
         moving = true;
     }
-    if (!Aim(*player, *controls)) Steer(player->transform().position());
+    const bool opponentInSight = Aim(*player, *controls);
+    if (!opponentInSight) Steer(player->transform().position());
     // Mostly forward, drifting a little to the sides.
     engine::Vector2 push{random.Range(-30.0f, 30.0f), 110};
+    if (ThinkOfDance(*controls, opponentInSight)) push = {0, 0};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
     ui.Drag(stick, stickAt + push);
     if (lookLifted) {
@@ -274,6 +276,25 @@ void Bot::ThinkOfGrenade(MobileControls& controls, float distance) {
         return;
     TapSlot(controls.weapon4Button.get());
     backToFirstAt = now + 4;
+}
+
+bool Bot::ThinkOfDance(MobileControls& controls, bool opponentInSight) {
+    const float now = world.time().time;
+    if (nextDanceAt < 0) nextDanceAt = now + danceRandom.Range(30.0f, 90.0f);
+    // An opponent ends it: the move stick cancels the emote.
+    if (opponentInSight) {
+        danceUntil = -1;
+        return false;
+    }
+    if (danceUntil >= 0) {
+        if (now < danceUntil) return true;
+        danceUntil = -1;
+    }
+    if (now < nextDanceAt) return false;
+    nextDanceAt = now + danceRandom.Range(45.0f, 120.0f);
+    TapSlot(controls.danceButton.get());
+    danceUntil = now + 3;
+    return true;
 }
 
 void Bot::TapSlot(MobileGameButton* button) {

@@ -59,6 +59,9 @@ private:
     // Now and then, with a player in throwing range, the grenade slot is drawn
     // and the next shot throws it; afterwards the first slot comes back.
     void ThinkOfGrenade(MobileControls& controls, float distance);
+    // Now and then, with nobody in sight, a short emote: the bot stands still for it and
+    // goes on when it is over or an opponent shows up. True while it stands still.
+    bool ThinkOfDance(MobileControls& controls, bool opponentInSight);
     void TapSlot(MobileGameButton* button);
     void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
@@ -70,6 +73,9 @@ private:
 
     engine::World& world;
     engine::Random random;
+    engine::Random danceRandom; // its own dice, so dancing leaves the other draws as they were
+    float nextDanceAt = -1;     // game time of the next emote; -1: not yet drawn
+    float danceUntil = -1;      // game time the bot stands still until; -1: not dancing
     int hook = 0;
     bool moving = false;
     bool shooting = false;

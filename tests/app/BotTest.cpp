@@ -1,13 +1,19 @@
 #include "app/Bot.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "combat/Shooter.h"
+#include "player/CharacterAnimatorManager.h"
 #include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace zarn {
 namespace {
@@ -59,6 +65,30 @@ TEST_F(BotFixture, ABotTurnsToAPlayerInSightAndShootsIt) {
     ann.World().MakeCurrent();
     bool hit = !annAlive || annAlive->GetComponent<Health>()->currentHealth < 100; // gone: shot dead
     EXPECT_TRUE(hit) << "the bot found Ann and shot her";
+}
+
+TEST_F(BotFixture, ABotWithNobodyInSightDancesNowAndThenWhereTheOtherClientSeesIt) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& bot = Add("bot", {test::TestMode(0, "Free For All", 600)});
+    PlayInto(ann, 0);
+    PlayInto(bot, 0);
+    // Ann is nowhere the bot could see her.
+    Shooter* annOnBot = bot.CopyOf<Shooter>(ann.MyViewId());
+    ASSERT_TRUE(annOnBot);
+    annOnBot->gameObject().SetActive(false);
+    Shooter* botOnAnn = ann.CopyOf<Shooter>(bot.MyViewId());
+    ASSERT_TRUE(botOnAnn);
+    engine::Ref<engine::Animator> seen = botOnAnn->characterAnimatorManager->animator;
+    Bot brain(bot.World(), 11);
+    // Slow frames: the first emote comes within a minute and a half.
+    harness.RunFor(100, 1.0f / 20);
+    ASSERT_TRUE(seen);
+    const auto& calls = seen->calls();
+    const long emotes = std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("Play Wave 2 ", 0) == 0;
+    });
+    EXPECT_GE(emotes, 1) << "it danced";
+    EXPECT_LE(emotes, 3) << "now and then, not all the time";
 }
 
 } // namespace
