@@ -280,20 +280,21 @@ void Bot::ThinkOfGrenade(MobileControls& controls, float distance) {
 
 bool Bot::ThinkOfDance(MobileControls& controls, bool opponentInSight) {
     const float now = world.time().time;
-    if (nextDanceAt < 0) nextDanceAt = now + danceRandom.Range(30.0f, 90.0f);
-    // An opponent ends it: the move stick cancels the emote.
+    if (nextDanceAt < 0) nextDanceAt = now + danceRandom.Range(60.0f, 150.0f);
+    // An opponent ends it (the move stick cancels the emote), and the next waits until nobody was seen for a while.
     if (opponentInSight) {
         danceUntil = -1;
+        lastOpponentAt = now;
         return false;
     }
     if (danceUntil >= 0) {
         if (now < danceUntil) return true;
         danceUntil = -1;
     }
-    if (now < nextDanceAt) return false;
-    nextDanceAt = now + danceRandom.Range(45.0f, 120.0f);
+    if (now < nextDanceAt || now - lastOpponentAt < 5) return false;
+    nextDanceAt = now + danceRandom.Range(90.0f, 180.0f);
     TapSlot(controls.danceButton.get());
-    danceUntil = now + 3;
+    danceUntil = now + 2.6f;
     return true;
 }
 

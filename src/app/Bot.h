@@ -76,6 +76,7 @@ private:
     engine::Random danceRandom; // its own dice, so dancing leaves the other draws as they were
     float nextDanceAt = -1;     // game time of the next emote; -1: not yet drawn
     float danceUntil = -1;      // game time the bot stands still until; -1: not dancing
+    float lastOpponentAt = -1;  // game time an opponent was last in sight
     int hook = 0;
     bool moving = false;
     bool shooting = false;

@@ -1,6 +1,5 @@
 #include "app/Bot.h"
 
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "combat/Shooter.h"
@@ -12,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 
 namespace zarn {
 namespace {
@@ -72,23 +69,22 @@ TEST_F(BotFixture, ABotWithNobodyInSightDancesNowAndThenWhereTheOtherClientSeesI
     test::GamePlayer& bot = Add("bot", {test::TestMode(0, "Free For All", 600)});
     PlayInto(ann, 0);
     PlayInto(bot, 0);
-    // Ann is nowhere the bot could see her.
-    Shooter* annOnBot = bot.CopyOf<Shooter>(ann.MyViewId());
-    ASSERT_TRUE(annOnBot);
-    annOnBot->gameObject().SetActive(false);
-    Shooter* botOnAnn = ann.CopyOf<Shooter>(bot.MyViewId());
-    ASSERT_TRUE(botOnAnn);
-    engine::Ref<engine::Animator> seen = botOnAnn->characterAnimatorManager->animator;
     Bot brain(bot.World(), 11);
-    // Slow frames: the first emote comes within a minute and a half.
-    harness.RunFor(100, 1.0f / 20);
-    ASSERT_TRUE(seen);
-    const auto& calls = seen->calls();
-    const long emotes = std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-        return call.rfind("Play Wave 2 ", 0) == 0;
-    });
+    // Slow frames: the first emote comes within two and a half minutes. Ann's client counts the
+    // emotes its copy of the bot starts, whichever copy the bot has after a respawn.
+    int emotes = 0;
+    bool dancing = false;
+    for (int frame = 0; frame < 170 * 20; ++frame) {
+        // Ann is nowhere the bot could see her.
+        if (Shooter* annOnBot = bot.CopyOf<Shooter>(ann.MyViewId())) annOnBot->gameObject().SetActive(false);
+        harness.StepFrames(1, 1.0f / 20);
+        Shooter* botOnAnn = ann.CopyOf<Shooter>(bot.MyViewId());
+        const bool now = botOnAnn && !botOnAnn->characterAnimatorManager->currentDance.empty();
+        emotes += now && !dancing ? 1 : 0;
+        dancing = now;
+    }
     EXPECT_GE(emotes, 1) << "it danced";
-    EXPECT_LE(emotes, 3) << "now and then, not all the time";
+    EXPECT_LE(emotes, 2) << "now and then, not all the time";
 }
 
 } // namespace
