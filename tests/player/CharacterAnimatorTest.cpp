@@ -123,6 +123,76 @@ TEST_F(EmoteFixture, ADanceStartedByOnePlaysOnTheOtherWithItsMusicAndEndsOnBoth)
     EXPECT_EQ(Emote(copy), kWave);
 }
 
+TEST_F(EmoteFixture, TheMoveStickCancelsTheDanceOnlyHalfASecondAfterItStarted) {
+    CharacterAnimatorManager& copy = CopyOfAnnOnBen();
+    ann->World().MakeCurrent();
+    MobileControls& controls = *ann->MyPlayer()->GetComponent<PlayerInput>()->currentMobileControls;
+    engine::GameObject& stick = controls.moveJoystick->gameObject();
+    TapDance(*ann);
+    ASSERT_EQ(Emote(copy), kWave);
+    // A thumb on the stick, pushed forward.
+    ann->World().MakeCurrent();
+    ann->World().input().BeginTouch(1, {200, 200});
+    engine::EventSystem::Current().Down(stick, {200, 200});
+    ann->World().input().MoveTouch(1, {200, 300});
+    engine::EventSystem::Current().Drag(stick, {200, 300});
+    Seconds(0.3f);
+    EXPECT_EQ(Emote(copy), kWave) << "too soon to cancel";
+    Seconds(0.4f);
+    EXPECT_EQ(Emote(copy), "None");
+    EXPECT_FALSE(Music(copy));
+}
+
+TEST_F(EmoteFixture, NoDanceStartsWhileCrouchingReloadingOrInTheAir) {
+    CharacterAnimatorManager& mine = Own(*ann);
+    CharacterAnimatorManager& copy = CopyOfAnnOnBen();
+    Shooter& shooter = *ann->MyPlayer()->GetComponent<Shooter>();
+    struct Case {
+        const char* name;
+        bool Shooter::*flag;
+    };
+    for (const Case& c : {Case{"crouching", &Shooter::isCrouching}, Case{"reloading", &Shooter::isReloading}}) {
+        SCOPED_TRACE(c.name);
+        ann->World().MakeCurrent();
+        shooter.*c.flag = true;
+        TapDance(*ann);
+        EXPECT_EQ(copy.currentDance, "");
+        ann->World().MakeCurrent();
+        shooter.*c.flag = false;
+    }
+    // In the air, high above the floor.
+    ann->World().MakeCurrent();
+    ann->MyPlayer()->transform().SetPosition(ann->MyPlayer()->transform().position() + Vector3{0, 30, 0});
+    Frames(2);
+    TapDance(*ann);
+    EXPECT_EQ(copy.currentDance, "");
+    EXPECT_EQ(mine.currentDance, "");
+}
+
+TEST_F(EmoteFixture, TheEmoteCameraStopsJustShortOfAWallBehindTheDancer) {
+    CharacterAnimatorManager& mine = Own(*ann);
+    ann->World().MakeCurrent();
+    engine::Transform& body = ann->MyPlayer()->transform();
+    body.SetRotation(engine::Quaternion::identity());
+    const Vector3 at = body.position();
+    // A wall whose face stands 1.5 m behind the player.
+    auto& wall = ann->World().CreateGameObject("Wall");
+    wall.transform().SetPosition(at + Vector3{0, 2, -1.75f});
+    wall.AddComponent<engine::BoxCollider>().size = {10, 10, 0.5f};
+    TapDance(*ann);
+    ASSERT_EQ(mine.currentDance, kWave);
+    Seconds(0.5f);
+    ann->World().MakeCurrent();
+    ThirdPersonCamera& view = *mine.tpsCamera->GetComponent<ThirdPersonCamera>();
+    // Along the ray from the head, as the player faces now, to the wall's face.
+    const Vector3 way = view.from->TransformDirection(view.initialLocalDirection);
+    ASSERT_LT(way.z, 0);
+    const float toWall = (view.from->position().z - (at.z - 1.5f)) / -way.z;
+    const float reached = Vector3::Distance(mine.tpsCamera->transform().localPosition(), view.from->localPosition());
+    EXPECT_NEAR(reached, toWall - ThirdPersonCamera::kWallGap, 0.02f);
+    EXPECT_LT(reached, view.initialLength - 1);
+}
+
 TEST_F(EmoteFixture, PausingCancelsTheDanceOnBothAndAPhoneStaysPaused) {
     CharacterAnimatorManager& mine = Own(*ann);
     CharacterAnimatorManager& copy = CopyOfAnnOnBen();
