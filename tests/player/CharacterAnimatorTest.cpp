@@ -11,12 +11,15 @@
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
 #include "player/PlayerInput.h"
+#include "player/CursorController.h"
 #include "player/ThirdPersonCamera.h"
+#include "shell/PlatformDetector.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
 
@@ -296,6 +299,40 @@ TEST_F(EmoteFixture, TheWalkingDirectionOfARemoteCopyFollowsItsMotion) {
         }
         EXPECT_EQ(copy.animator->GetFloat("Move"), c.move);
     }
+}
+
+struct ComputerEmoteFixture : test::GameClientsFixture {};
+
+// On a computer: the dance key starts the emote, and any key ends it once half a second has passed.
+TEST_F(ComputerEmoteFixture, OnAComputerTheDanceKeyStartsAnEmoteThatAnyKeyEndsAfterHalfASecond) {
+    GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)}, true);
+    ann.World().MakeCurrent();
+    PlatformDetector::flags().isMobile = false;
+    GamePlayer& ben = Add("ben", {test::TestMode(0, "Free For All", 600)}, true);
+    PlayTogether({&ann, &ben});
+    ann.World().MakeCurrent();
+    ASSERT_FALSE(ann.MyPlayer()->GetComponent<PlayerInput>()->isMobile);
+    CursorController::LockCursor(true);
+    Seconds(1.1f);
+    CharacterAnimatorManager& copy = *ben.CopyOf<Shooter>(ann.MyViewId())->characterAnimatorManager;
+    auto press = [&](engine::KeyCode key) {
+        ann.World().MakeCurrent();
+        ann.World().input().PressKey(key);
+        Frames(1);
+        ann.World().MakeCurrent();
+        ann.World().input().ReleaseKey(key);
+        Frames(2);
+    };
+    press(engine::KeyCode::B);
+    ASSERT_EQ(copy.currentDance, kWave);
+    Seconds(0.2f);
+    press(engine::KeyCode::W);
+    EXPECT_EQ(copy.currentDance, kWave) << "too soon to cancel";
+    Seconds(0.3f);
+    press(engine::KeyCode::W);
+    EXPECT_EQ(copy.currentDance, "");
+    ann.World().MakeCurrent();
+    EXPECT_FALSE(ann.MyPlayer()->GetComponent<PlayerInput>()->isPaused) << "the computer plays on";
 }
 
 } // namespace
