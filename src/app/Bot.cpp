@@ -53,7 +53,7 @@ MobileControls* Controls(engine::GameObject*& player) {
 } // namespace
 
 Bot::Bot(engine::World& w, std::uint32_t seed, std::vector<std::string> liked)
-    : world(w), random(seed), likedModes(std::move(liked)) {
+    : world(w), random(seed), danceRandom(seed ^ 0x5eed0da7u), likedModes(std::move(liked)) {
     // Some players never touch the team panel and let its countdown choose.
     waitsForAutoPick = random.value() < 0.25f;
     hook = world.AddHook(engine::World::Phase::Input, [this] {
@@ -184,7 +184,8 @@ void Bot::Think() {
         nextStrafeAt = now + random.Range(0.4f, 1.2f);
     }
     // Mostly forward, drifting a little to the sides.
-    const engine::Vector2 push = fighting ? engine::Vector2{strafe, 15} : engine::Vector2{random.Range(-30.0f, 30.0f), 110};
+    engine::Vector2 push = fighting ? engine::Vector2{strafe, 15} : engine::Vector2{random.Range(-30.0f, 30.0f), 110};
+    if (ThinkOfDance(*controls, fighting)) push = {0, 0};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
     ui.Drag(stick, stickAt + push);
     if (lookLifted) {
@@ -348,6 +349,26 @@ void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
         &MobileControls::weapon4Button};
     TapSlot((controls.*kButtons[static_cast<std::size_t>(wanted)]).get());
     nextSlotTapAt = now + 0.5f;
+}
+
+bool Bot::ThinkOfDance(MobileControls& controls, bool opponentInSight) {
+    const float now = world.time().time;
+    if (nextDanceAt < 0) nextDanceAt = now + danceRandom.Range(60.0f, 150.0f);
+    // An opponent ends it (the move stick cancels the emote), and the next waits until nobody was seen for a while.
+    if (opponentInSight) {
+        danceUntil = -1;
+        lastOpponentAt = now;
+        return false;
+    }
+    if (danceUntil >= 0) {
+        if (now < danceUntil) return true;
+        danceUntil = -1;
+    }
+    if (now < nextDanceAt || now - lastOpponentAt < 5) return false;
+    nextDanceAt = now + danceRandom.Range(90.0f, 180.0f);
+    TapSlot(controls.danceButton.get());
+    danceUntil = now + 2.6f;
+    return true;
 }
 
 void Bot::TapSlot(MobileGameButton* button) {

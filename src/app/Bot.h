@@ -62,6 +62,9 @@ private:
     // The slot the bot wants in hand: the first, the grenade for a throw now and
     // then, the pistol when a launcher's target is too close to fire at.
     void ChooseSlot(MobileControls& controls, bool seen, float distance);
+    // Now and then, with nobody in sight, a short emote: the bot stands still for it and
+    // goes on when it is over or an opponent shows up. True while it stands still.
+    bool ThinkOfDance(MobileControls& controls, bool opponentInSight);
     void TapSlot(MobileGameButton* button);
     void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
@@ -73,6 +76,10 @@ private:
 
     engine::World& world;
     engine::Random random;
+    engine::Random danceRandom; // its own dice, so dancing leaves the other draws as they were
+    float nextDanceAt = -1;     // game time of the next emote; -1: not yet drawn
+    float danceUntil = -1;      // game time the bot stands still until; -1: not dancing
+    float lastOpponentAt = -1;  // game time an opponent was last in sight
     int hook = 0;
     bool moving = false;
     bool shooting = false;

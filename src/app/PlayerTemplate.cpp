@@ -13,14 +13,17 @@
 #include "combat/WeaponSway.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/CapsuleCollider.h"
+#include "engine/CavityEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Joystick.h"
+#include "engine/LayerMask.h"
 #include "engine/LayoutGroup.h"
 #include "engine/PositionSmoother.h"
 #include "engine/RawImage.h"
@@ -46,8 +49,9 @@
 #include "player/Setup.h"
 #include "player/SmoothPlayerCamera.h"
 #include "player/Speedometer.h"
-#include "player/StepsManager.h"
 #include "player/SpectateCamera.h"
+#include "player/StepsManager.h"
+#include "player/ThirdPersonCamera.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkTransformView.h"
@@ -196,6 +200,26 @@ void BuildPlayer(engine::GameObject& root) {
     auto& fallingCamera = falling.AddComponent<FallingCamera>();
     fallingCamera.cam = fallingView;
     falling.SetActive(false);
+    // The emote camera rests behind and above the head it looks out from; both sit on the root.
+    auto& emoteFrom = Child(root, "EmoteCameraFrom");
+    emoteFrom.transform().SetLocalPosition({0, 1.7f, 0});
+    auto& emoteCameraObject = Child(root, "EmoteCamera");
+    emoteCameraObject.SetTag("MainCamera");
+    emoteCameraObject.transform().SetLocalPosition({0.4f, 2.4f, -3.2f});
+    auto& emoteCamera = emoteCameraObject.AddComponent<engine::Camera>();
+    emoteCameraObject.AddComponent<engine::CavityEffect>();
+    auto& emoteView = emoteCameraObject.AddComponent<ThirdPersonCamera>();
+    emoteView.from = emoteFrom.transform();
+    emoteView.layerMask = engine::LayerMask::GetMask("Default");
+    emoteCameraObject.SetActive(false);
+    auto& danceSource = model.AddComponent<engine::AudioSource>();
+    danceSource.playOnAwake = false;
+    danceSource.spatialBlend = 1;
+    animatorManager.danceSource = danceSource;
+    animatorManager.fpsCamera = camera;
+    animatorManager.tpsCamera = emoteCamera;
+    animatorManager.fallingBrCamera = fallingView;
+    animatorManager.parentPlayer = root.transform();
     auto& umbrellaRotator = Child(model, "UmbrellaRotator");
     umbrellaRotator.transform().SetLocalPosition({0, 2.2f, 0});
     auto& umbrella = Child(umbrellaRotator, "Umbrella");
@@ -307,6 +331,7 @@ void BuildPlayer(engine::GameObject& root) {
     shooter.onShotPanel = onShot;
     shooter.onKilledUI = killPopup;
     shooter.characterAnimatorManager = animatorManager;
+    animatorManager.shooter = shooter;
     shooter.characterSkinManager = skins;
     shooter.weaponIcons = weaponIcons;
     shooter.myCapsuleCollider = capsule;
@@ -352,6 +377,7 @@ void BuildPlayer(engine::GameObject& root) {
     input.playerController = controller;
     input.shooter = shooter;
     shooter.playerInput = input;
+    animatorManager.playerInput = input;
     sway.playerInput = input;
     sway.shooter = shooter;
     input.ammoPanel = ammo;
@@ -398,7 +424,7 @@ void BuildPlayer(engine::GameObject& root) {
     setup.levelLayoutGroup = rowLayout;
     setup.rb = body;
     setup.disableForOthers = {controller, input, recoil, walk};
-    setup.destroyForOthersGO = {hud, cameraObject};
+    setup.destroyForOthersGO = {hud, cameraObject, emoteCameraObject, emoteFrom};
     setup.destroyForMeGO = {tag};
     setup.hideForMeGO = {model};
     setup.layerable = {model, headObject, legsObject};

@@ -235,8 +235,7 @@ void PlayerController::SkydiveUpdate() {
 }
 
 void PlayerController::OpenUmbrella() {
-    if (auto* view = GetComponent<services::realtime::NetworkView>())
-        view->RPC("RPCSetAnimatorBoolForEveryone", services::realtime::RpcTarget::All, std::string("umbrella"), true);
+    if (characterAnimatorManager) characterAnimatorManager->OpenUmbrella();
     openedUmbrella = true;
     if (engine::AudioSource* sfx = GlidingSfx(world())) {
         sfx->SetEnabled(true);
@@ -253,16 +252,14 @@ void PlayerController::LandBr() {
     if (playerInput) playerInput->Land();
     Setup* setup = GetComponent<Setup>();
     if (setup) setup->KillSmokeFists();
-    auto* view = GetComponent<services::realtime::NetworkView>();
-    if (view)
-        view->RPC("RPCSetAnimatorLayerWeightForEveryone", services::realtime::RpcTarget::All, kSkydiveAnimatorLayer,
-                  0.0f);
+    if (characterAnimatorManager) characterAnimatorManager->Land();
     if (setup) setup->Land();
     ResetUmbrellaTilt();
     ApplyFirmMovement();
     isVozaDaruzi = false;
     isBR = true;
-    if (view) view->RPC(BR_LAND_RPC, services::realtime::RpcTarget::AllBuffered);
+    if (auto* view = GetComponent<services::realtime::NetworkView>())
+        view->RPC(BR_LAND_RPC, services::realtime::RpcTarget::AllBuffered);
 }
 
 void PlayerController::RPCBRLand() {
@@ -286,8 +283,7 @@ void PlayerController::SetYVelNormal(float n) {
         vel.y = maxYVelocityFalling * n;
         if (rb) rb->velocity = vel;
         SetAirLimit(7.5f - 2.5f * n);
-        if (characterAnimatorManager && characterAnimatorManager->animator)
-            characterAnimatorManager->animator->SetFloat("fallingnormal", n);
+        if (characterAnimatorManager) characterAnimatorManager->SetFallingNormal(n);
         return;
     }
     vel.y = -kUmbrellaFallSpeed;

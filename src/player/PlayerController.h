@@ -63,7 +63,6 @@ public:
     // The skydive's umbrella opens at or below this height.
     static constexpr float kUmbrellaHeight = 29;
     static constexpr float kUmbrellaFallSpeed = 3.42f;
-    static constexpr int kSkydiveAnimatorLayer = 3;
     static constexpr const char* BR_LAND_RPC = "RPCBRLand";
 
     // Per-client statics.

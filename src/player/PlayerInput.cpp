@@ -234,11 +234,12 @@ void PlayerInput::ShowCrosshair(bool show) {
 }
 
 void PlayerInput::OnPause() {
+    // The emote ends first: its end resumes a phone's input, which the pause must not see.
+    if (auto* animator = GetComponentInChildren<CharacterAnimatorManager>(true)) animator->ForceStopDance();
     if (!BombMode() && !RoyaleMode()) PlaceHealthPanel(healthRectTransform.get(), kPausedHealthPosition);
     isPaused = true;
     if (crosshairParentParent) crosshairParentParent->SetActive(false);
     isDancing = false;
-    if (auto* animator = GetComponentInChildren<CharacterAnimatorManager>(true)) animator->ForceStopDance();
     // The bomb mode's buy phase is played on the touch controls while paused.
     if (currentMobileControls && !BombMode()) currentMobileControls->gameObject().SetActive(false);
     isChatFocused() = ChatManager::IsChatInputFieldFocused();

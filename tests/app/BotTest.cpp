@@ -1,14 +1,17 @@
 #include "app/Bot.h"
 
+#include "combat/Shooter.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/PlayerPrefs.h"
+#include "player/CharacterAnimatorManager.h"
 #include "player/Health.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/NetworkView.h"
 #include "support/GameClients.h"
 
 #include <gtest/gtest.h>
+
 
 namespace zarn {
 namespace {
@@ -122,6 +125,29 @@ TEST_F(BotFixture, TwoBotsThatMeetInTheOpenFightItOut) {
     Bot first(one.World(), 11);
     Bot second(two.World(), 12);
     EXPECT_TRUE(FramesUntil([&] { return !oneAlive || !twoAlive; }, 60 * 15)) << "one of them died";
+}
+
+TEST_F(BotFixture, ABotWithNobodyInSightDancesNowAndThenWhereTheOtherClientSeesIt) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& bot = Add("bot", {test::TestMode(0, "Free For All", 600)});
+    PlayInto(ann, 0);
+    PlayInto(bot, 0);
+    Bot brain(bot.World(), 11);
+    // Slow frames: the first emote comes within two and a half minutes. Ann's client counts the
+    // emotes its copy of the bot starts, whichever copy the bot has after a respawn.
+    int emotes = 0;
+    bool dancing = false;
+    for (int frame = 0; frame < 170 * 20; ++frame) {
+        // Ann is nowhere the bot could see her.
+        if (Shooter* annOnBot = bot.CopyOf<Shooter>(ann.MyViewId())) annOnBot->gameObject().SetActive(false);
+        harness.StepFrames(1, 1.0f / 20);
+        Shooter* botOnAnn = ann.CopyOf<Shooter>(bot.MyViewId());
+        const bool now = botOnAnn && !botOnAnn->characterAnimatorManager->currentDance.empty();
+        emotes += now && !dancing ? 1 : 0;
+        dancing = now;
+    }
+    EXPECT_GE(emotes, 1) << "it danced";
+    EXPECT_LE(emotes, 2) << "now and then, not all the time";
 }
 
 } // namespace

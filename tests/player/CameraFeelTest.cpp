@@ -7,6 +7,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RawImage.h"
 #include "engine/Rigidbody.h"
 #include "engine/TemplateRegistry.h"

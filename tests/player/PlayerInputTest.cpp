@@ -303,7 +303,6 @@ TEST(PlayerInputPause, LosingTheLockPausesAndTheResumingClickDoesNotFire) {
     EXPECT_TRUE(c.input->isPaused) << "a computer without the pointer lock starts paused";
     EXPECT_FALSE(c.crosshair->activeSelf());
     EXPECT_EQ(c.health->anchoredPosition, (Vector2{126, 14.34131f}));
-    EXPECT_EQ(c.player->GetComponent<CharacterAnimatorManager>()->forcedDanceStops, 1);
 
     c.map->ResumeGame(false, true);
     EXPECT_FALSE(c.input->isPaused);

@@ -91,6 +91,9 @@ TEST_F(SkydiveFixture, ADiveFallsOpensTheUmbrellaAndLandsAndEveryClientSeesTheLa
     EXPECT_FALSE(diver.crosshair->centerPoint);
     EXPECT_FALSE(diver.openedUmbrella);
     EXPECT_NEAR(diver.rb->velocity.y, -18 * FallingCamera::kMinFallNormal, 0.2f) << "looking ahead, the slowest dive";
+    CharacterAnimatorManager& diverAnimator = *diver.characterAnimatorManager;
+    EXPECT_EQ(diverAnimator.animator->GetLayerWeight(CharacterAnimatorManager::kSkydiveLayer), 1) << "the skydive pose";
+    EXPECT_FLOAT_EQ(diverAnimator.animator->GetFloat("fallingnormal"), FallingCamera::kMinFallNormal);
 
     // The umbrella opens at its height, for everyone.
     ASSERT_TRUE(FramesUntil([&] { return diver.openedUmbrella; }));
@@ -119,6 +122,9 @@ TEST_F(SkydiveFixture, ADiveFallsOpensTheUmbrellaAndLandsAndEveryClientSeesTheLa
     PlayerController* annOnBen = ben.CopyOf<PlayerController>(annId);
     EXPECT_FALSE(annOnBen->umbrellaGfx);
     EXPECT_TRUE(annOnBen->landedBr()) << "the copy knows it landed";
+    EXPECT_EQ(annOnBen->characterAnimatorManager->animator->GetLayerWeight(CharacterAnimatorManager::kSkydiveLayer), 0);
+    ann.World().MakeCurrent();
+    EXPECT_EQ(diverAnimator.animator->GetLayerWeight(CharacterAnimatorManager::kSkydiveLayer), 0);
 
     // A client that joins later is told too, and Ben's later dive leaves Ann free to shoot.
     GamePlayer& cat = Add("cat");
