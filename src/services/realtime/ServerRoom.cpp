@@ -62,6 +62,15 @@ bool ServerRoom::MayControl(const Instantiation& object, int actorNumber) const 
     return object.ownerActor == 0 ? actorNumber == masterClientId : actorNumber == object.ownerActor;
 }
 
+void ServerRoom::SetOwner(int viewId, int actorNumber) {
+    for (auto& object : objects)
+        if (object->viewId == viewId) {
+            auto moved = std::make_shared<Instantiation>(*object);
+            moved->ownerActor = actorNumber;
+            object = std::move(moved);
+        }
+}
+
 void ServerRoom::RemoveObject(int viewId) {
     std::erase_if(objects, [viewId](const auto& o) { return o->viewId == viewId; });
     RemoveBufferedCalls(viewId, {});

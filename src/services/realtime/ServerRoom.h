@@ -63,6 +63,8 @@ public:
     // Owners control their objects; the master client controls the room's.
     bool MayControl(const Instantiation& object, int actorNumber) const;
     void AddObject(std::shared_ptr<const Instantiation> object) { objects.push_back(std::move(object)); }
+    // Late joiners are sent the object with its new owner.
+    void SetOwner(int viewId, int actorNumber);
     // The object and every buffered call on it.
     void RemoveObject(int viewId);
     // What a leaving player leaves behind: its own objects and every call it buffered.
