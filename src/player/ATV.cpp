@@ -279,6 +279,11 @@ void ATV::ActivateVehicle(bool isActive) {
 }
 
 void ATV::Update() {
+    if (occupied && !playerInside) {
+        // The driver's object went away (its player left) without getting off.
+        occupied = false;
+        ActivateVehicle(false);
+    }
     engine::Transform* pivot = myCameraFollowParent.get();
     engine::Transform* target = myCameraFollowParentTargetPos.get();
     if (pivot && target && pivot->gameObject().activeInHierarchy()) {
@@ -355,6 +360,7 @@ void ATV::RPCExit() {
         driver->SetMyVehicle(nullptr);
         playerInside = nullptr;
     }
+    occupied = false;
     ActivateVehicle(false);
 }
 
@@ -376,6 +382,7 @@ void ATV::OnOwnershipTransfered(NetworkView& view, services::realtime::Player*) 
     if (playerInside) return;
     playerInside = GetShooterFromPlayer(owner);
     if (Shooter* driver = playerInside.get()) {
+        occupied = true;
         ActivateVehicle(true);
         driver->SetMyVehicle(this);
     }

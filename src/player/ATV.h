@@ -158,6 +158,7 @@ public:
 
 private:
     bool IsThisView(const services::realtime::NetworkView& view) const;
+    bool occupied = false;
     void FallOrBurn();
 };
 

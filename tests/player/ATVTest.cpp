@@ -1,12 +1,14 @@
 #include "player/ATV.h"
 
 #include "combat/Shooter.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "player/Health.h"
+#include "player/PlayerInput.h"
 #include "services/console/Console.h"
 #include "services/realtime/NetworkView.h"
 #include "services/realtime/Player.h"
@@ -154,6 +156,64 @@ TEST_F(ATVFixture, EPutsTheDriverOutEverywhereAndTheBikeGoesQuiet) {
     PressE(*ann);
     ASSERT_TRUE(FramesUntil([&] { return SeatedOn(*ann) && SeatedOn(*ben); }));
     EXPECT_EQ(SeatedOn(*ben), CopyOfPlayer(*ben, *ann));
+}
+
+TEST_F(ATVFixture, OneAttemptPerThirdOfASecondAndNoneWhileDancing) {
+    ben->World().MakeCurrent();
+    PlayerInput& input = *ben->MyPlayer()->GetComponent<PlayerInput>();
+    input.isDancing = true;
+    PressE(*ben);
+    Frames(10);
+    EXPECT_EQ(ann->LogCount("OnOwnershipRequest"), 0) << "a dancer asks for nothing";
+    EXPECT_FALSE(SeatedOn(*ann));
+
+    input.isDancing = false;
+    Frames(20);
+    PressE(*ben);
+    PressE(*ben);
+    ASSERT_TRUE(FramesUntil([&] { return SeatedOn(*ann) && SeatedOn(*ben); }));
+    Frames(10);
+    EXPECT_EQ(ann->LogCount("OnOwnershipRequest. no player inside. allow."), 1);
+}
+
+TEST_F(ATVFixture, FallingOffTheWorldKillsTheDriverAndTakesTheBikeAwayEverywhere) {
+    BenEnters();
+    ben->World().MakeCurrent();
+    ArcadeVehicleController& wheels = *ben->CopyOf<ArcadeVehicleController>(bike);
+    wheels.rb->transform().SetPosition({10, -20, 0});
+    Frames(5);
+    ben->World().MakeCurrent();
+    EXPECT_EQ(ben->MyPlayer(), nullptr) << "the driver died on its own client";
+    ASSERT_TRUE(FramesUntil([&] { return !ann->CopyOf<ATV>(bike) && !ben->CopyOf<ATV>(bike); }));
+}
+
+TEST_F(ATVFixture, WhenTheDriverLeavesTheBikeGoesBackToTheRoomEmptyAndCanBeTaken) {
+    BenEnters();
+    ben->World().MakeCurrent();
+    ASSERT_TRUE(ben->Rooms().LeaveRoom());
+    Frames(20);
+    ASSERT_NE(ann->CopyOf<ATV>(bike), nullptr) << "the bike outlives its last driver";
+    EXPECT_TRUE(ann->CopyOf<NetworkView>(bike)->IsMine()) << "the master controls it again";
+    EXPECT_FALSE(SeatedOn(*ann));
+    EXPECT_FALSE(On(*ann).componentsToControl[0]->enabled());
+    PressE(*ann);
+    ASSERT_TRUE(FramesUntil([&] { return SeatedOn(*ann) != nullptr; }));
+}
+
+TEST_F(ATVFixture, ARestartTriggerReloadsOnlyForTheLocalPlayersOwnObject) {
+    ann->World().MakeCurrent();
+    engine::GameObject& trigger = ann->World().CreateGameObject("RestartTrigger");
+    RestartSceneTrigger& restart = trigger.AddComponent<RestartSceneTrigger>();
+    ann->World().CreateGameObject("Marker");
+    Shooter* benOnAnn = CopyOfPlayer(*ann, *ben);
+    ASSERT_NE(benOnAnn, nullptr);
+    restart.OnTriggerEnter(*benOnAnn->gameObject().GetComponentInChildren<engine::Collider>());
+    Frames(3);
+    ann->World().MakeCurrent();
+    EXPECT_NE(ann->World().Find("Marker"), nullptr) << "another player's copy passing through restarts nothing";
+    restart.OnTriggerEnter(*ann->MyPlayer()->GetComponentInChildren<engine::Collider>());
+    Frames(3);
+    EXPECT_EQ(ann->World().Find("Marker"), nullptr) << "the scene was loaded again";
 }
 
 TEST_F(ATVFixture, TheConsoleReportsEveryBike) {

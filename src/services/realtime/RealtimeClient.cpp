@@ -383,8 +383,17 @@ void RealtimeClient::DestroyLocally(NetworkView& view) {
 
 void RealtimeClient::DestroyViewsOf(int actorNumber) {
     std::vector<NetworkView*> owned;
-    for (const auto& [viewId, view] : views)
-        if (view && view->OwnerActorNr() == actorNumber) owned.push_back(view.get());
+    for (const auto& [viewId, view] : views) {
+        if (!view || view->OwnerActorNr() != actorNumber) continue;
+        if (viewId / kViewIdsPerActor == actorNumber) {
+            owned.push_back(view.get());
+            continue;
+        }
+        // Taken over, not made, by the leaver: back to its maker, as the service does.
+        auto back = std::make_shared<Instantiation>(*view->made);
+        back->ownerActor = viewId / kViewIdsPerActor;
+        view->made = std::move(back);
+    }
     for (NetworkView* view : owned) DestroyLocally(*view);
 }
 

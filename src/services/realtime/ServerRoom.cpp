@@ -77,9 +77,14 @@ void ServerRoom::RemoveObject(int viewId) {
 }
 
 void ServerRoom::RemoveEverythingOf(int actorNumber) {
-    std::vector<int> gone;
-    for (const auto& object : objects)
-        if (object->ownerActor == actorNumber) gone.push_back(object->viewId);
+    std::vector<int> gone, handedBack;
+    for (const auto& object : objects) {
+        if (object->ownerActor != actorNumber) continue;
+        // What the leaver only took over goes back to whoever made it: the room, or its maker.
+        if (object->viewId / kViewIdsPerActor == actorNumber) gone.push_back(object->viewId);
+        else handedBack.push_back(object->viewId);
+    }
+    for (int viewId : handedBack) SetOwner(viewId, viewId / kViewIdsPerActor);
     for (int viewId : gone) RemoveObject(viewId);
     std::erase_if(bufferedCalls, [actorNumber](const auto& c) { return c->senderActor == actorNumber; });
 }

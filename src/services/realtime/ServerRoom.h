@@ -67,7 +67,8 @@ public:
     void SetOwner(int viewId, int actorNumber);
     // The object and every buffered call on it.
     void RemoveObject(int viewId);
-    // What a leaving player leaves behind: its own objects and every call it buffered.
+    // What a leaving player leaves behind: its own objects and every call it buffered;
+    // an object it only took over goes back to its maker.
     void RemoveEverythingOf(int actorNumber);
     void Buffer(std::shared_ptr<const RpcCall> call) { bufferedCalls.push_back(std::move(call)); }
     // An empty method removes every buffered call of the view.
