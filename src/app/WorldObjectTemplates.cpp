@@ -14,6 +14,8 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "player/ATV.h"
+#include "player/ATVInput.h"
+#include "player/ArcadeVehicleController.h"
 #include "player/JumpPad.h"
 
 #include <memory>

@@ -1,5 +1,9 @@
 #include "player/ATV.h"
 
+#include "player/ATVInput.h"
+#include "player/ArcadeVehicleController.h"
+#include "player/RestartSceneTrigger.h"
+
 #include "combat/Shooter.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
