@@ -5,6 +5,7 @@
 #include "player/RestartSceneTrigger.h"
 
 #include "combat/Shooter.h"
+#include "engine/BoxCollider.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -189,6 +190,41 @@ TEST_F(ATVFixture, FallingOffTheWorldKillsTheDriverAndTakesTheBikeAwayEverywhere
     ben->World().MakeCurrent();
     EXPECT_EQ(ben->MyPlayer(), nullptr) << "the driver died on its own client";
     ASSERT_TRUE(FramesUntil([&] { return !ann->CopyOf<ATV>(bike) && !ben->CopyOf<ATV>(bike); }));
+}
+
+TEST_F(ATVFixture, LavaBurnsTheBikeOnlyOnItsOwnersClient) {
+    BenEnters();
+    for (GamePlayer* p : {ann, ben}) {
+        p->World().MakeCurrent();
+        engine::GameObject& lava = p->World().CreateGameObject("Lava");
+        lava.SetTag("Lava");
+        auto& box = lava.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.center = {500, 500, 500};
+        On(*p).OnTriggerEnter(box);
+        if (p == ann) {
+            Frames(5);
+            ASSERT_NE(ann->CopyOf<ATV>(bike), nullptr) << "a copy that is not the owner's burns nothing";
+            EXPECT_EQ(SeatedOn(*ann), CopyOfPlayer(*ann, *ben));
+        }
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !ann->CopyOf<ATV>(bike) && !ben->CopyOf<ATV>(bike); }));
+    EXPECT_EQ(ben->MyPlayer(), nullptr) << "the driver burnt with it";
+}
+
+TEST_F(ATVFixture, APlayerNamingSomeoneElsesObjectIsNotSeated) {
+    // Ann publishes Ben's object as hers, then takes the empty bike.
+    ann->World().MakeCurrent();
+    ann->Rooms().LocalPlayer()->SetCustomProperties({{"playerViewId", ben->MyViewId()}});
+    Frames(5);
+    PressE(*ann);
+    ASSERT_TRUE(FramesUntil([&] { return ann->CopyOf<NetworkView>(bike)->OwnerActorNr() ==
+                                         ann->Rooms().LocalPlayer()->ActorNumber() &&
+                                         !ben->CopyOf<NetworkView>(bike)->IsRoomObject(); }));
+    Frames(5);
+    EXPECT_FALSE(SeatedOn(*ann));
+    EXPECT_FALSE(SeatedOn(*ben));
+    EXPECT_FALSE(CopyOfPlayer(*ben, *ben)->currentATV) << "Ben is not put on a bike he never asked for";
 }
 
 TEST_F(ATVFixture, WhenTheDriverLeavesTheBikeGoesBackToTheRoomEmptyAndCanBeTaken) {
