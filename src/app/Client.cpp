@@ -11,6 +11,7 @@
 #include "engine/WebRequestRouter.h"
 #include "front/SettingsPanel.h"
 #include "front/SettingsPanelTemplate.h"
+#include "player/ATV.h"
 #include "player/PlayerInput.h"
 #include "player/Setup.h"
 #include "rooms/MapInfo.h"
@@ -66,6 +67,7 @@ Client::Client(const Options& options) {
     NetworkManager::RegisterConsoleCommands(commands);
     MapInfo::RegisterConsoleCommands(commands);
     PlayerInput::RegisterConsoleCommands(commands);
+    ATV::RegisterConsoleCommands(commands);
     StreamingAssetsLoader::RegisterConsoleCommands(commands);
     if (options.cloud) {
         // The database client lives for the whole run, across scene loads.

@@ -6,12 +6,16 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
+#include "player/ATV.h"
+#include "player/ATVInput.h"
+#include "player/ArcadeVehicleController.h"
 #include "player/JumpPad.h"
 
 #include <memory>
@@ -88,6 +92,48 @@ void BuildJumpPad(GameObject& root) {
     pad.jumpAudioSource = sound;
 }
 
+// The quad bike: body, rolling ball, seat, wheels and the follow camera; the
+// driving parts stay off until someone sits in it.
+void BuildATV(GameObject& root) {
+    root.SetTag("ATV");
+    root.AddComponent<engine::BoxCollider>().size = {1.2f, 1, 2};
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    body.mass = 100;
+    body.angularDrag = 4;
+    auto& input = root.AddComponent<ATVInput>();
+    auto& controller = root.AddComponent<ArcadeVehicleController>();
+    auto& atv = root.AddComponent<ATV>();
+    input.atv = atv;
+    GameObject& ball = Child(root, "Ball", {0, 0, 0});
+    ball.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    auto& roller = ball.AddComponent<engine::Rigidbody>();
+    roller.isKinematic = true; // until someone drives
+    controller.rb = roller;
+    controller.carBody = body;
+    controller.atvInput = input;
+    GameObject& mesh = Child(root, "Body", {0, 0.3f, 0});
+    mesh.AddComponent<engine::MeshRenderer>();
+    controller.BodyMesh = mesh.transform();
+    controller.FrontWheels = {Child(mesh, "WheelFL", {-0.5f, -0.2f, 0.7f}).transform(),
+                              Child(mesh, "WheelFR", {0.5f, -0.2f, 0.7f}).transform()};
+    controller.RearWheels = {Child(mesh, "WheelRL", {-0.5f, -0.2f, -0.7f}).transform(),
+                             Child(mesh, "WheelRR", {0.5f, -0.2f, -0.7f}).transform()};
+    controller.engineSound = Sound(root, "atv-engine", 2, false);
+    controller.engineSound->loop = true;
+    controller.SkidSound = Sound(root, "atv-skid", 1, false);
+    controller.SkidSound->loop = true;
+    atv.rb = body;
+    atv.componentsToControl = {controller};
+    atv.playerParentSit = Child(mesh, "Seat", {0, 0.4f, -0.2f}).transform();
+    atv.myCameraFollowParentTargetPos = Child(root, "CameraTarget", {0, 2.5f, -5}).transform();
+    GameObject& pivot = Child(root, "CameraPivot", {0, 2.5f, -5});
+    atv.myCameraFollowParent = pivot.transform();
+    GameObject& camera = Child(pivot, "FollowCamera");
+    camera.AddComponent<engine::Camera>();
+    atv.myCameraFollow = camera;
+}
+
 } // namespace
 
 void RegisterWorldObjectTemplates() {
@@ -98,6 +144,7 @@ void RegisterWorldObjectTemplates() {
     if (!templates.Has("ExplosiveBarrel")) templates.Register("ExplosiveBarrel", BuildBarrel);
     if (!templates.Has("Ball")) templates.Register("Ball", BuildBall);
     if (!templates.Has("JumpPad")) templates.Register("JumpPad", BuildJumpPad);
+    if (!templates.Has(ATV::TEMPLATE_NAME)) templates.Register(ATV::TEMPLATE_NAME, BuildATV);
 }
 
 } // namespace zarn

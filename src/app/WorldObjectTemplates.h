@@ -3,8 +3,8 @@
 namespace zarn {
 
 // The templates of the world objects that react to combat: the planted bomb
-// "WorldBomb" (with its explosion effect), and "ExplosiveBarrel" and "Ball",
-// which maps place by name.
+// "WorldBomb" (with its explosion effect), and "ExplosiveBarrel", "Ball" and
+// the networked quad bike "ATV", which maps place by name.
 void RegisterWorldObjectTemplates();
 
 } // namespace zarn

@@ -1057,7 +1057,8 @@ void NetworkManager::SpawnPlayer(engine::Vector3 atSpawnPoint, engine::Quaternio
         bomb->UpdateAliveIcons(-1, -1, -1);
     }
     if (SdkManager* sdk = SdkManager::Instance()) sdk->GameplayStart(true);
-    if (player && BattleRoyaleManager::GameIsRunning()) {
+    // Published at every spawn: other clients find this player object by it (a vehicle seats its driver so).
+    if (player) {
         auto* view = player->GetComponent<services::realtime::NetworkView>();
         if (view && !IsLeaving()) Client().LocalPlayer()->SetCustomProperties({{RoomProperties::PLAYER_VIEW_ID_KEY, view->ViewID()}});
     }

@@ -637,3 +637,81 @@ TEST_F(NetworkObjectsTest, AStreamedTransformOutOfTheWorldOrWithoutARotationIsRe
 
 } // namespace
 } // namespace services::realtime
+
+namespace services::realtime {
+namespace {
+
+// Writes down every ownership callback its client gets, and hands a view on to
+// whoever asks while `allow` holds.
+class OwnershipWatcher : public RealtimeCallbacks {
+public:
+    explicit OwnershipWatcher(Journal& journal) : journal(journal) {}
+    bool allow = true;
+    void OnOwnershipRequest(NetworkView& view, Player& requester) override {
+        journal.lines.push_back("Request " + std::to_string(view.ViewID()) + " by " +
+                                std::to_string(requester.ActorNumber()));
+        if (allow) view.TransferOwnership(requester.ActorNumber());
+    }
+    void OnOwnershipTransfered(NetworkView& view, Player* previous) override {
+        journal.lines.push_back("Transferred " + std::to_string(view.ViewID()) + " to " +
+                                std::to_string(view.OwnerActorNr()) + " from " +
+                                std::to_string(previous ? previous->ActorNumber() : 0));
+    }
+    void OnOwnershipTransferFailed(NetworkView& view, Player* sender) override {
+        journal.lines.push_back("Failed " + std::to_string(view.ViewID()) + " by " +
+                                std::to_string(sender ? sender->ActorNumber() : 0));
+    }
+
+private:
+    Journal& journal;
+};
+
+TEST_F(NetworkObjectsTest, OwnershipIsAskedOfTheControllerHandedOnByItAloneAndSeenByLateJoiners) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    RealtimeClient& cat = Add("Cat");
+    RealtimeClient& dan = Add("Dan");
+    JoinAll({&ann, &ben, &cat});
+    OwnershipWatcher annSees(JournalOf(ann)), benSees(JournalOf(ben)), catSees(JournalOf(cat));
+    ann.AddCallbackTarget(annSees);
+    ben.AddCallbackTarget(benSees);
+    cat.AddCallbackTarget(catSees);
+    engine::GameObject* bike = ann.InstantiateRoomObject("Player", {}, Quaternion::identity());
+    ASSERT_NE(bike, nullptr);
+    const int id = bike->GetComponent<NetworkView>()->ViewID();
+    Step(3);
+    Clear();
+
+    annSees.allow = false;
+    ASSERT_TRUE(ben.FindView(id)->RequestOwnership());
+    Step(3);
+    EXPECT_EQ(JournalOf(ann).Take(), Lines{"Request 1 by 2"}) << "a room object's controller is the master";
+    EXPECT_TRUE(JournalOf(ben).Take().empty());
+    EXPECT_TRUE(ann.FindView(id)->IsMine()) << "refused: nothing moves";
+
+    EXPECT_FALSE(cat.FindView(id)->IsMine());
+    ASSERT_TRUE(cat.FindView(id)->TransferOwnership(3)) << "sent; the service judges";
+    Step(3);
+    EXPECT_EQ(JournalOf(cat).Take(), Lines{"Failed 1 by 3"});
+    EXPECT_TRUE(JournalOf(ann).Take().empty());
+    EXPECT_TRUE(JournalOf(ben).Take().empty());
+
+    annSees.allow = true;
+    ASSERT_TRUE(ben.FindView(id)->RequestOwnership());
+    Step(3);
+    for (RealtimeClient* client : {&ann, &ben, &cat}) {
+        Lines seen = JournalOf(*client).Take();
+        if (client == &ann) seen.erase(seen.begin()); // the request itself
+        EXPECT_EQ(seen, Lines{"Transferred 1 to 2 from 0"}) << client->NickName();
+        EXPECT_EQ(client->FindView(id)->OwnerActorNr(), 2);
+    }
+    EXPECT_TRUE(ben.FindView(id)->IsMine());
+    EXPECT_FALSE(ann.FindView(id)->IsMine());
+
+    Join(dan);
+    ASSERT_NE(dan.FindView(id), nullptr);
+    EXPECT_EQ(dan.FindView(id)->OwnerActorNr(), 2) << "a late joiner sees the owner as it is now";
+}
+
+} // namespace
+} // namespace services::realtime

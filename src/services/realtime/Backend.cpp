@@ -235,6 +235,12 @@ void Backend::Handle(Request& request) {
     case RequestKind::RaiseEvent:
         if (inRoom) RelayEvent(peer, request);
         break;
+    case RequestKind::RequestOwnership:
+        if (inRoom) AskForOwnership(peer, request);
+        break;
+    case RequestKind::TransferOwnership:
+        if (inRoom) TransferOwnership(peer, request);
+        break;
     }
 }
 
@@ -568,6 +574,39 @@ void Backend::RemoveRpcs(Peer& peer, const Request& request) {
     bool owns = object && room.MayControl(*object, peer.actor);
     if (!owns && room.MasterClientId() != peer.actor) return;
     room.RemoveBufferedCalls(request.viewId, request.method);
+}
+
+void Backend::AskForOwnership(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const Instantiation* object = room.FindObject(request.viewId);
+    if (!object) return;
+    int controller = object->ownerActor == 0 ? room.MasterClientId() : object->ownerActor;
+    ServerRoom::Member* member = room.FindMember(controller);
+    Peer* to = member ? FindPeer(*member->client) : nullptr;
+    if (!to) return;
+    Message asked = MessageOf(MessageKind::OwnershipRequest);
+    asked.number = request.viewId;
+    asked.actor = peer.actor;
+    Send(*to, std::move(asked));
+}
+
+void Backend::TransferOwnership(Peer& peer, const Request& request) {
+    ServerRoom& room = *peer.room;
+    const Instantiation* object = room.FindObject(request.viewId);
+    if (!object) return;
+    const int previous = object->ownerActor;
+    if (!room.MayControl(*object, peer.actor) || !room.FindMember(request.actor)) {
+        Message failed = MessageOf(MessageKind::OwnershipTransferFailed);
+        failed.number = request.viewId;
+        failed.actor = peer.actor;
+        return Send(peer, std::move(failed));
+    }
+    room.SetOwner(request.viewId, request.actor);
+    Message moved = MessageOf(MessageKind::OwnershipTransferred);
+    moved.number = request.viewId;
+    moved.actor = request.actor;
+    moved.code = previous;
+    Broadcast(room, moved, nullptr);
 }
 
 void Backend::SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room) {

@@ -145,6 +145,8 @@ private:
     void DestroyObject(Peer& peer, const Request& request);
     void RelayRpc(Peer& peer, const Request& request);
     void RemoveRpcs(Peer& peer, const Request& request);
+    void AskForOwnership(Peer& peer, const Request& request);
+    void TransferOwnership(Peer& peer, const Request& request);
     void RelayEvent(Peer& peer, const Request& request);
     void SendObjectsAndBufferedCalls(Peer& peer, const ServerRoom& room);
 

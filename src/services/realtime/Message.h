@@ -73,6 +73,9 @@ enum class MessageKind {
     Rpc,               // rpc
     Event,             // event
     Refused,           // code, text: a call or event the service did not pass on
+    OwnershipRequest,  // number: the view id, actor: who asks
+    OwnershipTransferred, // number: the view id, actor: the new owner, code: the previous one
+    OwnershipTransferFailed, // number: the view id, actor: who tried
 };
 
 // What the request that failed was, so the right callback is told.

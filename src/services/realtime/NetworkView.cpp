@@ -36,6 +36,12 @@ void NetworkView::Add(const std::string& method, Handler handler) {
     list.push_back(std::move(handler));
 }
 
+bool NetworkView::RequestOwnership() { return client && client->SendOwnership(*this, RequestKind::RequestOwnership, 0); }
+
+bool NetworkView::TransferOwnership(int actorNumber) {
+    return client && client->SendOwnership(*this, RequestKind::TransferOwnership, actorNumber);
+}
+
 bool NetworkView::SendRpc(const std::string& method, RpcTarget target, Value::Array args) {
     return client && client->SendRpc(*this, method, target, std::move(args));
 }

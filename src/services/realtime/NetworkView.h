@@ -56,6 +56,11 @@ public:
     std::uint8_t Group() const { return made->group; }
     const Value::Array& InstantiationData() const { return made->data; }
 
+    // Asks the view's controller for it; false when not sent.
+    bool RequestOwnership();
+    // Only the controller may hand the view on; the service refuses anyone else.
+    bool TransferOwnership(int actorNumber);
+
     void RegisterRpc(const std::string& method, RpcHandler handler);
     void RegisterRpc(const std::string& method, const engine::Object& owner, RpcHandler handler);
 

@@ -8,6 +8,7 @@
 
 namespace services::realtime {
 
+class NetworkView;
 class Player;
 class RealtimeClient;
 
@@ -56,6 +57,13 @@ public:
     virtual void OnPlayerPropertiesUpdate(Player&, const Hashtable& /*changed*/) {}
     // A conditional update found other values, or an update was refused.
     virtual void OnPropertiesUpdateFailed(int /*code*/, const std::string& /*message*/) {}
+
+    // Ownership of a view. The controller of the view (its owner, the master client
+    // for a room object) is asked and decides with NetworkView::TransferOwnership;
+    // every client hears of a transfer, only the one that tried hears of a refusal.
+    virtual void OnOwnershipRequest(NetworkView&, Player& /*requester*/) {}
+    virtual void OnOwnershipTransfered(NetworkView&, Player* /*previousOwner*/) {}
+    virtual void OnOwnershipTransferFailed(NetworkView&, Player* /*sender*/) {}
 
     // A raised event of another client, or the own one raised to all.
     virtual void OnEvent(const EventData&) {}

@@ -383,8 +383,17 @@ void RealtimeClient::DestroyLocally(NetworkView& view) {
 
 void RealtimeClient::DestroyViewsOf(int actorNumber) {
     std::vector<NetworkView*> owned;
-    for (const auto& [viewId, view] : views)
-        if (view && view->OwnerActorNr() == actorNumber) owned.push_back(view.get());
+    for (const auto& [viewId, view] : views) {
+        if (!view || view->OwnerActorNr() != actorNumber) continue;
+        if (viewId / kViewIdsPerActor == actorNumber) {
+            owned.push_back(view.get());
+            continue;
+        }
+        // Taken over, not made, by the leaver: back to its maker, as the service does.
+        auto back = std::make_shared<Instantiation>(*view->made);
+        back->ownerActor = viewId / kViewIdsPerActor;
+        view->made = std::move(back);
+    }
     for (NetworkView* view : owned) DestroyLocally(*view);
 }
 
@@ -430,6 +439,40 @@ bool RealtimeClient::SendRemoveRpcs(NetworkView& view, const std::string& method
     request.viewId = view.ViewID();
     request.method = method;
     return Send(std::move(request));
+}
+
+bool RealtimeClient::SendOwnership(NetworkView& view, RequestKind kind, int actorNumber) {
+    if (state != ClientState::Joined || FindView(view.ViewID()) != &view) return false;
+    Request request = RequestOf(kind);
+    request.viewId = view.ViewID();
+    request.actor = actorNumber;
+    return Send(std::move(request));
+}
+
+void RealtimeClient::HandleOwnership(const Message& message) {
+    NetworkView* view = FindView(message.number);
+    if (!view) return;
+    engine::Ref<NetworkView> alive = view;
+    switch (message.kind) {
+    case MessageKind::OwnershipRequest:
+        if (Player* requester = room->GetPlayer(message.actor))
+            Notify([&](RealtimeCallbacks& t) { if (alive && room) t.OnOwnershipRequest(*alive, *requester); });
+        return;
+    case MessageKind::OwnershipTransferred: {
+        auto moved = std::make_shared<Instantiation>(*view->made);
+        moved->ownerActor = message.actor;
+        view->made = std::move(moved);
+        Notify([&](RealtimeCallbacks& t) {
+            if (alive && room) t.OnOwnershipTransfered(*alive, room->GetPlayer(message.code));
+        });
+        return;
+    }
+    default:
+        Notify([&](RealtimeCallbacks& t) {
+            if (alive && room) t.OnOwnershipTransferFailed(*alive, room->GetPlayer(message.actor));
+        });
+        return;
+    }
 }
 
 bool RealtimeClient::SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Value::Array args) {
@@ -621,6 +664,9 @@ void RealtimeClient::Handle(const Message& message) {
         if (NetworkView* view = FindView(message.number)) DestroyLocally(*view);
         return;
     case MessageKind::Rpc: HandleRpc(*message.rpc); return;
+    case MessageKind::OwnershipRequest:
+    case MessageKind::OwnershipTransferred:
+    case MessageKind::OwnershipTransferFailed: HandleOwnership(message); return;
     case MessageKind::Refused: Log(engine::LogLevel::Error, message.text); return;
     case MessageKind::Event:
         Notify([&message](RealtimeCallbacks& t) { t.OnEvent(*message.event); });

@@ -189,6 +189,8 @@ private:
     void DropView(const NetworkView& view); // its object is being destroyed
     bool SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Value::Array args);
     bool SendRemoveRpcs(NetworkView& view, const std::string& method);
+    bool SendOwnership(NetworkView& view, RequestKind kind, int actorNumber);
+    void HandleOwnership(const Message& message);
     void HandleRpc(const RpcCall& call);
     void RunRpc(NetworkView& view, const RpcCall& call);
     void Log(engine::LogLevel level, std::string text) const;

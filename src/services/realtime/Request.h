@@ -31,6 +31,8 @@ enum class RequestKind {
     Rpc,                 // rpc, target
     RemoveRpcs,          // viewId, method (empty: every buffered call of the view)
     RaiseEvent,          // event, receivers
+    RequestOwnership,    // viewId
+    TransferOwnership,   // viewId, actor: the new owner
 };
 
 // One request from a client, on its way to the service.

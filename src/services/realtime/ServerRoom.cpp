@@ -62,15 +62,29 @@ bool ServerRoom::MayControl(const Instantiation& object, int actorNumber) const 
     return object.ownerActor == 0 ? actorNumber == masterClientId : actorNumber == object.ownerActor;
 }
 
+void ServerRoom::SetOwner(int viewId, int actorNumber) {
+    for (auto& object : objects)
+        if (object->viewId == viewId) {
+            auto moved = std::make_shared<Instantiation>(*object);
+            moved->ownerActor = actorNumber;
+            object = std::move(moved);
+        }
+}
+
 void ServerRoom::RemoveObject(int viewId) {
     std::erase_if(objects, [viewId](const auto& o) { return o->viewId == viewId; });
     RemoveBufferedCalls(viewId, {});
 }
 
 void ServerRoom::RemoveEverythingOf(int actorNumber) {
-    std::vector<int> gone;
-    for (const auto& object : objects)
-        if (object->ownerActor == actorNumber) gone.push_back(object->viewId);
+    std::vector<int> gone, handedBack;
+    for (const auto& object : objects) {
+        if (object->ownerActor != actorNumber) continue;
+        // What the leaver only took over goes back to whoever made it: the room, or its maker.
+        if (object->viewId / kViewIdsPerActor == actorNumber) gone.push_back(object->viewId);
+        else handedBack.push_back(object->viewId);
+    }
+    for (int viewId : handedBack) SetOwner(viewId, viewId / kViewIdsPerActor);
     for (int viewId : gone) RemoveObject(viewId);
     std::erase_if(bufferedCalls, [actorNumber](const auto& c) { return c->senderActor == actorNumber; });
 }

@@ -63,9 +63,12 @@ public:
     // Owners control their objects; the master client controls the room's.
     bool MayControl(const Instantiation& object, int actorNumber) const;
     void AddObject(std::shared_ptr<const Instantiation> object) { objects.push_back(std::move(object)); }
+    // Late joiners are sent the object with its new owner.
+    void SetOwner(int viewId, int actorNumber);
     // The object and every buffered call on it.
     void RemoveObject(int viewId);
-    // What a leaving player leaves behind: its own objects and every call it buffered.
+    // What a leaving player leaves behind: its own objects and every call it buffered;
+    // an object it only took over goes back to its maker.
     void RemoveEverythingOf(int actorNumber);
     void Buffer(std::shared_ptr<const RpcCall> call) { bufferedCalls.push_back(std::move(call)); }
     // An empty method removes every buffered call of the view.
