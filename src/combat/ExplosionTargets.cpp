@@ -56,7 +56,7 @@ ExplosionTargets ExplosionTargets::Find(const std::vector<engine::Collider*>& co
             if (shooter) shooter->OnKilledChick(score);
         }
         if (isRocket && shooterView && object.CompareTag("ExplosiveBarrel") && object.GetComponent<ExplosiveBarrel>())
-            shooterView->RPC("RPCExplodeBarrel", services::realtime::RpcTarget::All, object.name(),
+            shooterView->RPC("RPCExplodeBarrel", services::realtime::RpcTarget::AllViaServer, object.name(),
                              services::realtime::RealtimeClient::Current().Time());
         if (object.CompareTag("CountryFlag")) LeaderboardManager::AddScore(-1);
     }
