@@ -49,18 +49,7 @@ struct AimAndRecoilFixture : test::GameClientsFixture {
     }
     void Play(GamePlayer& p) {
         PlayTogether({&p}, false);
-        Resume(p);
-    }
-    // Past the match's pause menu, as the player clicks Resume.
-    void Resume(GamePlayer& p) {
-        ASSERT_TRUE(FramesUntil(
-            [&] {
-                if (!Mine(p).GetComponent<PlayerInput>()->isPaused) return true;
-                if (engine::GameObject* resume = p.World().Find("ResumeButton"); resume && resume->activeInHierarchy())
-                    engine::EventSystem::Current().Click(*resume, {960, 540});
-                return false;
-            },
-            900));
+        ASSERT_TRUE(Resume(p));
     }
     // Draws `weapon` into slot 0 and waits out the switch delay.
     void Draw(GamePlayer& p, int weapon) {
@@ -227,7 +216,7 @@ TEST_F(AimAndRecoilFixture, AShotgunsPelletsHitTheOtherPlayerAndItReloadsShellBy
     GamePlayer& ann = Add("ann");
     GamePlayer& ben = Add("ben");
     PlayTogether({&ann, &ben});
-    Resume(ann);
+    ASSERT_TRUE(Resume(ann));
     // Both copies of Ben's health so high that the test's shots do not end him.
     Health& benHealth = *Mine(ben).GetComponent<Health>();
     benHealth.maxHealth = benHealth.currentHealth = 1000;

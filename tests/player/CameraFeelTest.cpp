@@ -65,18 +65,7 @@ struct CameraFeelFixture : test::GameClientsFixture {
     }
     void Play(std::initializer_list<GamePlayer*> clients) {
         PlayTogether(clients, clients.size() > 1);
-        for (GamePlayer* p : clients) Resume(*p);
-    }
-    // Past the match's pause menu, as the player clicks Resume.
-    void Resume(GamePlayer& p) {
-        ASSERT_TRUE(FramesUntil(
-            [&] {
-                if (!Mine(p).GetComponent<PlayerInput>()->isPaused) return true;
-                if (engine::GameObject* resume = p.World().Find("ResumeButton"); resume && resume->activeInHierarchy())
-                    engine::EventSystem::Current().Click(*resume, {960, 540});
-                return false;
-            },
-            900));
+        for (GamePlayer* p : clients) ASSERT_TRUE(Resume(*p));
     }
     static void Key(GamePlayer& p, engine::KeyCode key, bool held) {
         p.World().MakeCurrent();

@@ -9,6 +9,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
 #include "support/Harness.h"
+#include "support/NestedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace {
 using engine::Quaternion;
 using engine::Vector3;
 using zarn::test::Harness;
+using zarn::test::Nested;
 using Lines = std::vector<std::string>;
 
 // What one client's game saw, in order: its copies waking, the calls they ran
@@ -506,22 +508,6 @@ TEST_F(NetworkObjectsTest, OtherCopiesFollowTheOwnersTransformAndNobodyElseMoves
     EXPECT_EQ(mine->transform().position(), Vector3(40, 0, 0));
 }
 
-// Tables and lists nested `depth` deep around `leaf`, each level moved in.
-Value Nested(int depth, Value leaf) {
-    Value value = std::move(leaf);
-    for (int i = 0; i < depth; ++i) {
-        if (i % 2) {
-            Value::Array list;
-            list.push_back(std::move(value));
-            value = Value(std::move(list));
-        } else {
-            Hashtable table;
-            table.Set("k", std::move(value));
-            value = Value(std::move(table));
-        }
-    }
-    return value;
-}
 
 class EventCounter : public RealtimeCallbacks {
 public:

@@ -5,6 +5,7 @@
 
 #include "engine/World.h"
 #include "support/Harness.h"
+#include "support/NestedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace services::realtime {
 namespace {
 
 using zarn::test::Harness;
+using zarn::test::Nested;
 using Lines = std::vector<std::string>;
 
 // Writes every callback down as one line, so a test reads what the game was told.
@@ -514,23 +516,6 @@ TEST_F(RealtimeTest, AnOversizedPropertyIsRefusedToItsSenderAndReachesNobody) {
     EXPECT_EQ(backend.RoomCount(), 1);
 }
 
-// Tables and lists nested `depth` deep around `leaf`, a list outermost. Each
-// level is moved in, so building it copies nothing.
-Value Nested(int depth, Value leaf) {
-    Value value = std::move(leaf);
-    for (int i = 0; i < depth; ++i) {
-        if (i % 2) {
-            Value::Array list;
-            list.push_back(std::move(value));
-            value = Value(std::move(list));
-        } else {
-            Hashtable table;
-            table.Set("k", std::move(value));
-            value = Value(std::move(table));
-        }
-    }
-    return value;
-}
 
 TEST(RealtimeValue, AValueNestedSixtyThousandDeepIsCopiedComparedMeasuredShownAndDropped) {
     constexpr int kDepth = 60000;

@@ -1,8 +1,10 @@
 #include "support/GameClients.h"
 
 #include "catalogue/RoomProperties.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "player/PlayerInput.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "shell/AlltimeUIManager.h"
@@ -178,6 +180,20 @@ void GameClientsFixture::PlayTogether(std::initializer_list<GamePlayer*> clients
     for (GamePlayer* p : clients)
         for (GamePlayer* q : clients)
             ASSERT_TRUE(FramesUntil([&] { return q->CopyOf<services::realtime::NetworkView>(p->MyViewId()) != nullptr; }));
+}
+
+bool GameClientsFixture::Resume(GamePlayer& p) {
+    return FramesUntil(
+        [&] {
+            p.World().MakeCurrent();
+            engine::GameObject* player = p.MyPlayer();
+            PlayerInput* input = player ? player->GetComponent<PlayerInput>() : nullptr;
+            if (input && !input->isPaused) return true;
+            if (engine::GameObject* resume = p.World().Find("ResumeButton"); resume && resume->activeInHierarchy())
+                engine::EventSystem::Current().Click(*resume, {960, 540});
+            return false;
+        },
+        900);
 }
 
 } // namespace zarn::test

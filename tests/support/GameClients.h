@@ -101,6 +101,8 @@ struct GameClientsFixture : ::testing::Test {
     // HostAndJoin, then each client has its player past the spawn protection
     // and, with `seeEachOther`, holds a copy of every other client's player.
     void PlayTogether(std::initializer_list<GamePlayer*> clients, bool seeEachOther = true);
+    // Past the match's pause menu, as the player clicks Resume; whether it got there.
+    bool Resume(GamePlayer& p);
 };
 
 } // namespace zarn::test
