@@ -4,8 +4,6 @@
 
 namespace zarn {
 
-void CharacterSkin::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), skinIndex); }
-
 bool CharacterSkin::IsCurrent() const { return skinIndex == PlayerDataStore::GetInt(IsCurrentKey(), 0); }
 
 } // namespace zarn

@@ -17,7 +17,7 @@ public:
 
     std::string HasItKey() const override { return KeyWithIndex("ownedCustomSkin", CatalogueIndex()); }
     std::string IsCurrentKey() const override { return "skin"; }
-    void SetAsCurrent() const override;
+    int CurrentValue() const override { return skinIndex; }
     bool IsCurrent() const override;
 };
 

@@ -48,7 +48,7 @@ void Item::SetImageToMySprite(engine::Image* image, int customSize) const {
     SetMyImage::SetImageLoad(iconPath, image, engine::FilterMode::Bilinear, customSize, true);
 }
 
-void Item::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), CatalogueIndex()); }
+void Item::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), CurrentValue()); }
 
 bool Item::IsCurrent() const { return CatalogueIndex() == PlayerDataStore::GetInt(IsCurrentKey(), -1); }
 
@@ -57,37 +57,45 @@ bool Item::CountIsSecure() const { return secure && PlayerDataStore::IsLoggedIn(
 // Made afresh on every use so it is never kept anywhere.
 std::string Item::SecurePassword() const { return PlayerDataStore::MYUID() + TextHelpers::ToLower(HasItKey()); }
 
-bool Item::ReadSecureCount(int& count) const {
-    std::string stored = PlayerDataStore::GetString(HasItKey(), "");
+bool Item::ReadSecureCount(const std::string& stored, int& count) const {
     return ParseCount(NewEncryptor::Decrypt(stored, SecurePassword()), count);
 }
 
 int Item::AmountHave() const {
     if (!CountIsSecure()) return PlayerDataStore::GetInt(HasItKey(), 0);
     int count = 0;
-    return ReadSecureCount(count) ? count : 0;
+    return ReadSecureCount(PlayerDataStore::GetString(HasItKey(), ""), count) ? count : 0;
 }
 
 std::string Item::DBValueIfHasItOnce() const {
     return CountIsSecure() ? NewEncryptor::Encrypt("1", SecurePassword()) : "1";
 }
 
+std::string Item::OneMoreSecureText(const std::string& stored) const {
+    int count = 0;
+    if (ReadSecureCount(stored, count)) {
+        engine::Debug::LogError("You have this item, setting as '" + std::to_string(count + 1) + "'.");
+        return NewEncryptor::Encrypt(std::to_string(count + 1), SecurePassword());
+    }
+    engine::Debug::LogError("You don't have this item, setting as '1'. (you own it now)");
+    return DBValueIfHasItOnce();
+}
+
 void Item::HaveOneMore() const {
     if (AudioManager* audio = AudioManager::instance()) audio->PlaySound("purchased");
     const std::string key = HasItKey();
-    if (!CountIsSecure()) {
-        PlayerDataStore::SetInt(key, PlayerDataStore::GetInt(key, 0) + 1);
-        return;
-    }
-    int count = 0;
-    if (ReadSecureCount(count)) {
-        engine::Debug::LogError("You have this item, setting as '" + std::to_string(count + 1) + "'.");
-        PlayerDataStore::SetString(key, NewEncryptor::Encrypt(std::to_string(count + 1), SecurePassword()));
-    } else {
-        engine::Debug::LogError("You don't have this item, setting as '1'. (you own it now)");
-        PlayerDataStore::SetString(key, DBValueIfHasItOnce());
-    }
+    if (!CountIsSecure()) PlayerDataStore::SetInt(key, PlayerDataStore::GetInt(key, 0) + 1);
+    else PlayerDataStore::SetString(key, OneMoreSecureText(PlayerDataStore::GetString(key, "")));
 }
+
+void Item::HaveOneMore(PlayerValueWrites& writes) const {
+    if (AudioManager* audio = AudioManager::instance()) audio->PlaySound("purchased");
+    const std::string key = HasItKey();
+    if (!CountIsSecure()) writes.SetInt(key, writes.GetInt(key, 0) + 1);
+    else writes.SetString(key, OneMoreSecureText(writes.GetString(key, "")));
+}
+
+void Item::SetAsCurrent(PlayerValueWrites& writes) const { writes.SetInt(IsCurrentKey(), CurrentValue()); }
 
 int ItemExtension::GetIndex(const Item* item) {
     WeaponCarrier* carrier = WeaponCarrier::instance();

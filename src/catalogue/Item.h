@@ -10,6 +10,8 @@ class Image;
 
 namespace zarn {
 
+class PlayerValueWrites;
+
 // The shop's rarities, stored and sent as these numbers; their names are shown
 // to players as written.
 enum class ItemRarity { Uncommon = 0, Rare = 1, Epic = 2, Legendary = 3, Immortal = 4 };
@@ -47,8 +49,10 @@ public:
 
     virtual std::string HasItKey() const { return NO_KEY; }
     virtual std::string IsCurrentKey() const { return NO_KEY; }
-    // Equips the item: stores its catalogue index under its equip key.
+    // Equips the item: stores CurrentValue under its equip key.
     virtual void SetAsCurrent() const;
+    // What equipping stores: the catalogue index, unless the kind says otherwise.
+    virtual int CurrentValue() const { return CatalogueIndex(); }
     virtual int AmountHave() const;
     virtual bool IsCurrent() const;
     // The item's picture into a UI image, pulsing while it loads; -1 asks for no particular size.
@@ -59,6 +63,9 @@ public:
     std::string DBValueIfHasItOnce() const;
     // Grants one more; it neither equips the item nor refreshes any screen.
     void HaveOneMore() const;
+    // The same grant and equip as part of values written together.
+    void HaveOneMore(PlayerValueWrites& writes) const;
+    void SetAsCurrent(PlayerValueWrites& writes) const;
 
 protected:
     // The item's position in its kind's catalogue list; -1 when it is not there.
@@ -69,7 +76,9 @@ private:
     bool CountIsSecure() const;
     std::string SecurePassword() const;
     // The deciphered count, or nothing when the stored text is not a number.
-    bool ReadSecureCount(int& count) const;
+    bool ReadSecureCount(const std::string& stored, int& count) const;
+    // The enciphered text of one more than the stored count.
+    std::string OneMoreSecureText(const std::string& stored) const;
 };
 
 // Catalogue indexes of any item, looked up kind by kind.

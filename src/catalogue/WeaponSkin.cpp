@@ -10,8 +10,6 @@ std::string WeaponSkin::IsCurrentKey() const {
     return KeyWithIndex("weapon", WeaponCarrier::RealIndexOfWeapon(forWeapon.get()), "skin");
 }
 
-void WeaponSkin::SetAsCurrent() const { PlayerDataStore::SetInt(IsCurrentKey(), CatalogueIndex()); }
-
 void WeaponSkin::SetImageToMySprite(engine::Image* image, int customSize) const {
     if (!image) return;
     SetMyImage::SetImageLoad("weapon-skins/icons/" + name, image, engine::FilterMode::Bilinear, customSize, true);

@@ -21,7 +21,6 @@ public:
     std::string HasItKey() const override { return KeyWithIndex("weaponSkin", CatalogueIndex()); }
     // "weapon{0}skin" of the weapon it fits; -1 or nothing there is the default look.
     std::string IsCurrentKey() const override;
-    void SetAsCurrent() const override;
     // Skin pictures live under their own folder, by the skin's name.
     void SetImageToMySprite(engine::Image* image, int customSize = -1) const override;
 };

@@ -178,4 +178,21 @@ void CloudClient::SetUserString(const std::string& uid, const std::string& key, 
                                        });
 }
 
+void CloudClient::SetUserStrings(const std::string& uid, const std::map<std::string, std::string>& values,
+                                 ResultCallback call, ResultCallback failedBecause) {
+    CloudClient* client = Instance();
+    if (!client || !client->auth) {
+        if (failedBecause) failedBecause("the database client is missing");
+        if (call) call(PlayerDataStore::FAILED);
+        return;
+    }
+    WhenDone<services::cloud::Written>(client->auth->SetValuesAsync(UserPath(uid), values),
+                                       [call, failedBecause](const Task<services::cloud::Written>& task) {
+                                           const bool written = task.IsCompletedSuccessfully();
+                                           if (!written && failedBecause)
+                                               failedBecause(task.IsCanceled() ? "canceled" : task.Exception());
+                                           if (call) call(written ? PlayerDataStore::SUCCESS : PlayerDataStore::FAILED);
+                                       });
+}
+
 } // namespace zarn

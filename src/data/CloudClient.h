@@ -5,6 +5,7 @@
 #include "services/cloud/Types.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace services::cloud {
@@ -53,6 +54,10 @@ public:
     // gets the database's reason before `call` gets "Failed".
     static void SetUserString(const std::string& uid, const std::string& key, const std::string& value,
                               ResultCallback call, ResultCallback failedBecause = {});
+
+    // Sets several keys of users/<uid> in one write: all of them or none.
+    static void SetUserStrings(const std::string& uid, const std::map<std::string, std::string>& values,
+                               ResultCallback call, ResultCallback failedBecause = {});
 
 private:
     static void StartSignIn(bool create, const std::string& email, const std::string& password, ResultCallback then);

@@ -621,6 +621,105 @@ void PlayerDataStore::SetInts(const std::vector<std::string>& intNames, const st
     }
 }
 
+void PlayerValueWrites::SetInt(const std::string& key, int value) {
+    entries[key] = Entry{true, value, {}};
+}
+
+void PlayerValueWrites::SetString(const std::string& key, const std::string& value) {
+    entries[key] = Entry{false, 0, value};
+}
+
+int PlayerValueWrites::GetInt(const std::string& key, int defaultValue) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return PlayerDataStore::GetInt(key, defaultValue);
+    return it->second.isInt ? it->second.number : defaultValue;
+}
+
+std::string PlayerValueWrites::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return PlayerDataStore::GetString(key, defaultValue);
+    return it->second.isInt ? defaultValue : it->second.text;
+}
+
+namespace {
+
+// Said every time, not once per run: the player just lost a purchase's effect.
+void ReportWriteTogetherFailure(const std::string& reason) {
+    DebugNew::LogError(PlayerDataStore::SAVE_FAILED_TEXT + reason);
+    Notify(PlayerDataStore::SAVE_FAILED_TEXT + reason, true);
+}
+
+} // namespace
+
+void PlayerDataStore::WriteTogether(const PlayerValueWrites& writes, SetCallback then) {
+    auto answer = [then = std::move(then)](bool written) {
+        if (then) then(written ? SUCCESS : FAILED);
+    };
+    if (writes.empty()) return answer(true);
+    if (!IsLoggedIn()) {
+        auto& prefs = engine::PlayerPrefs::Current();
+        std::vector<std::pair<std::string, std::optional<engine::PlayerPrefs::Value>>> before;
+        for (const auto& [key, entry] : writes.entries) {
+            before.emplace_back(key, prefs.Get(key));
+            if (entry.isInt) prefs.SetInt(key, entry.number);
+            else prefs.SetString(key, entry.text);
+        }
+        const bool saved = prefs.Save();
+        NoteSave(engine::World::CurrentStatics<PlayerDataStoreStatics>().local, prefs.SaveError());
+        if (!saved) {
+            for (const auto& [key, value] : before) prefs.Restore(key, value);
+            ReportWriteTogetherFailure(prefs.SaveError());
+        }
+        return answer(saved);
+    }
+    auto& s = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, entry] : writes.entries) {
+        if (!entry.isInt) {
+            texts[key] = entry.text;
+        } else if (key == "coins") {
+            if (lockCoins()) {
+                ReportWriteTogetherFailure("the balance is locked");
+                return answer(false);
+            }
+            texts[COINS_KEY] = NewEncryptor::Encrypt(std::to_string(entry.number), s.MYUID);
+        } else {
+            texts[key] = std::to_string(entry.number);
+        }
+    }
+    // The cache takes the values at once, as single writes do; a failure puts
+    // back what was there unless something wrote the key since.
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
+    for (const auto& [key, text] : texts) {
+        auto it = s.localUserData.find(key);
+        before.emplace_back(key, it == s.localUserData.end() ? std::nullopt : std::optional<std::string>(it->second));
+        s.localUserData[key] = text;
+        DropPendingWrite(s, key);
+    }
+    auto reason = std::make_shared<std::string>();
+    CloudClient::SetUserStrings(
+        s.MYUID, texts,
+        [texts, before, reason, answer](const std::string& result) {
+            auto& st = engine::World::CurrentStatics<PlayerDataStoreStatics>();
+            const bool written = result == SUCCESS;
+            if (written) {
+                NoteSave(st.account, "");
+            } else {
+                for (const auto& [key, value] : before) {
+                    auto it = st.localUserData.find(key);
+                    if (it == st.localUserData.end() || it->second != texts.at(key)) continue;
+                    if (value) it->second = *value;
+                    else st.localUserData.erase(it);
+                }
+                st.account.error = reason->empty() ? std::string(FAILED) : *reason;
+                ReportWriteTogetherFailure(st.account.error);
+                st.account.reported = true;
+            }
+            answer(written);
+        },
+        [reason](const std::string& error) { *reason = error; });
+}
+
 void PlayerDataStore::GetRealInt(const std::string& intName, IntCallback getCallback) {
     GetInt(intName, 0, std::move(getCallback), false);
 }

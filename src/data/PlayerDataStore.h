@@ -6,6 +6,7 @@
 #include "shell/SdkManager.h"
 
 #include "engine/Event.h"
+#include "data/PlayerValueWrites.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -83,6 +84,12 @@ public:
     static void AddInt(const std::string& intName, int val, SetCallback setCallback = {}, bool isPublic = false);
     static void SetInts(const std::vector<std::string>& intNames, const std::vector<int>& vals,
                         SetCallback setCallback = {});
+
+    // Stores every value of the batch in one write (signed in: one record write;
+    // signed out: one save of the device's store), or none of them: when the
+    // write fails the values read as they were before and the player is told
+    // why. `then` gets SUCCESS or FAILED.
+    static void WriteTogether(const PlayerValueWrites& writes, SetCallback then);
 
     static void GetRealInt(const std::string& intName, IntCallback getCallback);
     static void GetInt(const std::string& intName, int defaultValue, IntCallback getCallback, bool isPublic);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -50,8 +51,19 @@ public:
 
     static PlayerPrefs& Current();
 
-private:
     using Value = std::variant<int, float, std::string>;
+    // A key's value as it stands (none when absent), to put back with Restore.
+    std::optional<Value> Get(const std::string& key) const {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void Restore(const std::string& key, const std::optional<Value>& value) {
+        if (value) Put(key, *value);
+        else DeleteKey(key);
+    }
+
+private:
     void Put(const std::string& key, Value value) {
         values[key] = std::move(value);
         dirty = true;

@@ -4,6 +4,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
+#include "data/PlayerValueWrites.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "menus/NameTag.h"
@@ -205,6 +206,85 @@ TEST_F(AccountFixture, AnAccountWriteThatFailsIsShownToThePlayer) {
     harness.StepFrames(10);
     p.World().MakeCurrent();
     EXPECT_EQ(PlayerDataStore::SaveError(), "") << "the next write went through";
+}
+
+// Values written together land in one write of the record, or, when it fails, not at all.
+TEST_F(AccountFixture, ValuesWrittenTogetherAreStoredWholeOrNotAtAll) {
+    auto& p = Start();
+    ASSERT_EQ(Register(p, "Bob", "secret1"), kSuccess);
+    harness.RunFor(6);
+    p.World().MakeCurrent();
+    const std::string uid = PlayerDataStore::MYUID();
+    PlayerDataStore::SetInt("coins", 500);
+    harness.StepFrames(10);
+    p.World().MakeCurrent();
+    auto buy = [&](int coins) {
+        PlayerValueWrites writes;
+        writes.SetInt("coins", coins);
+        writes.SetInt("hat2", writes.GetInt("hat2", 0) + 1);
+        writes.SetString("note", "bought");
+        auto answers = Answers(p, [&](auto then) { PlayerDataStore::WriteTogether(writes, then); });
+        p.World().MakeCurrent();
+        return answers;
+    };
+    const auto recordBefore = cloud.Peek("users/" + uid);
+    cloud.FailNext(Backend::Operation::Write, "disk full");
+    EXPECT_EQ(buy(100), std::vector<std::string>{"Failed"});
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 500);
+    EXPECT_EQ(PlayerDataStore::GetInt("hat2", 0), 0);
+    EXPECT_FALSE(PlayerDataStore::HasKey("note"));
+    EXPECT_EQ(cloud.Peek("users/" + uid), recordBefore);
+    auto shown = p.ShownErrors();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Progress could not be saved: disk full"), 1)
+        << testing::PrintToString(shown);
+
+    std::vector<std::string> committed;
+    auto counted = cloud.OnWritten().Add([&](const std::string& path, const std::string&) { committed.push_back(path); });
+    EXPECT_EQ(buy(100), kSuccess);
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 100);
+    EXPECT_EQ(PlayerDataStore::GetInt("hat2", 0), 1);
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/hat2"), "\"1\"");
+    EXPECT_EQ(cloud.Peek("users/" + uid + "/note"), "\"bought\"");
+    const auto coins = cloud.Peek("users/" + uid + "/" + PlayerDataStore::COINS_KEY);
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(NewEncryptor::Decrypt(nlohmann::json::parse(*coins).get<std::string>(), uid), "100");
+    cloud.OnWritten().Remove(counted);
+    const std::string record = "users/" + uid + "/";
+    EXPECT_EQ(committed, (std::vector<std::string>{record + "hat2", record + "note", record + PlayerDataStore::COINS_KEY}));
+    EXPECT_EQ(PlayerDataStore::SaveError(), "");
+}
+
+// Signed out, values written together are one save of the device's store; a save that fails keeps neither.
+TEST_F(AccountFixture, ValuesWrittenTogetherOnTheDeviceAreOneSave) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zarn-together-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    auto& p = Start(folder.string());
+    p.World().MakeCurrent();
+    PlayerDataStore::SetInt("coins", 500);
+    ASSERT_TRUE(PlayerDataStore::SaveLocalValues());
+    PlayerValueWrites writes;
+    writes.SetInt("coins", 100);
+    writes.SetInt("hat2", writes.GetInt("hat2", 0) + 1);
+    p.World().prefs().SetWriter([](const std::filesystem::path&, const std::string&) { return std::string("No space left on device"); });
+    std::vector<std::string> answers;
+    PlayerDataStore::WriteTogether(writes, [&](const std::string& r) { answers.push_back(r); });
+    EXPECT_EQ(answers, std::vector<std::string>{"Failed"});
+    EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 500);
+    EXPECT_FALSE(PlayerDataStore::HasKey("hat2"));
+    harness.StepFrames(2);
+    auto shown = p.ShownErrors();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Progress could not be saved: No space left on device"), shown.end())
+        << testing::PrintToString(shown);
+
+    p.World().MakeCurrent();
+    p.World().prefs().SetWriter({});
+    answers.clear();
+    PlayerDataStore::WriteTogether(writes, [&](const std::string& r) { answers.push_back(r); });
+    EXPECT_EQ(answers, kSuccess);
+    engine::PlayerPrefs onDisk(folder / "prefs.json");
+    EXPECT_EQ(onDisk.GetInt("coins"), 100);
+    EXPECT_EQ(onDisk.GetInt("hat2"), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AccountFixture, OneAccountCannotWriteAnothersRecord) {

@@ -329,6 +329,44 @@ void Backend::Write(const DatabaseClient& from, const std::string& token, const 
     task.Succeed({});
 }
 
+void Backend::WriteChildren(const DatabaseClient& from, const std::string& token, const std::string& path,
+                            const std::map<std::string, std::string>& texts, const Task<Written>& task) {
+    std::string error;
+    if (Injected(Operation::Write, error)) return task.Fail(error);
+    auto base = CloudPath::Split(path, error);
+    if (!base) return task.Fail(error);
+    // Every child lands in the record the path names, so the writes commit as one.
+    if (!IsRecordPath(*base)) return task.Fail(PermissionDenied);
+    auto uid = SessionUid(token);
+    if (!uid) return task.Fail(PermissionDenied);
+    const std::string key = StoreKey(*base);
+    auto text = store.Record(key);
+    Json record = text ? Json::parse(*text) : Json::object();
+    std::vector<std::pair<std::string, std::string>> committed;
+    for (const auto& [child, value] : texts) {
+        const std::string childPath = path + "/" + child;
+        auto segments = CloudPath::Split(childPath, error);
+        if (!segments) return task.Fail(error);
+        if (segments->size() <= base->size() || StoreKey(*segments) != key || !MayWrite(*uid, *segments))
+            return task.Fail(PermissionDenied);
+        Json json = value;
+        std::string rawJson = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (auto refused = Refusal(childPath, rawJson)) {
+            if (from.world) from.world->log().Write(engine::LogLevel::Warning, std::string(ProductName) + ": " + *refused);
+            return task.Fail(*refused);
+        }
+        Put(record, *segments, std::move(json));
+        committed.emplace_back(childPath, std::move(rawJson));
+    }
+    try {
+        store.SetRecord(key, record.dump());
+    } catch (const std::exception& e) {
+        return task.Fail(e.what());
+    }
+    for (const auto& [childPath, rawJson] : committed) written.Invoke(childPath, rawJson);
+    task.Succeed({});
+}
+
 void Backend::Commit(const std::vector<std::string>& segments, Json value, bool byAccount) {
     const std::string key = StoreKey(segments);
     auto text = store.Record(key);

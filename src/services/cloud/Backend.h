@@ -129,6 +129,9 @@ private:
     void Read(const std::string& token, const std::string& path, const Task<DataSnapshot>& task);
     void Write(const DatabaseClient& from, const std::string& token, const std::string& path,
                const std::string& rawJson, const Task<Written>& task);
+    // Texts under `path`, each child checked as its own write, committed as one.
+    void WriteChildren(const DatabaseClient& from, const std::string& token, const std::string& path,
+                       const std::map<std::string, std::string>& texts, const Task<Written>& task);
     void Call(const std::string& token, const std::string& function, const std::vector<std::string>& args,
               const Task<std::string>& task);
     void RemoveFromClan(const std::string& acting, const std::string& tag, const std::string& member,

@@ -140,6 +140,15 @@ Task<Written> DatabaseClient::SetRawJsonValueAsync(const std::string& path, cons
     return task;
 }
 
+Task<Written> DatabaseClient::SetValuesAsync(const std::string& path, const std::map<std::string, std::string>& texts) {
+    Task<Written> task;
+    requests.push_back([this, task, path, texts, session = token](Backend* server) {
+        if (!server) return task.Fail(NoDatabase);
+        server->WriteChildren(*this, session, path, texts, task);
+    });
+    return task;
+}
+
 Task<std::string> DatabaseClient::CallFunctionAsync(const std::string& function, const std::vector<std::string>& args) {
     Task<std::string> task;
     requests.push_back([task, function, args, session = token](Backend* server) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     Task<Written> SetValueAsync(const std::string& path, const std::string& text);
     // Sets the path to the parsed JSON; "null" removes it.
     Task<Written> SetRawJsonValueAsync(const std::string& path, const std::string& json);
+    // Sets several children of one path to their texts in one write: all of
+    // them are stored, or none (a refused child refuses the whole write).
+    Task<Written> SetValuesAsync(const std::string& path, const std::map<std::string, std::string>& texts);
     // Runs a function of the service as the signed-in account; the answer text, or the refusal.
     Task<std::string> CallFunctionAsync(const std::string& function, const std::vector<std::string>& args);
 
