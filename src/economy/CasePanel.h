@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/PlayerDataStore.h"
 #include "shell/CaseOpener.h"
+
+#include <functional>
+#include <string>
 
 namespace zarn {
 
@@ -13,9 +17,14 @@ public:
 
     bool wasPurchasedAlready = false;
 
-    void Init(const CaseData& /*withCaseData*/, bool purchased) override {
+    void Init(const CaseData& /*withCaseData*/, bool purchased, PlayerValueWrites with = {},
+              std::function<void(bool written)> done = {}) override {
         wasPurchasedAlready = purchased;
         Show();
+        if (!purchased) return;
+        PlayerDataStore::WriteTogether(with, [done](const std::string& result) {
+            if (done) done(result == PlayerDataStore::SUCCESS);
+        });
     }
 };
 

@@ -466,8 +466,8 @@ ItemInspector* AlltimeUIManager::EnsureItemInspectPanel() {
     return itemInspectPanel.get();
 }
 
-void AlltimeUIManager::OpenCase(const CaseData& data) {
-    if (CaseOpener* panel = EnsureCasePanel()) panel->Init(data, true);
+void AlltimeUIManager::OpenCase(const CaseData& data, PlayerValueWrites with, std::function<void(bool written)> done) {
+    if (CaseOpener* panel = EnsureCasePanel()) panel->Init(data, true, std::move(with), std::move(done));
 }
 
 void AlltimeUIManager::InspectItem(const Item& item, const std::string& customTitle, std::function<void()> onClose,

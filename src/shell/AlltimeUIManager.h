@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PlayerValueWrites.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -143,7 +144,9 @@ public:
                      std::function<void(int classIndex, const WeaponClass& chosen)> onClassChosen);
     void ChangeGameMode(std::function<void(const std::string&)> onGameModeChosen);
     void SetGameMode(const std::string& gameModeName);
-    void OpenCase(const CaseData& data);
+    // Opens the crate already paid for; its prize is stored together with `with`
+    // (see CaseOpener::Init).
+    void OpenCase(const CaseData& data, PlayerValueWrites with = {}, std::function<void(bool written)> done = {});
     void InspectItem(const Item& item, const std::string& customTitle = "", std::function<void()> onClose = {},
                      std::function<void()> onPurchased = {}, const CaseData* fromCaseData = nullptr);
     // A crate is offered for its price in the crate panel.

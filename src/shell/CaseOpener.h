@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/PlayerValueWrites.h"
 #include "shell/Popup.h"
+
+#include <functional>
 
 namespace zarn {
 
@@ -13,7 +16,11 @@ public:
     static constexpr const char* kTemplateName = "CasePanel";
 
     // `purchased`: the crate came already paid for (unlock mode) rather than offered for its price.
-    virtual void Init(const CaseData& withCaseData, bool purchased) = 0;
+    // A prepaid opening stores its prize together with `with` (the payment, a
+    // claim), so neither is kept without the other; `done` hears whether that
+    // write went through.
+    virtual void Init(const CaseData& withCaseData, bool purchased, PlayerValueWrites with = {},
+                      std::function<void(bool written)> done = {}) = 0;
 };
 
 } // namespace zarn
