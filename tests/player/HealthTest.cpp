@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -538,6 +540,26 @@ TEST_F(HealthFixture, APlayerKilledOnAnotherClientFallsAsARagdollThere) {
     Seconds(12.5f);
     ann.World().MakeCurrent();
     EXPECT_FALSE(onAnn.character) << "the ragdoll lingers 12 seconds";
+}
+
+TEST(HealthRules, ARagdollHitFromAPointThatIsNotANumberFallsWithoutAPush) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::GameObject& player = world.CreateGameObject("Player");
+    auto& ragdoll = player.AddComponent<RagdollPlayer>();
+    engine::GameObject& character = world.CreateGameObject("Character");
+    character.transform().SetParent(&player.transform());
+    auto& limb = character.AddComponent<engine::Rigidbody>();
+    limb.isKinematic = true;
+    ragdoll.characterParent = character.transform();
+    ragdoll.rbs_enableForRagdolls = {&limb};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ragdoll.TurnIntoRagdoll({nan, 0, 0}, 1);
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
+    EXPECT_FALSE(limb.isKinematic);
+    EXPECT_LT(limb.velocity.y, 0) << "it falls";
+    engine::Vector3 at = character.transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
 }
 
 TEST(HealthRules, BombDamageFallsOffToNothingAtOneHundredTwentyUnits) {
