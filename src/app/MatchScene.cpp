@@ -25,6 +25,7 @@
 #include "engine/Text.h"
 #include "engine/Texture2D.h"
 #include "engine/Toggle.h"
+#include "engine/WaypointIndicator.h"
 #include "engine/World.h"
 #include "menus/ProfilePanel.h"
 #include "modes/BackInCanvas.h"
@@ -34,6 +35,7 @@
 #include "modes/ScoreboardTemplates.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "modes/VozadaruziBackInCanvas.h"
+#include "modes/ZoneManager.h"
 #include "rooms/LobbyPlayer.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -78,6 +80,13 @@ void RegisterModeTemplates() {
         templates.Register(GunGameTopPanel::TEMPLATE_NAME, [](GameObject& root) {
             root.AddComponent<engine::RectTransform>();
             root.AddComponent<GunGameTopPanel>();
+        });
+    // The battle-royale map places it by name; its cues in the order the mode plays them.
+    if (!templates.Has(ZoneManager::TEMPLATE_NAME))
+        templates.Register(ZoneManager::TEMPLATE_NAME, [](GameObject& root) {
+            auto& zone = root.AddComponent<ZoneManager>();
+            for (const char* cue : {"zone-moving", "zone-announce", "umbrella-open"})
+                zone.sounds.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{cue, 1.5f}));
         });
     ScoreboardTemplates::Register();
     RegisterWorldObjectTemplates();
@@ -219,6 +228,8 @@ void BuildMatchScene(engine::World& world) {
     GameObject& camera = world.CreateGameObject("DefaultCamera");
     match.defaultCamera = camera.AddComponent<engine::Camera>();
     camera.AddComponent<engine::AudioListener>();
+    // Marks look through the default camera until a player's camera takes over.
+    world.CreateGameObject("WaypointIndicator").AddComponent<engine::WaypointIndicator>().mainCamera = match.defaultCamera;
     world.CreateGameObject("Directional Light").AddComponent<engine::Light>().shadows = engine::LightShadows::Hard;
     world.CreateGameObject("PostProcessVolume").AddComponent<engine::PostProcessVolume>();
 

@@ -46,6 +46,7 @@
 #include "player/MobileGameButton.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
+#include "player/RagdollPlayer.h"
 #include "player/Setup.h"
 #include "player/SmoothPlayerCamera.h"
 #include "player/Speedometer.h"
@@ -296,7 +297,8 @@ void BuildPlayer(engine::GameObject& root) {
     killPopupObject.SetActive(false);
     auto& sniperMask = Child(hud, "SniperMask");
     sniperMask.SetActive(false);
-    auto& scope = Child(hud, "SniperScope");
+    // The scope pictures show with the scope overlay.
+    auto& scope = Child(sniperMask, "SniperScope");
     Child(scope, "Default");
     auto& customScope = Child(scope, "Custom");
     customScope.AddComponent<engine::RawImage>();
@@ -360,7 +362,7 @@ void BuildPlayer(engine::GameObject& root) {
     health.globalHealthLerpFill = overheadLerp.transform();
     health.head = headObject;
     health.legs = legsObject;
-    health.globalGfx = {model};
+    health.globalGfx = {globalWeaponHolder, tag};
     health.damageCircles = damageCircles;
     // The death screens: each names the template the death camera shows.
     auto deathScreen = [&root](const char* templateName) -> engine::GameObject& {
@@ -371,6 +373,26 @@ void BuildPlayer(engine::GameObject& root) {
     health.backInCanvas = deathScreen(BackInCanvas::TEMPLATE_NAME);
     health.battleRoyaleBackInCanvas = deathScreen(BattleRoyaleBackInCanvas::TEMPLATE_NAME);
     health.vozadaruziBackInCanvas = deathScreen(VozadaruziBackInCanvas::TEMPLATE_NAME);
+
+    // The body falls loose only when it dies on another client: its limbs stay
+    // stiff and out of the physics until then.
+    auto& ragdoll = root.AddComponent<RagdollPlayer>();
+    ragdoll.myShooter = shooter;
+    ragdoll.globalAnimator = animatorManager.animator;
+    ragdoll.characterParent = model.transform();
+    ragdoll.colliders_disableForRagdolls = {headVolume, legs};
+    for (const char* limb : {"Hips", "Chest"}) {
+        auto& bone = Child(model, std::string("Ragdoll") + limb);
+        bone.transform().SetLocalPosition({0, limb[0] == 'H' ? 1.0f : 1.5f, 0});
+        auto& boneVolume = bone.AddComponent<engine::CapsuleCollider>();
+        boneVolume.radius = 0.25f;
+        boneVolume.height = 0.6f;
+        boneVolume.SetEnabled(false);
+        auto& boneBody = bone.AddComponent<engine::Rigidbody>();
+        boneBody.isKinematic = true;
+        ragdoll.colliders_enableForRagdolls.emplace_back(boneVolume);
+        ragdoll.rbs_enableForRagdolls.emplace_back(boneBody);
+    }
 
     auto& input = root.AddComponent<PlayerInput>();
     auto& controller = root.AddComponent<PlayerController>();
@@ -490,8 +512,10 @@ void BuildMobileControls(engine::GameObject& root) {
     controls.weapon2Button = *slots[1];
     controls.weapon3Button = *slots[2];
     controls.weapon4Button = *slots[3];
+    // Each slot's icon and name sit on its button, so an empty slot hides the button too;
+    // the extra slot has no button of its own.
     for (int i = 0; i < kWeaponSlots; ++i) {
-        auto& slot = Child(root, "Slot" + std::to_string(i));
+        engine::GameObject& slot = i < 4 ? slots[i]->gameObject() : Child(root, "Slot" + std::to_string(i));
         controls.weaponImages.push_back(&Child(slot, "Icon").AddComponent<engine::Image>());
         controls.weaponTxts.push_back(&Child(slot, "Name").AddComponent<engine::Text>());
     }

@@ -25,11 +25,13 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/SkinnedMeshRenderer.h"
+#include "engine/Sprite.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "rooms/NetworkManager.h"
 #include "shell/ObjectPool.h"
+#include "shell/SetMyImage.h"
 #include "shell/TextHelpers.h"
 #include "shell/TextureLoader.h"
 
@@ -324,9 +326,27 @@ engine::GameObject* Weapon::GetFirstWeaponRendererObject() {
     return weaponRenderers.front().get();
 }
 
-void Weapon::SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 /*customSize*/, bool /*animate*/) {
-    // Nothing loads the realistic icon: the catalogue icon stands in for it.
-    image.sprite = icon;
+void Weapon::SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 customSize, bool animate) {
+    if (TextHelpers::IsBlank(realisticIconPath)) {
+        image.sprite = icon;
+        return;
+    }
+    SetMyImage::SetImageLoad(realisticIconPath, &image, engine::FilterMode::Bilinear, static_cast<int>(customSize.x),
+                             animate);
+}
+
+void Weapon::SetImageWithMyRealisticIcon(const WeaponRecord& record, engine::Image& image, int customSize,
+                                         bool animate) {
+    if (TextHelpers::IsBlank(record.realisticIconPath)) {
+        if (record.icon.empty()) {
+            image.sprite.reset();
+        } else {
+            image.sprite = std::make_shared<engine::Sprite>();
+            image.sprite->name = record.icon;
+        }
+        return;
+    }
+    SetMyImage::SetImageLoad(record.realisticIconPath, &image, engine::FilterMode::Bilinear, customSize, animate);
 }
 
 engine::Animator* Weapon::animator() {

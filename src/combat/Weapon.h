@@ -162,7 +162,11 @@ public:
     void ApplySkinTexture(bool useStandardShader, std::shared_ptr<engine::Texture2D> texture);
     const std::vector<engine::Ref<engine::GameObject>>& GetWeaponRenderers() const { return weaponRenderers; }
     virtual engine::GameObject* GetFirstWeaponRendererObject();
+    // The realistic picture when the weapon has one, else its sprite icon.
     void SetImageWithMyRealisticIcon(engine::Image& image, engine::Vector2 customSize, bool animate);
+    // The same for a catalogue entry, which has no weapon instance to ask.
+    static void SetImageWithMyRealisticIcon(const WeaponRecord& record, engine::Image& image, int customSize,
+                                            bool animate);
     engine::Animator* animator();
 
     // A bomb being planted holds the player still.

@@ -8,6 +8,8 @@ namespace engine {
 class PhysicsScene;
 
 enum class ForceMode : int { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+// How the drawn pose follows the body between fixed steps; recorded, nothing is drawn.
+enum class RigidbodyInterpolation : int { None = 0, Interpolate = 1, Extrapolate = 2 };
 
 // A body the physics moves on its fixed steps. Forces added between steps act
 // at the next one, as the engine does: Force and Acceleration over the step,
@@ -29,6 +31,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     Vector3 worldCenterOfMass() const;
 

@@ -5,13 +5,12 @@
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "engine/Texture2D.h"
-#include "engine/WebRequest.h"
+#include "player/PictureLink.h"
 #include "services/realtime/NetworkView.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/TextHelpers.h"
 
-#include <cctype>
 #include <memory>
 
 namespace zarn {
@@ -26,22 +25,6 @@ void ErrorNotification(const std::string& message) {
 
 void Show(engine::GameObject* part, bool on) {
     if (part) part->SetActive(on);
-}
-
-// "scheme://host...", with no blanks; the scheme in lower case, or "" when the link is not such an address.
-std::string AbsoluteUrlScheme(const std::string& url) {
-    std::size_t end = url.find("://");
-    if (end == std::string::npos || end == 0 || end + 3 >= url.size() || url[end + 3] == '/') return "";
-    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return "";
-    std::string scheme;
-    for (std::size_t i = 0; i < end; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "";
-        scheme += static_cast<char>(std::tolower(c));
-    }
-    for (char c : url)
-        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return "";
-    return scheme;
 }
 
 } // namespace
@@ -87,31 +70,31 @@ void CrosshairReticle::OnCrosshairLink(const std::string& link) {
         ShowBuiltIn(false);
         return;
     }
-    std::string scheme = AbsoluteUrlScheme(link);
+    std::string scheme = PictureLink::Scheme(link);
     if (scheme.empty()) {
         ErrorNotification("URL NOT FORMED!");
         ShowBuiltIn(true);
         return;
     }
-    if (scheme != "http" && scheme != "https") {
+    if (!PictureLink::IsFetched(scheme)) {
         DebugNew::LogWarning("CrosshairReticle: refused a crosshair picture from a " + scheme + " link");
         ShowBuiltIn(true);
         return;
     }
     ShowBuiltIn(false);
     if (rawImage) rawImage->color = engine::Color::clear();
-    if (gameObject().activeInHierarchy()) pictureRoutine = StartCoroutine(IenuLoadPicture(link));
+    if (gameObject().activeInHierarchy())
+        pictureRoutine = StartCoroutine(PictureLink::IenuFetch(link, [this, link](std::shared_ptr<engine::Texture2D> picture) {
+            OnPicture(link, std::move(picture));
+        }));
 }
 
-engine::Routine CrosshairReticle::IenuLoadPicture(std::string link) {
-    engine::WebRequest request = engine::WebRequest::Get(link);
-    co_await request.Send();
+void CrosshairReticle::OnPicture(const std::string& link, std::shared_ptr<engine::Texture2D> picture) {
     if (rawImage) rawImage->color = engine::Color::white();
-    auto picture = std::make_shared<engine::Texture2D>();
-    if (request.result() == engine::WebRequestResult::Success && picture->LoadImage(request.text())) {
-        if (rawImage) rawImage->texture = picture;
+    if (picture) {
+        if (rawImage) rawImage->texture = std::move(picture);
         shownPictureLink = link;
-        co_return;
+        return;
     }
     ErrorNotification("INVALID URL!");
     Prefs().SetString("crosshairLink", "");

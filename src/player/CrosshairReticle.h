@@ -5,8 +5,10 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Texture2D.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,7 @@ public:
     void Update() override;
 
 private:
-    engine::Routine IenuLoadPicture(std::string link);
+    void OnPicture(const std::string& link, std::shared_ptr<engine::Texture2D> picture);
     bool IsLocalCopy() const;
     void ShowBuiltIn(bool builtIn);
     // What a blank link shows.

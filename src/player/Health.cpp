@@ -446,9 +446,7 @@ void Health::GlobalDie(Shooter* killer, services::realtime::Player* by, const st
         myKillerName = DisplayName(nullptr, me ? me->ActorNumber() : 0);
     }
     engine::World& w = world();
-    if (myRagdoll)
-        myRagdoll->TurnIntoRagdoll(lastHitPoint, w.random().Range(0.8f, 1.55f),
-                                   shooter ? GlobalWeapon(*shooter) : nullptr);
+    if (myRagdoll) myRagdoll->TurnIntoRagdoll(lastHitPoint, w.random().Range(0.8f, 1.55f));
     for (const auto& object : globalGfx)
         if (object) object->SetActive(false);
     // Further shots pass through the body.

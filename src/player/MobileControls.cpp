@@ -1,7 +1,9 @@
 #include "player/MobileControls.h"
 
 #include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponRecord.h"
 #include "combat/Shooter.h"
+#include "combat/Weapon.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -17,13 +19,15 @@ namespace zarn {
 
 namespace {
 
-// The weapon's name in the catalogue: its template's object name.
-std::string CatalogueWeaponName(int weaponIndex) {
+constexpr int kSlotIconSize = 64;
+
+// The catalogue entry of a filled slot; null when the catalogue does not hold it.
+const WeaponRecord* CatalogueWeapon(int weaponIndex) {
     WeaponCarrier* carrier = WeaponCarrier::instance();
-    if (!carrier || !carrier->data) return {};
+    if (!carrier || !carrier->data) return nullptr;
     const auto& weapons = carrier->data->allWeapons;
-    if (weaponIndex >= static_cast<int>(weapons.size()) || !weapons[weaponIndex]) return {};
-    return weapons[weaponIndex]->name;
+    if (weaponIndex < 0 || weaponIndex >= static_cast<int>(weapons.size())) return nullptr;
+    return weapons[static_cast<std::size_t>(weaponIndex)].get();
 }
 
 void ShowSlot(engine::Image& image, bool show) {
@@ -55,11 +59,13 @@ void MobileControls::UpdateWeaponUIs(bool hide) {
         engine::Image* image = i < static_cast<int>(weaponImages.size()) ? weaponImages[i].get() : nullptr;
         engine::Text* name = i < static_cast<int>(weaponTxts.size()) ? weaponTxts[i].get() : nullptr;
         const bool filled = loadout[i] >= 0;
+        const WeaponRecord* weapon = filled ? CatalogueWeapon(loadout[i]) : nullptr;
         if (image) {
             ShowSlot(*image, filled);
             image->color = filled ? engine::Color::white() : engine::Color::clear();
+            if (weapon) Weapon::SetImageWithMyRealisticIcon(*weapon, *image, kSlotIconSize, true);
         }
-        if (name) name->text = filled ? CatalogueWeaponName(loadout[i]) : std::string();
+        if (name) name->text = weapon ? weapon->name : std::string();
     }
 }
 

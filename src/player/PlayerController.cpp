@@ -25,6 +25,7 @@
 #include "engine/Transform.h"
 #include "modes/BattleRoyaleManager.h"
 #include "modes/SearchAndDestroyManager.h"
+#include "modes/ZoneManager.h"
 #include "player/ATV.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
@@ -235,6 +236,7 @@ void PlayerController::SkydiveUpdate() {
 }
 
 void PlayerController::OpenUmbrella() {
+    if (ZoneManager* zone = ZoneManager::Instance()) zone->PlaySound(ZoneManager::UMBRELLA_SOUND);
     if (characterAnimatorManager) characterAnimatorManager->OpenUmbrella();
     openedUmbrella = true;
     if (engine::AudioSource* sfx = GlidingSfx(world())) {

@@ -2,13 +2,11 @@
 
 #include "engine/Animator.h"
 #include "engine/Collider.h"
-#include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Rigidbody.h"
+#include "engine/Transform.h"
 #include "engine/Vector3.h"
-#include "engine/World.h"
 
 #include <vector>
 
@@ -29,8 +27,8 @@ public:
     static constexpr float UPWARDS = 0.9f;
     static constexpr float LINGER_SECONDS = 12;
 
-    // Template wiring. The third-person weapon's object is handed in by the
-    // caller, who knows the combat controller.
+    // Template wiring.
+    engine::Ref<Shooter> myShooter;
     engine::Ref<engine::MonoBehaviour> rigBuilder;
     engine::Ref<engine::Animator> globalAnimator;
     std::vector<engine::Ref<engine::Collider>> colliders_enableForRagdolls;
@@ -38,28 +36,7 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> rbs_enableForRagdolls;
     engine::Ref<engine::Transform> characterParent;
 
-    void TurnIntoRagdoll(engine::Vector3 lastHitPos, float forceMulti, engine::GameObject* globalWeapon = nullptr) {
-        engine::World& w = world();
-        if (w.prefs().GetInt("ragdolls", 1) != 1) {
-            if (characterParent) w.Destroy(characterParent->gameObject());
-            return;
-        }
-        if (globalWeapon) w.Destroy(*globalWeapon);
-        if (rigBuilder) w.Destroy(*rigBuilder);
-        if (globalAnimator) w.Destroy(*globalAnimator);
-        if (!characterParent) return;
-        characterParent->SetParent(nullptr);
-        for (const auto& collider : colliders_enableForRagdolls)
-            if (collider) collider->SetEnabled(true);
-        for (const auto& collider : colliders_disableForRagdolls)
-            if (collider) collider->SetEnabled(false);
-        for (const auto& body : rbs_enableForRagdolls) {
-            if (!body) continue;
-            body->isKinematic = false;
-            body->AddExplosionForce(FORCE * forceMulti, lastHitPos, RADIUS, UPWARDS, engine::ForceMode::Impulse);
-        }
-        w.Destroy(characterParent->gameObject(), LINGER_SECONDS);
-    }
+    void TurnIntoRagdoll(engine::Vector3 lastHitPos, float forceMulti);
 };
 
 } // namespace zarn

@@ -7,11 +7,12 @@
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "engine/Texture2D.h"
-#include "engine/WebRequest.h"
+#include "engine/WaypointIndicator.h"
 #include "engine/World.h"
 #include "modes/BattleRoyaleManager.h"
 #include "modes/GameEndedPanel.h"
 #include "player/DeadCamera.h"
+#include "player/PictureLink.h"
 #include "player/SpectateCamera.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
@@ -20,6 +21,7 @@
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/CameraFacingBillboard.h"
+#include "shell/DebugNew.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
 
@@ -30,17 +32,6 @@ namespace zarn {
 namespace {
 
 engine::PlayerPrefs& Prefs() { return engine::PlayerPrefs::Current(); }
-
-// An absolute address with a scheme and a host, as a picture request needs.
-bool IsWellFormedAbsoluteUrl(const std::string& url) {
-    std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos || scheme == 0 || scheme + 3 >= url.size()) return false;
-    for (std::size_t i = 0; i < scheme; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(url[i])) && url[i] != '+' && url[i] != '-' && url[i] != '.') return false;
-    for (char c : url)
-        if (std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
 
 void ErrorNotification(const std::string& message) {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message, true);
@@ -131,6 +122,7 @@ void Setup::SetUpOwnCopy() {
         }
     }
     if (gfxSmoothPosition) gfxSmoothPosition->SetEnabled(true);
+    if (auto* indicator = w.FindObjectOfType<engine::WaypointIndicator>()) indicator->mainCamera = myCamera;
     if (!GameEndedPanel::Instance()) w.time().timeScale = 1;
     auto& rooms = services::realtime::RealtimeClient::Current();
     for (SpectateCamera* spectator : w.FindObjectsOfType<SpectateCamera>()) {
@@ -170,8 +162,24 @@ void Setup::OnSniperScale(float knownScale) {
 
 void Setup::SniperScope(const std::string& imageUrl) {
     sniperScopeLink = imageUrl;
-    if (sniperScopeCoroutine) StopCoroutine(sniperScopeCoroutine);
-    sniperScopeCoroutine = StartCoroutine(IenuSniperScope(imageUrl));
+    StopCoroutine(sniperScopeCoroutine);
+    sniperScopeCoroutine = {};
+    if (TextHelpers::IsBlank(imageUrl)) {
+        ShowBuiltInScope(true);
+        return;
+    }
+    std::string scheme = PictureLink::Scheme(imageUrl);
+    if (scheme.empty()) {
+        ErrorNotification("SCOPE URL NOT FORMED!");
+        return;
+    }
+    if (!PictureLink::IsFetched(scheme)) {
+        DebugNew::LogWarning("Setup: refused a scope picture from a " + scheme + " link");
+        ShowBuiltInScope(true);
+        return;
+    }
+    sniperScopeCoroutine = StartCoroutine(PictureLink::IenuFetch(
+        imageUrl, [this](std::shared_ptr<engine::Texture2D> picture) { OnScopePicture(std::move(picture)); }));
 }
 
 engine::Transform* Setup::ScopePicture(int child) const {
@@ -179,36 +187,28 @@ engine::Transform* Setup::ScopePicture(int child) const {
     return sniperScopeParent->GetChild(child);
 }
 
-engine::Routine Setup::IenuSniperScope(std::string url) {
-    engine::Transform* builtIn = ScopePicture(0);
+void Setup::ShowBuiltInScope(bool builtIn) {
+    if (engine::Transform* picture = ScopePicture(0)) picture->gameObject().SetActive(builtIn);
+    if (engine::Transform* picture = ScopePicture(1)) picture->gameObject().SetActive(!builtIn);
+}
+
+void Setup::OnScopePicture(std::shared_ptr<engine::Texture2D> picture) {
     engine::Transform* custom = ScopePicture(1);
-    if (TextHelpers::IsBlank(url)) {
-        if (builtIn) builtIn->gameObject().SetActive(true);
-        if (custom) custom->gameObject().SetActive(false);
-        co_return;
+    auto* image = custom ? custom->GetComponent<engine::RawImage>() : nullptr;
+    if (!picture) {
+        // A scope with an empty picture would leave the player nothing to aim through.
+        if (image) image->texture.reset();
+        ShowBuiltInScope(true);
+        ErrorNotification("INVALID SCOPE URL!");
+        Prefs().SetString("sniperScope", "");
+        return;
     }
-    if (!IsWellFormedAbsoluteUrl(url)) {
-        ErrorNotification("SCOPE URL NOT FORMED!");
-        co_return;
-    }
-    engine::WebRequest request = engine::WebRequest::Get(url);
-    co_await request.Send();
-    // The scene may have changed its scope pictures meanwhile.
-    builtIn = ScopePicture(0);
-    custom = ScopePicture(1);
-    if (builtIn) builtIn->gameObject().SetActive(false);
+    ShowBuiltInScope(false);
     if (custom) {
         float scale = Prefs().GetFloat("sniperScopeScale", 1);
         custom->SetLocalScale({scale, scale, scale});
-        custom->gameObject().SetActive(true);
     }
-    if (request.result() == engine::WebRequestResult::Success) {
-        if (auto* image = custom ? custom->GetComponent<engine::RawImage>() : nullptr)
-            image->texture = std::make_shared<engine::Texture2D>();
-    } else {
-        ErrorNotification("INVALID SCOPE URL!");
-        Prefs().SetString("sniperScope", "");
-    }
+    if (image) image->texture = std::move(picture);
 }
 
 void Setup::Land() {

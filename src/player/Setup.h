@@ -11,9 +11,11 @@
 #include "engine/Rigidbody.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "player/FallingCamera.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,8 +82,9 @@ private:
     void SetUpOwnCopy();
     void SetUpOtherCopy();
     engine::Routine RebuildLevelRow();
-    engine::Routine IenuSniperScope(std::string url);
     engine::Transform* ScopePicture(int child) const;
+    void ShowBuiltInScope(bool builtIn);
+    void OnScopePicture(std::shared_ptr<engine::Texture2D> picture);
 
     engine::RoutineHandle sniperScopeCoroutine;
 };

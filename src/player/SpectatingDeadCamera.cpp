@@ -10,6 +10,7 @@
 #include "engine/Physics.h"
 #include "engine/PostProcessLayer.h"
 #include "engine/RaycastHit.h"
+#include "engine/WaypointIndicator.h"
 #include "engine/World.h"
 #include "front/ScreenTransition.h"
 #include "player/CursorController.h"
@@ -20,6 +21,7 @@
 #include "services/realtime/Player.h"
 #include "services/realtime/Value.h"
 #include "shell/CameraFacingBillboard.h"
+#include "shell/DebugNew.h"
 
 #include <algorithm>
 #include <vector>
@@ -101,6 +103,8 @@ void SpectatingDeadCamera::Init(const std::string& hitTag, engine::GameObject* b
     }
     // The first watch happened before the death screen existed.
     Invoke("ReapplySpectate", 0.1f, [this] { SetSpectate(spectate()); });
+    if (auto* indicator = world().FindObjectOfType<engine::WaypointIndicator>()) indicator->mainCamera = myCamera;
+    else if (IsBombMode()) DebugNew::LogError("No waypoint indicator to hand the spectating camera to");
     CursorController::SoftShowCurosr(true);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/WaypointIndicator.h"
 #include "front/ScreenTransition.h"
 #include "modes/BackInCanvas.h"
 #include "modes/BattleRoyaleBackInCanvas.h"
@@ -283,6 +284,8 @@ TEST_F(SpectatingFixture, ABattleRoyaleDeathSpectatesTheLivingInTurnAndWrapsArou
     BattleRoyaleDeadCamera* camera = Find<BattleRoyaleDeadCamera>(ben);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(engine::Camera::main(), camera->myCamera.get()) << "it is the main camera now";
+    EXPECT_EQ(ben.World().FindObjectOfType<engine::WaypointIndicator>()->mainCamera.get(), camera->myCamera.get())
+        << "the waypoints are seen through it";
     EXPECT_EQ(camera->myCamera->fieldOfView, 60);
     EXPECT_EQ(camera->gameObject().GetComponentsInChildren<engine::Camera>(true).size(), 1u);
     EXPECT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
@@ -354,6 +357,8 @@ TEST_F(SpectatingFixture, ABombRoundDeathRespawnsBeforeTheFightAndSpectatesDurin
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->spectatingTxt->text, "ann");
     EXPECT_EQ(screen->damageTxt->text, "Damage:150\nKills:2");
+    EXPECT_EQ(ben.World().FindObjectOfType<engine::WaypointIndicator>()->mainCamera.get(),
+              Find<VozadaruziDeadCamera>(ben)->myCamera.get());
     round.currentGameState = State::RoundEnd;
     Frames(1);
     EXPECT_FALSE(screen->spectatingPanel->activeSelf());

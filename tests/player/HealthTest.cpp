@@ -4,10 +4,13 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Rigidbody.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "menus/ChatManager.h"
 #include "player/DeadCamera.h"
+#include "player/RagdollPlayer.h"
 #include "player/Setup.h"
 #include "rooms/NetworkManager.h"
 #include "rooms/TeamMember.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -489,6 +494,72 @@ TEST_F(HealthFixture, TheSpawnProtectionCountsDownOnTheOwnersHudAndMarksThePlaye
     Seconds(1.0f);
     ann.World().MakeCurrent();
     EXPECT_EQ(ann.World().Find("SpawnProtected", true), nullptr) << "the overlay goes once protection ends";
+}
+
+TEST_F(HealthFixture, APlayerKilledOnAnotherClientFallsAsARagdollThere) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    GamePlayer& cat = Add("cat");
+    PlayTogether({&ann, &ben, &cat});
+    int benView = ViewOf(ben);
+    ArmShooter({&ann, &ben, &cat}, ann);
+    cat.World().MakeCurrent();
+    cat.World().prefs().SetInt("ragdolls", 0);
+    // Each client's view of ben's body and of one of its limbs.
+    struct Body {
+        GamePlayer* client;
+        engine::Ref<engine::Transform> character;
+        engine::Ref<engine::Rigidbody> limb;
+        engine::Ref<engine::Collider> limbVolume;
+    };
+    std::vector<Body> bodies;
+    for (GamePlayer* p : {&ann, &ben, &cat}) {
+        p->World().MakeCurrent();
+        RagdollPlayer* ragdoll = NetworkView::Find(benView)->GetComponent<RagdollPlayer>();
+        ASSERT_NE(ragdoll, nullptr);
+        ASSERT_EQ(CopyOf(*p, benView)->myRagdoll.get(), ragdoll);
+        ASSERT_FALSE(ragdoll->rbs_enableForRagdolls.empty());
+        ASSERT_FALSE(ragdoll->colliders_enableForRagdolls.empty());
+        EXPECT_TRUE(ragdoll->rbs_enableForRagdolls[0]->isKinematic) << "stiff while alive";
+        EXPECT_FALSE(ragdoll->colliders_enableForRagdolls[0]->enabled());
+        bodies.push_back({p, ragdoll->characterParent, ragdoll->rbs_enableForRagdolls[0],
+                          ragdoll->colliders_enableForRagdolls[0]});
+    }
+    for (GamePlayer* p : {&ann, &ben, &cat}) CopyOf(*p, benView)->currentHealth = 20;
+
+    Shoot(ann, ben, 30);
+    ann.World().MakeCurrent();
+    const Body& onAnn = bodies[0];
+    ASSERT_TRUE(onAnn.character) << "the killer's client keeps the body";
+    EXPECT_EQ(onAnn.character->parent(), nullptr) << "it outlives the player object";
+    EXPECT_FALSE(onAnn.limb->isKinematic);
+    EXPECT_EQ(onAnn.limb->interpolation, engine::RigidbodyInterpolation::Interpolate);
+    EXPECT_TRUE(onAnn.limbVolume->enabled());
+    EXPECT_FALSE(bodies[1].character) << "the victim's own client has no ragdoll: its object is gone";
+    EXPECT_FALSE(bodies[2].character) << "with ragdolls off the body vanishes at once";
+    Seconds(12.5f);
+    ann.World().MakeCurrent();
+    EXPECT_FALSE(onAnn.character) << "the ragdoll lingers 12 seconds";
+}
+
+TEST(HealthRules, ARagdollHitFromAPointThatIsNotANumberFallsWithoutAPush) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::GameObject& player = world.CreateGameObject("Player");
+    auto& ragdoll = player.AddComponent<RagdollPlayer>();
+    engine::GameObject& character = world.CreateGameObject("Character");
+    character.transform().SetParent(&player.transform());
+    auto& limb = character.AddComponent<engine::Rigidbody>();
+    limb.isKinematic = true;
+    ragdoll.characterParent = character.transform();
+    ragdoll.rbs_enableForRagdolls = {&limb};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ragdoll.TurnIntoRagdoll({nan, 0, 0}, 1);
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
+    EXPECT_FALSE(limb.isKinematic);
+    EXPECT_LT(limb.velocity.y, 0) << "it falls";
+    engine::Vector3 at = character.transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
 }
 
 TEST(HealthRules, BombDamageFallsOffToNothingAtOneHundredTwentyUnits) {

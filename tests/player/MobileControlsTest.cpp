@@ -21,7 +21,9 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "player/MobileGameButton.h"
 #include "player/MobileUIElement.h"
+#include "player/PlayerInput.h"
 #include "shell/PlatformDetector.h"
+#include "support/GameClients.h"
 
 #include <gtest/gtest.h>
 
@@ -414,3 +416,54 @@ TEST(MobileUIElementLayout, TouchDevicesEnlargeOrHideElementsOnce) {
         EXPECT_EQ(obj.transform().localScale(), r.scale) << "the template scale is taken once";
     }
 }
+
+namespace {
+
+struct PhoneMatchFixture : test::GameClientsFixture {};
+
+TEST_F(PhoneMatchFixture, TheSlotButtonsShowTheLoadoutsIconsAndSelectTheirSlot) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    HostAndJoin({&ann});
+    ann.World().MakeCurrent();
+    PlatformDetector::flags().isMobile = true;
+    Shooter::selectedWeaponIndexes() = {4, 1, -1, 2, -1};
+    if (engine::GameObject* mine = ann.MyPlayer()) ann.Rooms().Destroy(*mine);
+    Frames(2);
+    ann.Net().SpawnPlayer();
+    Seconds(1);
+    ann.World().MakeCurrent();
+    ASSERT_NE(ann.MyPlayer(), nullptr);
+    MobileControls& controls = *ann.MyPlayer()->GetComponent<PlayerInput>()->currentMobileControls;
+    const auto& weapons = WeaponCarrier::instance()->data->allWeapons;
+    MobileGameButton* buttons[] = {controls.weapon1Button.get(), controls.weapon2Button.get(),
+                                   controls.weapon3Button.get(), controls.weapon4Button.get()};
+    const auto loadout = Shooter::selectedWeaponIndexes();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(buttons[i], nullptr);
+        const engine::Image& icon = *controls.weaponImages[static_cast<std::size_t>(i)];
+        EXPECT_EQ(icon.transform().parent(), &buttons[i]->transform()) << "the icon sits on its slot's button";
+        const bool filled = loadout[static_cast<std::size_t>(i)] >= 0;
+        EXPECT_EQ(buttons[i]->gameObject().activeSelf(), filled) << "an empty slot has no button to tap";
+        if (!filled) continue;
+        const WeaponRecord& weapon = *weapons[static_cast<std::size_t>(loadout[static_cast<std::size_t>(i)])];
+        ASSERT_FALSE(weapon.icon.empty());
+        EXPECT_EQ(icon.spriteName(), weapon.icon);
+        EXPECT_EQ(controls.weaponTxts[static_cast<std::size_t>(i)]->text, weapon.name);
+    }
+
+    // A tap on a slot's button takes that slot.
+    for (int slot : {1, 3, 0}) {
+        SCOPED_TRACE(slot);
+        ann.World().MakeCurrent();
+        engine::EventSystem::Current().Down(buttons[slot]->gameObject());
+        Frames(1);
+        ann.World().MakeCurrent();
+        engine::EventSystem::Current().Up(buttons[slot]->gameObject());
+        Seconds(1);
+        ann.World().MakeCurrent();
+        EXPECT_EQ(Shooter::currentLocalWeaponIndex(), slot);
+    }
+}
+
+} // namespace

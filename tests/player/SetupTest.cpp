@@ -7,6 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/RawImage.h"
 #include "engine/Text.h"
+#include "engine/WaypointIndicator.h"
 #include "engine/WebRequestRouter.h"
 #include "modes/BattleRoyaleManager.h"
 #include "rooms/NetworkManager.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,40 +131,83 @@ TEST_F(SetupFixture, ASkydiveStartsOnTheFallingCameraElseItIsRemoved) {
     EXPECT_TRUE(diver.myCamera->gameObject().activeSelf());
 }
 
+// A PNG's signature and header for a 32 x 16 picture.
+std::string PngBytes() {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string("\0\0\0\x0d", 4) + "IHDR" + std::string("\0\0\0\x20\0\0\0\x10\x08\x06\0\0\0", 13);
+    return png + std::string(4, '\0');
+}
+
 TEST_F(SetupFixture, ACustomScopeLoadsOrIsReportedAndForgotten) {
     GamePlayer& ann = Add("ann");
     Host(ann, 0);
     ann.World().MakeCurrent();
-    engine::WebRequestRouter::Current().Register("https://pics.example", [](const engine::WebRequestMessage&) {
-        return engine::WebResponse{200, {}, "png"};
+    int requests = 0;
+    engine::WebRequestRouter::Current().Register("https://pics.example", [&requests](const engine::WebRequestMessage& m) {
+        ++requests;
+        return engine::WebResponse{200, {}, m.url.find("scope.png") != std::string::npos ? PngBytes() : "<html>"};
     });
     ann.World().prefs().SetFloat("sniperScopeScale", 1.5f);
     struct Row {
         std::string link;
-        std::string told; // empty: loads
+        std::string told;
+        bool custom;      // the picture shows instead of the built-in scope
         bool forgotten;
+        bool requested; // the picture host was asked
     } rows[] = {
-        {"https://pics.example/scope.png", "", false},
-        {"not a link", "SCOPE URL NOT FORMED!", false},
-        {"https://nowhere.example/scope.png", "INVALID SCOPE URL!", true},
+        {"https://pics.example/scope.png", "", true, false, true},
+        {"https://pics.example/page.html", "INVALID SCOPE URL!", false, true, true},
+        {"https://pics.example/scope.png", "", true, false, true},
+        {"https://nowhere.example/scope.png", "INVALID SCOPE URL!", false, true, false},
+        {"ftp://pics.example/scope.png", "", false, false, false},
+        {"file://pics.example/scope.png", "", false, false, false},
+        {"", "", false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.link);
+        ann.World().MakeCurrent();
         ann.World().prefs().SetString("sniperScope", row.link);
+        int before = requests;
         Respawn(ann);
         Frames(5);
         zarn::Setup& setup = Own(ann);
         engine::Transform* custom = setup.sniperScopeParent->GetChild(1);
-        if (row.told.empty()) {
-            EXPECT_TRUE(custom->gameObject().activeSelf());
+        const auto& picture = custom->GetComponent<engine::RawImage>()->texture;
+        EXPECT_EQ(custom->gameObject().activeSelf(), row.custom);
+        EXPECT_EQ(setup.sniperScopeParent->GetChild(0)->gameObject().activeSelf(), !row.custom);
+        if (row.custom) {
             EXPECT_EQ(custom->localScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
-            EXPECT_TRUE(custom->GetComponent<engine::RawImage>()->texture);
-            EXPECT_FALSE(setup.sniperScopeParent->GetChild(0)->gameObject().activeSelf());
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->width, 32) << "the reply decoded";
+            EXPECT_EQ(picture->height, 16);
         } else {
+            EXPECT_FALSE(picture) << "no stale or empty picture is kept";
+        }
+        if (!row.told.empty()) {
             std::vector<std::string> shown = ann.ShownErrors();
             EXPECT_NE(std::find(shown.begin(), shown.end(), row.told), shown.end());
         }
-        EXPECT_EQ(ann.World().prefs().GetString("sniperScope", "?").empty(), row.forgotten);
+        EXPECT_EQ(ann.World().prefs().GetString("sniperScope", "?").empty(), row.forgotten || row.link.empty());
+        EXPECT_EQ(requests > before, row.requested);
+    }
+    ann.World().MakeCurrent();
+    ann.World().prefs().SetString("sniperScope", "not a link");
+    Own(ann).SniperScope("not a link");
+    std::vector<std::string> shown = ann.ShownErrors();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "SCOPE URL NOT FORMED!"), shown.end());
+    Own(ann).OnSniperScale(0.5f);
+    EXPECT_EQ(Own(ann).sniperScopeParent->GetChild(1)->localScale(), engine::Vector3(0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(SetupFixture, TheWaypointIndicatorLooksThroughTheOwnPlayersCamera) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    Host(ann, 0, {&ben});
+    for (GamePlayer* p : {&ann, &ben}) {
+        p->World().MakeCurrent();
+        auto* indicator = p->World().FindObjectOfType<engine::WaypointIndicator>();
+        ASSERT_NE(indicator, nullptr) << "the match scene has one";
+        EXPECT_EQ(indicator->mainCamera.get(), Own(*p).myCamera.get()) << "not the default camera, nor the other copy's";
     }
 }
 

@@ -1,15 +1,18 @@
 #include "player/FallingCamera.h"
 
 #include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Rigidbody.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"
 #include "modes/BattleRoyaleManager.h"
 #include "modes/BusController.h"
+#include "modes/ZoneManager.h"
 #include "player/CharacterAnimatorManager.h"
 #include "player/CrosshairReticle.h"
 #include "player/MobileControls.h"
@@ -40,9 +43,10 @@ struct SkydiveFixture : test::GameClientsFixture {
         return GameClientsFixture::Add(name, {test::TestMode(0, "Free For All", 600), test::TestMode(7, "Parkour", 600)},
                                        true);
     }
-    // A running battle royale on `p`'s client, with ground whose top is at `groundTop`.
+    // A running battle royale on `p`'s client, with its zone manager and ground whose top is at `groundTop`.
     static void StartRoyale(GamePlayer& p, float groundTop = kGroundTop) {
         p.World().MakeCurrent();
+        engine::TemplateRegistry::Current().Instantiate(ZoneManager::TEMPLATE_NAME);
         p.World().CreateGameObject("Royale").AddComponent<BattleRoyaleManager>().currentGameState =
             BattleRoyaleManager::GameState::GameRunning;
         auto& ground = p.World().CreateGameObject("Ground");
@@ -95,9 +99,17 @@ TEST_F(SkydiveFixture, ADiveFallsOpensTheUmbrellaAndLandsAndEveryClientSeesTheLa
     EXPECT_EQ(diverAnimator.animator->GetLayerWeight(CharacterAnimatorManager::kSkydiveLayer), 1) << "the skydive pose";
     EXPECT_FLOAT_EQ(diverAnimator.animator->GetFloat("fallingnormal"), FallingCamera::kMinFallNormal);
 
-    // The umbrella opens at its height, for everyone.
+    // The umbrella opens at its height, for everyone, with the zone's umbrella cue on the diver's client.
+    ann.World().MakeCurrent();
+    ASSERT_NE(ZoneManager::Instance(), nullptr);
+    const engine::AudioSource& cues = *ZoneManager::Instance()->mySource;
+    const std::size_t cuesBefore = cues.oneShots().size(); // the object Ann had before the drop landed too
     ASSERT_TRUE(FramesUntil([&] { return diver.openedUmbrella; }));
     ann.World().MakeCurrent();
+    ASSERT_EQ(cues.oneShots().size(), cuesBefore + 1);
+    EXPECT_EQ(cues.oneShots().back().clip->name, "umbrella-open");
+    EXPECT_FLOAT_EQ(cues.oneShots().back().volumeScale, ZoneManager::SOUND_VOLUME);
+    EXPECT_FLOAT_EQ(cues.spatialBlend, 0);
     EXPECT_LE(diver.transform().position().y, PlayerController::kUmbrellaHeight);
     EXPECT_GT(diver.transform().position().y, PlayerController::kUmbrellaHeight - 1);
     Frames(3);

@@ -10,6 +10,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "menus/UIManager.h"
+#include "modes/ZoneManager.h"
 #include "rooms/NetworkManager.h"
 #include "services/realtime/Room.h"
 #include "shell/AlltimeUIManager.h"
@@ -357,6 +358,9 @@ TEST_F(HostPanelFixture, DecliningTheOnlyModeStillHostsOneOfItsMaps) {
     EXPECT_EQ(Property(zone, "C0"), 9);
     EXPECT_EQ(Property(zone, "C1"), 10);
     ASSERT_TRUE(FramesUntil([&] { return zone.Scene() == "Zarn Royale"; }));
+    Frames(2);
+    zone.World().MakeCurrent();
+    EXPECT_NE(ZoneManager::Instance(), nullptr) << "the battle-royale map carries its zone manager";
 }
 
 TEST_F(HostPanelFixture, InAPartyOnlyTheLeaderHostsOrJoinsAndEveryoneFollows) {
