@@ -10,6 +10,7 @@ class Object;
 // late callback can tell that what it points at is gone.
 struct ObjectAnchor {
     Object* target = nullptr;
+    int routines = 0; // live routines it owns, so stopping them costs nothing when there are none
 };
 
 // Base of everything the engine owns (game objects and components): a stable

@@ -12,14 +12,25 @@ RoutineHandle RoutineScheduler::Start(const std::shared_ptr<ObjectAnchor>& owner
     if (!h) return {};
     h.promise().owner = owner;
     slots.push_back({++lastId, owner, h, time.frameCount});
+    if (owner) ++owner->routines;
     RoutineHandle id{lastId};
     if (!Step(slots.back())) {
         // Find it again: the routine may have started others meanwhile.
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].id == id.id) Kill(i);
+        if (Slot* s = Find(id.id)) Kill(static_cast<size_t>(s - slots.data()));
         return {};
     }
     return id;
+}
+
+// Slots stay in the order of their ids (each new one has the largest, and
+// compaction keeps the order), so an id is found by halving.
+RoutineScheduler::Slot* RoutineScheduler::Find(int id) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), id, [](const Slot& s, int wanted) { return s.id < wanted; });
+    return it != slots.end() && it->id == id ? &*it : nullptr;
+}
+
+const RoutineScheduler::Slot* RoutineScheduler::Find(int id) const {
+    return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
 bool RoutineScheduler::Step(Slot& slot) {
@@ -37,18 +48,17 @@ bool RoutineScheduler::Step(Slot& slot) {
     running = outer;
     stopRunning = outerStop;
     // `slot` may have moved while the routine ran; look it up by id.
-    for (auto& s : slots) {
-        if (s.id != id) continue;
-        s.suspendedFrame = time.frameCount;
-        return !(stopped || s.handle.done());
-    }
-    return false;
+    Slot* s = Find(id);
+    if (!s) return false;
+    s->suspendedFrame = time.frameCount;
+    return !(stopped || !s->handle || s->handle.done());
 }
 
 void RoutineScheduler::Kill(size_t index) {
     Slot& s = slots[index];
     if (s.dead) return;
     s.dead = true;
+    if (s.owner) --s.owner->routines;
     Routine::Handle h = s.handle;
     s.handle = {};
     if (h) h.destroy();
@@ -65,13 +75,13 @@ void RoutineScheduler::Stop(RoutineHandle id) {
         stopRunning = true;
         return;
     }
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].id == id.id && !slots[i].dead) Kill(i);
+    if (Slot* s = Find(id.id); s && !s->dead) Kill(static_cast<size_t>(s - slots.data()));
 }
 
 // Both walk the list with compaction held back, so no routine is skipped (and
 // leaked) by the list closing up under the walk.
 void RoutineScheduler::StopAllOf(const ObjectAnchor* owner) {
+    if (!owner || owner->routines == 0) return;
     ++resumeDepth;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].owner.get() != owner || slots[i].dead) continue;
@@ -89,7 +99,8 @@ void RoutineScheduler::StopAll() {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle id) const {
-    return std::any_of(slots.begin(), slots.end(), [&](const Slot& s) { return s.id == id.id && !s.dead; });
+    const Slot* s = Find(id.id);
+    return s && !s->dead;
 }
 
 int RoutineScheduler::RunningCount() const {
@@ -108,8 +119,7 @@ void RoutineScheduler::Resume(RoutineWait::Kind kind) {
         if (wait.ready && !wait.ready()) continue;
         int id = slots[i].id;
         if (!Step(slots[i])) {
-            for (size_t k = 0; k < slots.size(); ++k)
-                if (slots[k].id == id) Kill(k);
+            if (Slot* s = Find(id)) Kill(static_cast<size_t>(s - slots.data()));
         }
     }
     --resumeDepth;

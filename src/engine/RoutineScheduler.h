@@ -36,6 +36,8 @@ private:
         bool dead = false;
     };
     bool Step(Slot& slot); // resumes once; false when the routine is finished
+    Slot* Find(int id);
+    const Slot* Find(int id) const;
     void Kill(size_t index);
     void Compact();
 
