@@ -753,6 +753,11 @@ bool NetworkManager::CreateCustom(const std::string& rName, int maxPlayers, bool
     return Client().CreateRoom(TextHelpers::ToLower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
 }
 
+void NetworkManager::SwitchDefaultCameraOn() {
+    MapInfo* match = nullptr;
+    if (MapInfo::TryGetInstance(match) && match->defaultCamera) match->defaultCamera->gameObject().SetActive(true);
+}
+
 void NetworkManager::LeaveCurrentTeam() { Client().Teams().LeaveCurrentTeam(); }
 
 void NetworkManager::PlayCustomJoin(const std::string& roomName, bool& canPlay) {

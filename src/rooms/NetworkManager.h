@@ -271,8 +271,8 @@ private:
     void ReadInviteFromAddress();
     // A party member's arrival or departure, told and shown on the party cards.
     void OnPartyMembershipChanged(const services::realtime::Player& player, const std::string& what);
-    // Switches nothing: a disconnect leaves the match scene's default camera as it is.
-    void SwitchDefaultCameraOn() {}
+    // The match scene, when one is loaded, shows its own camera while the player is gone.
+    void SwitchDefaultCameraOn();
 };
 
 } // namespace zarn

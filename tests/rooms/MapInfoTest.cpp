@@ -269,6 +269,18 @@ TEST_F(MapInfoFixture, ALostRoomIsReportedOnceAndTheMenuLoaded) {
     EXPECT_EQ(ann.LogCount("NOT IN ROOM! DISCONNECTING!"), 1);
 }
 
+TEST_F(MapInfoFixture, ADisconnectShowsTheScenesOwnCameraWhileTheMatchIsStillLoaded) {
+    GamePlayer& ann = Add("ann");
+    HostAndJoin({&ann});
+    ASSERT_TRUE(Resume(ann));
+    engine::Ref<engine::GameObject> sceneCamera(&ann.Match().defaultCamera->gameObject());
+    ASSERT_FALSE(sceneCamera->activeSelf()) << "the player's own camera shows";
+    backend.InjectDisconnect(ann.Rooms(), services::realtime::DisconnectCause::ServerTimeout);
+    ASSERT_TRUE(FramesUntil([&] { return !ann.Rooms().IsConnected(); }));
+    ASSERT_TRUE(sceneCamera);
+    EXPECT_TRUE(sceneCamera->activeSelf());
+}
+
 // ---- Helpers ----
 
 TEST(MapInfoHelpers, ToTimerTruncatesToMinutesSecondsAndMilliseconds) {

@@ -387,6 +387,59 @@ TEST_F(RealtimeTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold
     EXPECT_EQ(ann.CurrentRoom()->MasterClientId(), 3);
 }
 
+TEST_F(RealtimeTest, AnInactiveLeaveKeepsTheSeatForThePlayerTimeToLive) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    RealtimeClient& cat = Add("Cat");
+    for (RealtimeClient* client : {&ann, &ben, &cat}) Connect(*client);
+    struct Case {
+        const char* what;
+        int playerTtl;
+        bool inactive;
+        float away;
+        bool seatKept;
+    };
+    const Case cases[] = {
+        {"inactive and back in time", 5000, true, 1, true},
+        {"inactive and back too late", 5000, true, 6, false},
+        {"a plain leave", 5000, false, 1, false},
+        {"a room without a time to live", 0, true, 1, false},
+    };
+    int rooms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomOptions options;
+        options.playerTtl = c.playerTtl;
+        options.maxPlayers = 2;
+        const std::string name = "arena" + std::to_string(rooms++);
+        Create(ann, name, options);
+        Join(ben, name);
+        Hashtable score;
+        score.Set("score", 3);
+        ASSERT_TRUE(ben.LocalPlayer()->SetCustomProperties(score));
+        Step(3);
+        ASSERT_TRUE(ben.LeaveRoom(c.inactive));
+        ASSERT_TRUE(Reach(ben, ClientState::ConnectedToMasterServer));
+        Step(2);
+        EXPECT_EQ(ann.CurrentRoom()->GetPlayer(2), nullptr) << "the others see the player leave";
+
+        ASSERT_TRUE(cat.JoinRoom(name));
+        ASSERT_TRUE(RunUntil([&] { return cat.State() != ClientState::Joining; }));
+        EXPECT_EQ(cat.InRoom(), !(c.inactive && c.playerTtl > 0)) << "a kept seat counts against the limit";
+        if (cat.InRoom()) Leave(cat);
+
+        harness.RunFor(c.away);
+        Join(ben, name);
+        EXPECT_EQ(ben.LocalPlayer()->ActorNumber() == 2, c.seatKept);
+        EXPECT_EQ(ben.LocalPlayer()->CustomProperties().Contains("score"), c.seatKept);
+        Step(2);
+        EXPECT_NE(ann.CurrentRoom()->GetPlayer(ben.LocalPlayer()->ActorNumber()), nullptr) << "the others see the return";
+        Leave(ben);
+        Leave(ann);
+        ClearLogs();
+    }
+}
+
 TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) {
     RealtimeClient& ann = Add("Ann");
     RealtimeClient& ben = Add("Ben");

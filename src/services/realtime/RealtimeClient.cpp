@@ -249,10 +249,12 @@ bool RealtimeClient::JoinOrCreateRoom(const std::string& name, const RoomOptions
     return SendJoin(std::move(request));
 }
 
-bool RealtimeClient::LeaveRoom() {
+bool RealtimeClient::LeaveRoom(bool becomeInactive) {
     if (state != ClientState::Joined) return false;
     state = ClientState::Leaving;
-    return Send(RequestOf(RequestKind::LeaveRoom));
+    Request request = RequestOf(RequestKind::LeaveRoom);
+    request.becomeInactive = becomeInactive;
+    return Send(std::move(request));
 }
 
 bool RealtimeClient::SetMasterClient(const Player& player) {

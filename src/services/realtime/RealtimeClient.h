@@ -116,7 +116,10 @@ public:
     // An empty name lets the service make one up.
     bool CreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
-    bool LeaveRoom();
+    // As inactive, the room keeps the player's seat (actor number and properties)
+    // for its player time to live: joining it again by name within that time
+    // takes the seat back. The others see the player leave either way.
+    bool LeaveRoom(bool becomeInactive = false);
 
     bool InRoom() const { return room.has_value(); }
     Room* CurrentRoom() { return room ? &*room : nullptr; }
