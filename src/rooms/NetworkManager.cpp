@@ -180,6 +180,8 @@ RealtimeClient& NetworkManager::Client() const { return RealtimeClient::Of(world
 
 void NetworkManager::Awake() {
     engine::World& w = world();
+    // A tab in the background goes on playing; a phone that pauses keeps its room for two minutes.
+    Client().SetKeepAliveInBackground(KEEP_ALIVE_IN_BACKGROUND_SECONDS);
     w.application().runInBackground = true;
     State& s = w.Statics<State>();
     if (!s.instance) {

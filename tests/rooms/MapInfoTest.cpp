@@ -281,6 +281,21 @@ TEST_F(MapInfoFixture, ADisconnectShowsTheScenesOwnCameraWhileTheMatchIsStillLoa
     EXPECT_TRUE(sceneCamera->activeSelf());
 }
 
+TEST_F(MapInfoFixture, APhoneInTheBackgroundForAMinuteAndAHalfIsStillInTheMatchOnReturn) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    HostAndJoin({&ann, &ben});
+    ASSERT_TRUE(ben.World().application().isMobilePlatform());
+    ben.World().application().isFocused = false;
+    Seconds(90);
+    ben.World().application().isFocused = true;
+    Frames(3);
+    EXPECT_TRUE(ben.Rooms().IsConnected());
+    EXPECT_TRUE(ben.Rooms().InRoom());
+    ann.World().MakeCurrent();
+    EXPECT_EQ(ann.Room().PlayerCount(), 2) << "the others never saw the player go";
+}
+
 // ---- Helpers ----
 
 TEST(MapInfoHelpers, ToTimerTruncatesToMinutesSecondsAndMilliseconds) {

@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "engine/Application.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"
@@ -796,6 +797,47 @@ TEST_F(RealtimeTest, LatencyDelaysWhatGoesToAndFromAClient) {
     EXPECT_LT(Events(ann).times.back(), sent + kDelay + 2 * kFrame);
     EXPECT_GE(Events(ben).times.back(), sent + 2 * kDelay - 1e-6);
     EXPECT_NEAR(ben.Time(), ann.Time(), 1e-9) << "one network time for all";
+}
+
+TEST_F(RealtimeTest, APausedApplicationKeepsItsConnectionForTheKeepAliveOnly) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    engine::Application& benApp = nodes.back()->world->application();
+    Connect(ann);
+    Create(ann, "arena");
+    ben.SetKeepAliveInBackground(10);
+    struct Case {
+        const char* what;
+        engine::RuntimePlatform platform;
+        bool runInBackground;
+        float away;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a phone back within the keep-alive", engine::RuntimePlatform::Android, true, 8, true},
+        {"a phone back after it", engine::RuntimePlatform::Android, true, 13, false},
+        {"a computer that runs in the background", engine::RuntimePlatform::WindowsPlayer, true, 13, true},
+        {"a computer that does not", engine::RuntimePlatform::WindowsPlayer, false, 13, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (ben.State() == ClientState::Disconnected) Connect(ben);
+        Join(ben, "arena");
+        Step();
+        ClearLogs();
+        benApp.platform = c.platform;
+        benApp.runInBackground = c.runInBackground;
+        benApp.isFocused = false;
+        ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"away", c.away}}));
+        harness.RunFor(c.away);
+        benApp.isFocused = true;
+        Step(2);
+        EXPECT_EQ(ben.InRoom(), c.stays);
+        Lines heard{"RoomProps {away: " + Value(c.away).ToString() + "}"};
+        if (!c.stays) heard.insert(heard.end(), {"LeftRoom", "Disconnected ClientTimeout"});
+        EXPECT_EQ(Events(ben).Take(), heard) << "what came before the pause is not lost";
+        if (c.stays) Leave(ben);
+    }
 }
 
 TEST_F(RealtimeTest, InjectedDisconnectCausesArriveAndADroppedClientTimesOut) {

@@ -1,5 +1,6 @@
 #include "services/realtime/RealtimeClient.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
@@ -542,7 +543,14 @@ void RealtimeClient::EnqueueLocal(Message&& message) {
 
 void RealtimeClient::Dispatch() {
     Backend* server = Server();
+    // The service runs on whatever this application does.
     if (server) server->Pump(*this);
+    if (ApplicationPaused()) {
+        KeepAliveWhilePaused(server);
+        return;
+    }
+    pausedSince = -1;
+    keepAliveEnded = false;
     // With no service left, whatever is queued is from an ended session and is dropped.
     double now = server ? server->Time() : std::numeric_limits<double>::infinity();
     // Only what was queued before this dispatch: an answer to a callback's request waits a frame.
@@ -552,6 +560,19 @@ void RealtimeClient::Dispatch() {
         Message message = queue.PopFront();
         if (message.session == session) Handle(message);
     }
+}
+
+bool RealtimeClient::ApplicationPaused() const {
+    const engine::Application& app = world->application();
+    return !app.isFocused && (!app.runInBackground || app.isMobilePlatform());
+}
+
+void RealtimeClient::KeepAliveWhilePaused(Backend* server) {
+    const double now = world->time().preciseUnscaledTime;
+    if (pausedSince < 0) pausedSince = now;
+    if (keepAliveEnded || now - pausedSince <= keepAliveInBackground) return;
+    keepAliveEnded = true;
+    if (server) server->Drop(*this);
 }
 
 void RealtimeClient::Handle(const Message& message) {
