@@ -67,9 +67,11 @@ public:
     // The server a refused operation expected the client to be on.
     enum class ServerConnection { MasterServer, GameServer, NameServer };
 
+    // Seconds the connection outlives a paused application.
+    static constexpr double KEEP_ALIVE_IN_BACKGROUND_SECONDS = 120;
+
     // Build indices of the scene table.
     static constexpr int LOBBY_BUILD_INDEX = 0;
-    static constexpr double KEEP_ALIVE_IN_BACKGROUND_SECONDS = 120;
     static constexpr int DEFAULT_MAP = 1;
     static constexpr int MOBILE_WEB_MAIN_MAP = 3;
     inline static const std::vector<int> ALL_MAPS{1, 2, 3, 4, 5, 6};
