@@ -441,6 +441,31 @@ TEST_F(RealtimeTest, AnInactiveLeaveKeepsTheSeatForThePlayerTimeToLive) {
     }
 }
 
+TEST_F(RealtimeTest, ARoomLeftOnlyToAnInactiveSeatWaitsForItsPlayerAndThenCloses) {
+    RealtimeClient& ann = Add("Ann");
+    Connect(ann);
+    RoomOptions options;
+    options.playerTtl = 5000;
+    for (float away : {1.0f, 6.0f}) {
+        SCOPED_TRACE(away);
+        Create(ann, "arena", options);
+        ASSERT_TRUE(ann.LeaveRoom(true));
+        ASSERT_TRUE(Reach(ann, ClientState::ConnectedToMasterServer));
+        Events(ann).Take();
+        harness.RunFor(away);
+        ASSERT_TRUE(ann.JoinRoom("arena"));
+        ASSERT_TRUE(RunUntil([&] { return ann.State() != ClientState::Joining; }));
+        if (away < 5) {
+            ASSERT_TRUE(ann.InRoom());
+            EXPECT_TRUE(ann.IsMasterClient());
+            EXPECT_EQ(ann.LocalPlayer()->ActorNumber(), 1);
+            Leave(ann);
+        } else {
+            EXPECT_EQ(Events(ann).Take(), Lines{"JoinRoomFailed 32758 Game does not exist"});
+        }
+    }
+}
+
 TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) {
     RealtimeClient& ann = Add("Ann");
     RealtimeClient& ben = Add("Ben");
