@@ -17,6 +17,7 @@
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
 #include "services/cloud/Backend.h"
+#include "services/console/ConsoleWindow.h"
 #include "services/content/ContentHost.h"
 #include "services/realtime/Backend.h"
 #include "services/webapi/WebApiService.h"
@@ -69,6 +70,9 @@ Client::Client(const Options& options) {
     PlayerInput::RegisterConsoleCommands(commands);
     ATV::RegisterConsoleCommands(commands);
     StreamingAssetsLoader::RegisterConsoleCommands(commands);
+    engine::GameObject& consoleObject = w.CreateGameObject("ConsoleWindow");
+    w.DontDestroyOnLoad(consoleObject);
+    consoleObject.AddComponent<services::console::ConsoleWindow>();
     if (options.cloud) {
         // The database client lives for the whole run, across scene loads.
         options.cloud->Attach(w);

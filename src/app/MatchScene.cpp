@@ -150,6 +150,13 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     character.transform().SetParent(&pause.transform(), false);
     match.lobbyPlayer = LobbyPlayer::Build(character);
     match.playerRT = std::make_shared<engine::Texture2D>(512, 512);
+    GameObject& lens = pause.world().CreateGameObject("LobbyRenderCamera");
+    lens.transform().SetParent(&character.transform(), false);
+    lens.transform().SetLocalPosition({0, 1, -3});
+    engine::Camera& lobbyCamera = lens.AddComponent<engine::Camera>();
+    lobbyCamera.orthographic = true;
+    lobbyCamera.targetTexture = match.playerRT;
+    match.lobbyRenderCamera = lobbyCamera;
 
     PauseButton(pause, "ResumeButton", {0, 0}, [self] { if (self) self->ResumeGamePressed(); });
     match.spectateToggle = ui::Child(pause, "SpectateToggle", {0, -90}, {260, 60}).AddComponent<engine::Toggle>();

@@ -20,7 +20,7 @@ public:
     std::string streamingAssetsPath; // where bundled content is read from; empty when there is none
     int targetFrameRate = -1;
     bool isFocused = true;
-    bool runInBackground = false;
+    bool runInBackground = false; // go on while not focused; phones pause whatever it says
     bool quitRequested = false;
     std::vector<std::string> openedURLs; // nothing is opened; the addresses are kept in order
 

@@ -176,7 +176,8 @@ void World::FindCameras() {
     mainCamera = anyCamera = nullptr;
     for (Camera* camera : FindObjectsOfType<Camera>()) {
         if (!camera->enabled()) continue;
-        if (!anyCamera) anyCamera = camera;
+        // A camera drawing into a picture is no view of the scene.
+        if (!anyCamera && !camera->targetTexture) anyCamera = camera;
         if (camera->CompareTag("MainCamera")) {
             mainCamera = camera;
             break;

@@ -11,6 +11,7 @@
 #include "player/CursorController.h"
 #include "rooms/CurrentRoom.h"
 #include "rooms/HostPanel.h"
+#include "services/console/ConsoleWindow.h"
 #include "shell/AlltimeUIManager.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ void KeybindManager::KickForIdling() {
 
     AlltimeUIManager* ui = AlltimeUIManager::instance();
     if (!ui) {
-        CurrentRoom::LeaveRoom();
+        CurrentRoom::LeaveRoom(true);
         GoToMenuAndOfferRejoin(roomName);
         return;
     }
@@ -100,7 +101,7 @@ void KeybindManager::KickForIdling() {
     ui->SetLoadingTransition(
         "AFK. Disconnecting...", true,
         [roomName] {
-            CurrentRoom::LeaveRoom();
+            CurrentRoom::LeaveRoom(true);
             GoToMenuAndOfferRejoin(roomName);
         },
         kKickFadeSeconds);
@@ -123,9 +124,14 @@ void KeybindManager::CaptureKey() {
     }
 }
 
+void KeybindManager::ApplyConsoleKey() {
+    if (auto* console = services::console::ConsoleWindow::instance()) console->toggleKey = currentKeys()[kConsole];
+}
+
 void KeybindManager::SetKeyBinding(int actionIndex, engine::KeyCode keyCode) {
     if (actionIndex < 0 || actionIndex >= kKeyCount) return;
     currentKeys()[actionIndex] = keyCode;
+    if (actionIndex == kConsole) ApplyConsoleKey();
     UpdateKeyText(actionIndex, keyCode);
     if (waitingForKeyPanel) waitingForKeyPanel->SetActive(false);
     StoreKey(actionIndex, keyCode);

@@ -44,6 +44,8 @@ public:
         lastInputTime = world().time().time;
         LoadBindings();
     }
+    // The console opens with whatever binding 11 holds.
+    void Start() override { ApplyConsoleKey(); }
     void Update() override;
 
     // Reads every binding from the store and shows it. An absent binding, or a
@@ -77,6 +79,7 @@ public:
             UpdateKeyText(i, defaultKeys[i]);
             StoreKey(i, defaultKeys[i]);
         }
+        ApplyConsoleKey();
     }
 
     void UpdateKeyText(int index, engine::KeyCode keyCode) {
@@ -85,6 +88,7 @@ public:
     }
 
 private:
+    static void ApplyConsoleKey();
     void TrackIdleTime();
     void KickForIdling();
     void CaptureKey();

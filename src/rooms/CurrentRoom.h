@@ -15,9 +15,9 @@ public:
     static std::string Name() { return InRoom() ? Client().CurrentRoom()->Name() : std::string(); }
     static bool CurrentRoomIsParty() { return NetworkManager::CurrentRoomIsParty(); }
 
-    // Leaves nothing: a team is a player property of the room and goes with it.
-    static void LeaveTeam() {}
-    static void LeaveRoom() { Client().LeaveRoom(); }
+    // Every client of the room sees the player without a team.
+    static void LeaveTeam() { Client().Teams().LeaveCurrentTeam(); }
+    static void LeaveRoom(bool becomeInactive = false) { Client().LeaveRoom(becomeInactive); }
 
 private:
     static services::realtime::RealtimeClient& Client() { return services::realtime::RealtimeClient::Current(); }

@@ -383,6 +383,7 @@ void MapInfo::VerySlowUpdate() {
     for (std::size_t i = 0; i < youImgs.size() && i < 2; ++i)
         if (youImgs[i]) youImgs[i]->SetActive(teams && teamCode == static_cast<int>(i) + 1);
 
+    SizeLobbyRenderCamera();
     ShowFrameRate();
     if (isVozaDaruzi() || BattleRoyaleManager::Instance()) return;
 

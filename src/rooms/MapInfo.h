@@ -258,6 +258,8 @@ public:
     engine::Ref<engine::GameObject> loginBtn;
     engine::Ref<LobbyPlayer> lobbyPlayer;
     std::shared_ptr<engine::Texture2D> playerRT; // the pause menu's character, for the class screen
+    // Optional: draws `lobbyPlayer` into `playerRT`, sized to the screen every tick.
+    engine::Ref<engine::Camera> lobbyRenderCamera;
     engine::Ref<engine::Image> currentClassImg;
     engine::Ref<engine::GameObject> classSelectButtonLock;
     engine::Ref<engine::Toggle> spectateToggle;
@@ -351,6 +353,7 @@ private:
 
     // Tick steps.
     void ShowFrameRate();
+    void SizeLobbyRenderCamera();
     void ResetVotes();
     // Writes a clock in one room update; false (after leaving) when it could not be sent.
     bool SendClock(const services::realtime::Hashtable& clock);

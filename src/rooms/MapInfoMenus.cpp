@@ -21,11 +21,13 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Texture2D.h"
 #include "engine/Toggle.h"
 #include "front/ScreenTransition.h"
+#include "front/SettingsPanel.h"
 #include "menus/ChatManager.h"
 #include "menus/ClanData.h"
 #include "menus/LoginPanel.h"
@@ -237,6 +239,18 @@ void MapInfo::ShowSignedInView() {
         mainMenuUsernameTxt->text = engine::Format(
             "<color=#CFCFCF>Welcome,</color>\n<size=200%><color=white>{0}</color>\n<size=120%><color=yellow>lvl {1}",
             {RealtimeClient::Of(world()).NickName(), LevelManager::GetLevel()});
+}
+
+// The character keeps its size on the menu whatever the screen. Bomb-defuse
+// matches draw at the web render scale, so the camera makes up for it there; a
+// scale of zero or less from a damaged store counts as none.
+void MapInfo::SizeLobbyRenderCamera() {
+    if (!lobbyRenderCamera) return;
+    float a = 1;
+    if (SearchAndDestroyManager::Instance() && SettingsPanel::CurrentRenderScaleWeb() > 0)
+        a = 1 / SettingsPanel::CurrentRenderScaleWeb();
+    lobbyRenderCamera->orthographicSize =
+        (static_cast<float>(engine::Screen::width()) / 1920 + static_cast<float>(engine::Screen::height()) / 960) * 0.5f * a;
 }
 
 void MapInfo::ClosePausePanel() {

@@ -180,6 +180,8 @@ RealtimeClient& NetworkManager::Client() const { return RealtimeClient::Of(world
 
 void NetworkManager::Awake() {
     engine::World& w = world();
+    // A tab in the background goes on playing; a phone that pauses keeps its room for two minutes.
+    Client().SetKeepAliveInBackground(KEEP_ALIVE_IN_BACKGROUND_SECONDS);
     w.application().runInBackground = true;
     State& s = w.Statics<State>();
     if (!s.instance) {
@@ -751,6 +753,11 @@ RoomOptions NetworkManager::GetRoomOptions(bool isPrivate, const Hashtable* hash
 
 bool NetworkManager::CreateCustom(const std::string& rName, int maxPlayers, bool isPrivate, const Hashtable* hash) {
     return Client().CreateRoom(TextHelpers::ToLower(rName), GetRoomOptions(isPrivate, hash, maxPlayers), staticSqlLobby());
+}
+
+void NetworkManager::SwitchDefaultCameraOn() {
+    MapInfo* match = nullptr;
+    if (MapInfo::TryGetInstance(match) && match->defaultCamera) match->defaultCamera->gameObject().SetActive(true);
 }
 
 void NetworkManager::LeaveCurrentTeam() { Client().Teams().LeaveCurrentTeam(); }

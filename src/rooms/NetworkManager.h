@@ -67,6 +67,9 @@ public:
     // The server a refused operation expected the client to be on.
     enum class ServerConnection { MasterServer, GameServer, NameServer };
 
+    // Seconds the connection outlives a paused application.
+    static constexpr double KEEP_ALIVE_IN_BACKGROUND_SECONDS = 120;
+
     // Build indices of the scene table.
     static constexpr int LOBBY_BUILD_INDEX = 0;
     static constexpr int DEFAULT_MAP = 1;
@@ -271,8 +274,8 @@ private:
     void ReadInviteFromAddress();
     // A party member's arrival or departure, told and shown on the party cards.
     void OnPartyMembershipChanged(const services::realtime::Player& player, const std::string& what);
-    // Switches nothing: a disconnect leaves the match scene's default camera as it is.
-    void SwitchDefaultCameraOn() {}
+    // The match scene, when one is loaded, shows its own camera while the player is gone.
+    void SwitchDefaultCameraOn();
 };
 
 } // namespace zarn

@@ -2,8 +2,12 @@
 
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
+#include "player/KeybindManager.h"
+#include "services/console/ConsoleWindow.h"
 #include "services/realtime/Backend.h"
 #include "shell/AlltimeUIManager.h"
 #include "shell/AudioManager.h"
@@ -58,6 +62,42 @@ TEST(Client, MenuSceneStartsTheOverlayChannelAndSounds) {
     EXPECT_EQ(SdkManager::CurrentSdkType(), SdkType::Android);
     ASSERT_NE(AudioManager::instance(), nullptr);
     for (auto& sound : AudioManager::instance()->sounds) EXPECT_TRUE(sound.source) << sound.name;
+}
+
+TEST(Client, TheConsoleOpensWithWhateverKeyTheConsoleBindingHolds) {
+    using engine::KeyCode;
+    Client client(Named("a"));
+    engine::World& w = client.world();
+    w.prefs().SetInt(KeybindManager::PrefsKey(KeybindManager::kConsole), static_cast<int>(KeyCode::F1));
+    test::Harness h;
+    h.Add(w);
+    h.RunFor(0.5f);
+    w.MakeCurrent();
+    auto* console = services::console::ConsoleWindow::instance();
+    ASSERT_NE(console, nullptr);
+    auto* keys = w.FindObjectOfType<KeybindManager>();
+    ASSERT_NE(keys, nullptr);
+    // Whether a tap of `key` opened or closed the console.
+    auto toggles = [&](KeyCode key) {
+        const bool before = console->isOpen;
+        w.input().TapKey(key);
+        h.StepFrames(2);
+        return console->isOpen != before;
+    };
+
+    EXPECT_FALSE(toggles(KeyCode::BackQuote)) << "the stored binding replaces the default";
+    EXPECT_TRUE(toggles(KeyCode::F1));
+    EXPECT_TRUE(toggles(KeyCode::F1));
+
+    keys->ChangeKeyBinding(KeybindManager::kConsole);
+    w.input().TapKey(KeyCode::F2);
+    h.StepFrames(2);
+    EXPECT_FALSE(toggles(KeyCode::F1)) << "rebound away";
+    EXPECT_TRUE(toggles(KeyCode::F2));
+
+    keys->ResetToDefaults();
+    EXPECT_FALSE(toggles(KeyCode::F2));
+    EXPECT_TRUE(toggles(KeyCode::BackQuote));
 }
 
 TEST(Client, SettingsCommandsStoreTheirKeysInTheClientsOwnPreferences) {

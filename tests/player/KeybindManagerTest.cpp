@@ -16,6 +16,8 @@
 #include "modes/SearchAndDestroyManager.h"
 #include "rooms/CurrentRoom.h"
 #include "rooms/HostPanel.h"
+#include "services/realtime/Player.h"
+#include "services/realtime/PlayerTeams.h"
 #include "services/realtime/RealtimeClient.h"
 #include "services/realtime/Types.h"
 #include "shell/AlltimeUIManager.h"
@@ -343,4 +345,34 @@ TEST_F(IdleInMatch, TheKickedPlayerSeesDisconnectingUntilTheMenuIsBack) {
     ASSERT_NE(AlltimeUIManager::instance(), nullptr);
     EXPECT_EQ(AlltimeUIManager::instance()->dialogTitleTxt->text, "AFK Timeout");
     EXPECT_FALSE(ann.Rooms().InRoom());
+}
+
+TEST_F(IdleInMatch, TheOthersSeeTheKickedPlayerLeaveItsTeamBeforeTheRoom) {
+    test::GamePlayer& ann = Add("ann", {test::TestMode(0, "Free For All", 600)});
+    test::GamePlayer& ben = Add("ben", {test::TestMode(0, "Free For All", 600)});
+    HostAndJoin({&ann, &ben});
+    Seconds(1);
+    ann.World().MakeCurrent();
+    const int annActor = ann.Rooms().LocalPlayer()->ActorNumber();
+    services::realtime::Hashtable team;
+    team.Set(services::realtime::PlayerTeams::kTeamKey, services::realtime::Value(std::uint8_t{1}));
+    ASSERT_TRUE(ann.Rooms().LocalPlayer()->SetCustomProperties(team));
+    auto annOnBen = [&]() -> const services::realtime::Player* {
+        ben.World().MakeCurrent();
+        return ben.Room().GetPlayer(annActor);
+    };
+    ASSERT_TRUE(FramesUntil([&] { return annOnBen() && annOnBen()->CustomProperties().Contains(services::realtime::PlayerTeams::kTeamKey); }));
+
+    ann.World().MakeCurrent();
+    auto* keys = ann.World().FindObjectOfType<KeybindManager>();
+    ASSERT_NE(keys, nullptr);
+    keys->lastInputTime = ann.World().time().time - KeybindManager::kIdleKickSeconds - 1;
+    bool sawTeamless = false;
+    for (int i = 0; i < 120 && annOnBen(); ++i) {
+        Frames(1);
+        const services::realtime::Player* seen = annOnBen();
+        if (seen && !seen->CustomProperties().Contains(services::realtime::PlayerTeams::kTeamKey)) sawTeamless = true;
+    }
+    EXPECT_TRUE(sawTeamless);
+    EXPECT_EQ(annOnBen(), nullptr) << "the player with no time to live in the room is gone";
 }

@@ -7,16 +7,20 @@
 #include "data/User.h"
 #include "economy/MissionSlot.h"
 #include "economy/PressYToGetSkinPanel.h"
+#include "engine/Camera.h"
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/Texture2D.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
+#include "front/SettingsPanel.h"
 #include "modes/MidgameReward.h"
+#include "modes/SearchAndDestroyManager.h"
 #include "player/CursorController.h"
 #include "player/Setup.h"
 #include "player/SpectateCamera.h"
@@ -128,6 +132,44 @@ TEST_F(MenusFixture, ThePauseMenuShowsThePlayerAndHidesTheMissionsRowWithoutMiss
     match.OnGameEnded(0);
     EXPECT_TRUE(FramesUntil([&] { return !match.leavePanel->gameObject().activeSelf(); }))
         << "the end of the match closes the leave panel";
+}
+
+TEST_F(MenusFixture, ThePauseCharacterIsDrawnIntoThePictureBySizeOfTheScreenEachTick) {
+    GamePlayer& ann = Add("ann");
+    HostAndJoin({&ann});
+    MapInfo& match = ann.Match();
+    ASSERT_TRUE(match.lobbyRenderCamera);
+    engine::Camera& camera = *match.lobbyRenderCamera;
+    EXPECT_TRUE(camera.orthographic);
+    EXPECT_EQ(camera.targetTexture, match.playerRT);
+    EXPECT_TRUE(camera.transform().IsChildOf(match.lobbyPlayer->transform()));
+    Pause(ann);
+    ASSERT_TRUE(camera.gameObject().activeInHierarchy());
+    EXPECT_NE(engine::Camera::FindAnyCamera(), &camera) << "what faces the view must not face the picture";
+
+    struct Case {
+        const char* name;
+        int width, height;
+        bool bombDefuse;
+        float renderScale;
+        float size;
+    };
+    const Case cases[] = {
+        {"full HD", 1920, 1080, false, 0.9f, 1.0625f},
+        {"a small window", 960, 540, false, 0.9f, 0.53125f},
+        {"bomb defuse makes up for the render scale", 1920, 1080, true, 0.5f, 2.125f},
+        {"a render scale of zero is none", 1920, 1080, true, 0, 1.0625f},
+    };
+    engine::Ref<SearchAndDestroyManager> bomb;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ann.World().MakeCurrent();
+        engine::Screen::SetResolution(c.width, c.height);
+        SettingsPanel::CurrentRenderScaleWeb() = c.renderScale;
+        if (c.bombDefuse && !bomb) bomb = ann.World().CreateGameObject("Bomb").AddComponent<SearchAndDestroyManager>();
+        Seconds(1.1f);
+        EXPECT_FLOAT_EQ(camera.orthographicSize, c.size);
+    }
 }
 
 TEST_F(MenusFixture, SpectatingReplacesThePlayerForEveryoneAndResumingAgainRespawns) {

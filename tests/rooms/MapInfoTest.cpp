@@ -269,6 +269,33 @@ TEST_F(MapInfoFixture, ALostRoomIsReportedOnceAndTheMenuLoaded) {
     EXPECT_EQ(ann.LogCount("NOT IN ROOM! DISCONNECTING!"), 1);
 }
 
+TEST_F(MapInfoFixture, ADisconnectShowsTheScenesOwnCameraWhileTheMatchIsStillLoaded) {
+    GamePlayer& ann = Add("ann");
+    HostAndJoin({&ann});
+    ASSERT_TRUE(Resume(ann));
+    engine::Ref<engine::GameObject> sceneCamera(&ann.Match().defaultCamera->gameObject());
+    ASSERT_FALSE(sceneCamera->activeSelf()) << "the player's own camera shows";
+    backend.InjectDisconnect(ann.Rooms(), services::realtime::DisconnectCause::ServerTimeout);
+    ASSERT_TRUE(FramesUntil([&] { return !ann.Rooms().IsConnected(); }));
+    ASSERT_TRUE(sceneCamera);
+    EXPECT_TRUE(sceneCamera->activeSelf());
+}
+
+TEST_F(MapInfoFixture, APhoneInTheBackgroundForAMinuteAndAHalfIsStillInTheMatchOnReturn) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    HostAndJoin({&ann, &ben});
+    ASSERT_TRUE(ben.World().application().isMobilePlatform());
+    ben.World().application().isFocused = false;
+    Seconds(90);
+    ben.World().application().isFocused = true;
+    Frames(3);
+    EXPECT_TRUE(ben.Rooms().IsConnected());
+    EXPECT_TRUE(ben.Rooms().InRoom());
+    ann.World().MakeCurrent();
+    EXPECT_EQ(ann.Room().PlayerCount(), 2) << "the others never saw the player go";
+}
+
 // ---- Helpers ----
 
 TEST(MapInfoHelpers, ToTimerTruncatesToMinutesSecondsAndMilliseconds) {

@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "engine/Application.h"
 #include "services/realtime/Backend.h"
 #include "services/realtime/RealtimeCallbacks.h"
 #include "services/realtime/RealtimeClient.h"
@@ -387,6 +388,84 @@ TEST_F(RealtimeTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold
     EXPECT_EQ(ann.CurrentRoom()->MasterClientId(), 3);
 }
 
+TEST_F(RealtimeTest, AnInactiveLeaveKeepsTheSeatForThePlayerTimeToLive) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    RealtimeClient& cat = Add("Cat");
+    for (RealtimeClient* client : {&ann, &ben, &cat}) Connect(*client);
+    struct Case {
+        const char* what;
+        int playerTtl;
+        bool inactive;
+        float away;
+        bool seatKept;
+    };
+    const Case cases[] = {
+        {"inactive and back in time", 5000, true, 1, true},
+        {"inactive and back too late", 5000, true, 6, false},
+        {"a plain leave", 5000, false, 1, false},
+        {"a room without a time to live", 0, true, 1, false},
+    };
+    int rooms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomOptions options;
+        options.playerTtl = c.playerTtl;
+        options.maxPlayers = 2;
+        const std::string name = "arena" + std::to_string(rooms++);
+        Create(ann, name, options);
+        Join(ben, name);
+        Hashtable score;
+        score.Set("score", 3);
+        ASSERT_TRUE(ben.LocalPlayer()->SetCustomProperties(score));
+        Step(3);
+        ASSERT_TRUE(ben.LeaveRoom(c.inactive));
+        ASSERT_TRUE(Reach(ben, ClientState::ConnectedToMasterServer));
+        Step(2);
+        EXPECT_EQ(ann.CurrentRoom()->GetPlayer(2), nullptr) << "the others see the player leave";
+
+        ASSERT_TRUE(cat.JoinRoom(name));
+        ASSERT_TRUE(RunUntil([&] { return cat.State() != ClientState::Joining; }));
+        EXPECT_EQ(cat.InRoom(), !(c.inactive && c.playerTtl > 0)) << "a kept seat counts against the limit";
+        if (cat.InRoom()) Leave(cat);
+
+        harness.RunFor(c.away);
+        Join(ben, name);
+        EXPECT_EQ(ben.LocalPlayer()->ActorNumber() == 2, c.seatKept);
+        EXPECT_EQ(ben.LocalPlayer()->CustomProperties().Contains("score"), c.seatKept);
+        Step(2);
+        EXPECT_NE(ann.CurrentRoom()->GetPlayer(ben.LocalPlayer()->ActorNumber()), nullptr) << "the others see the return";
+        Leave(ben);
+        Leave(ann);
+        ClearLogs();
+    }
+}
+
+TEST_F(RealtimeTest, ARoomLeftOnlyToAnInactiveSeatWaitsForItsPlayerAndThenCloses) {
+    RealtimeClient& ann = Add("Ann");
+    Connect(ann);
+    RoomOptions options;
+    options.playerTtl = 5000;
+    for (float away : {1.0f, 6.0f}) {
+        SCOPED_TRACE(away);
+        Create(ann, "arena", options);
+        ASSERT_TRUE(ann.LeaveRoom(true));
+        ASSERT_TRUE(Reach(ann, ClientState::ConnectedToMasterServer));
+        Events(ann).Take();
+        harness.RunFor(away);
+        ASSERT_TRUE(ann.JoinRoom("arena"));
+        ASSERT_TRUE(RunUntil([&] { return ann.State() != ClientState::Joining; }));
+        if (away < 5) {
+            ASSERT_TRUE(ann.InRoom());
+            EXPECT_TRUE(ann.IsMasterClient());
+            EXPECT_EQ(ann.LocalPlayer()->ActorNumber(), 1);
+            Leave(ann);
+        } else {
+            EXPECT_EQ(Events(ann).Take(), Lines{"JoinRoomFailed 32758 Game does not exist"});
+        }
+    }
+}
+
 TEST_F(RealtimeTest, PropertiesEchoToEveryoneAndLobbiesListOnlyTheirListedKeys) {
     RealtimeClient& ann = Add("Ann");
     RealtimeClient& ben = Add("Ben");
@@ -743,6 +822,47 @@ TEST_F(RealtimeTest, LatencyDelaysWhatGoesToAndFromAClient) {
     EXPECT_LT(Events(ann).times.back(), sent + kDelay + 2 * kFrame);
     EXPECT_GE(Events(ben).times.back(), sent + 2 * kDelay - 1e-6);
     EXPECT_NEAR(ben.Time(), ann.Time(), 1e-9) << "one network time for all";
+}
+
+TEST_F(RealtimeTest, APausedApplicationKeepsItsConnectionForTheKeepAliveOnly) {
+    RealtimeClient& ann = Add("Ann");
+    RealtimeClient& ben = Add("Ben");
+    engine::Application& benApp = nodes.back()->world->application();
+    Connect(ann);
+    Create(ann, "arena");
+    ben.SetKeepAliveInBackground(10);
+    struct Case {
+        const char* what;
+        engine::RuntimePlatform platform;
+        bool runInBackground;
+        float away;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a phone back within the keep-alive", engine::RuntimePlatform::Android, true, 8, true},
+        {"a phone back after it", engine::RuntimePlatform::Android, true, 13, false},
+        {"a computer that runs in the background", engine::RuntimePlatform::WindowsPlayer, true, 13, true},
+        {"a computer that does not", engine::RuntimePlatform::WindowsPlayer, false, 13, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (ben.State() == ClientState::Disconnected) Connect(ben);
+        Join(ben, "arena");
+        Step();
+        ClearLogs();
+        benApp.platform = c.platform;
+        benApp.runInBackground = c.runInBackground;
+        benApp.isFocused = false;
+        ASSERT_TRUE(ann.CurrentRoom()->SetCustomProperties({{"away", c.away}}));
+        harness.RunFor(c.away);
+        benApp.isFocused = true;
+        Step(2);
+        EXPECT_EQ(ben.InRoom(), c.stays);
+        Lines heard{"RoomProps {away: " + Value(c.away).ToString() + "}"};
+        if (!c.stays) heard.insert(heard.end(), {"LeftRoom", "Disconnected ClientTimeout"});
+        EXPECT_EQ(Events(ben).Take(), heard) << "what came before the pause is not lost";
+        if (c.stays) Leave(ben);
+    }
 }
 
 TEST_F(RealtimeTest, InjectedDisconnectCausesArriveAndADroppedClientTimesOut) {

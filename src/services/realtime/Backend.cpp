@@ -152,6 +152,7 @@ void Backend::Pump(RealtimeClient& client) {
     }
     serverTime = now;
     ExpireDroppedPeers();
+    ExpireInactiveSeats();
     ExpireEmptyRooms();
     if (now + kTimeSlack >= nextAppStats) {
         nextAppStats = now + options.appStatsInterval;
@@ -208,7 +209,7 @@ void Backend::Handle(Request& request) {
         break;
     case RequestKind::LeaveRoom:
         if (!inRoom) break;
-        LeaveRoom(peer);
+        LeaveRoom(peer, request.becomeInactive);
         Send(peer, MessageOf(MessageKind::LeftRoom));
         break;
     case RequestKind::SetRoomProperties:
@@ -384,7 +385,7 @@ void Backend::JoinRoom(Peer& peer, const Request& request) {
         return Fail(peer, JoinRequest::Join, ErrorCode::GameDoesNotExist, "Game does not exist");
     ServerRoom& room = *it->second;
     if (!room.IsOpen()) return Fail(peer, JoinRequest::Join, ErrorCode::GameClosed, "Game closed");
-    if (room.IsFull()) return Fail(peer, JoinRequest::Join, ErrorCode::GameFull, "Game full");
+    if (room.IsFullFor(peer.userId)) return Fail(peer, JoinRequest::Join, ErrorCode::GameFull, "Game full");
     EnterRoom(peer, room, false, request.nickName);
 }
 
@@ -643,7 +644,7 @@ void Backend::EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::s
     MarkChanged(*peer.master, room);
 }
 
-void Backend::LeaveRoom(Peer& peer) {
+void Backend::LeaveRoom(Peer& peer, bool becomeInactive) {
     ServerRoom& room = *peer.room;
     Master& master = *peer.master;
     int actor = peer.actor;
@@ -651,7 +652,9 @@ void Backend::LeaveRoom(Peer& peer) {
     peer.actor = 0;
     peer.stage = Peer::Stage::Master;
 
-    bool masterSwitched = room.RemoveMember(actor);
+    const bool keepSeat = becomeInactive && room.PlayerTtlSeconds() > 0;
+    bool masterSwitched = keepSeat ? room.RemoveMemberAsInactive(actor, serverTime + room.PlayerTtlSeconds())
+                                   : room.RemoveMember(actor);
     // Every client destroys the leaver's objects itself when it hears of the leave.
     room.RemoveEverythingOf(actor);
     Message left = MessageOf(MessageKind::PlayerLeft);
@@ -663,6 +666,10 @@ void Backend::LeaveRoom(Peer& peer) {
         Broadcast(room, switched);
     }
     MarkChanged(master, room);
+    CloseIfEmpty(master, room);
+}
+
+void Backend::CloseIfEmpty(Master& master, ServerRoom& room) {
     if (!room.Empty()) return;
     if (room.EmptyRoomTtlSeconds() > 0) emptyRooms.push_back({&master, room.Name(), serverTime + room.EmptyRoomTtlSeconds()});
     else master.rooms.erase(room.Name());
@@ -791,6 +798,19 @@ void Backend::ExpireDroppedPeers() {
         peer.client->Enqueue(std::move(timedOut));
     }
     serverTime = now;
+}
+
+void Backend::ExpireInactiveSeats() {
+    for (auto& [key, master] : masters) {
+        std::vector<ServerRoom*> expired;
+        for (auto& [name, room] : master.rooms)
+            if (room->ExpireSeats(now + kTimeSlack)) expired.push_back(room.get());
+        for (ServerRoom* room : expired) {
+            serverTime = now;
+            MarkChanged(master, *room);
+            CloseIfEmpty(master, *room);
+        }
+    }
 }
 
 void Backend::ExpireEmptyRooms() {

@@ -159,7 +159,9 @@ private:
     // Tells the sender that what it sent was not passed on, and why.
     void Refuse(Peer& peer, std::string text);
     void EnterRoom(Peer& peer, ServerRoom& room, bool created, const std::string& nickName);
-    void LeaveRoom(Peer& peer);
+    void LeaveRoom(Peer& peer, bool becomeInactive = false);
+    // What becomes of a room that nobody is in any more.
+    void CloseIfEmpty(Master& master, ServerRoom& room);
     void EndConnection(Peer& peer);
     void Fail(Peer& peer, JoinRequest request, int code, std::string text);
 
@@ -172,6 +174,7 @@ private:
     std::map<const Master*, Stats> CountStats() const;
     void ExpireDroppedPeers();
     void ExpireEmptyRooms();
+    void ExpireInactiveSeats();
 
     ServerRoom* PickRoom(Master& master, std::vector<ServerRoom*>& candidates, MatchmakingMode mode);
     std::string NewId();

@@ -1,5 +1,6 @@
 #include "services/realtime/RealtimeClient.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
@@ -249,10 +250,12 @@ bool RealtimeClient::JoinOrCreateRoom(const std::string& name, const RoomOptions
     return SendJoin(std::move(request));
 }
 
-bool RealtimeClient::LeaveRoom() {
+bool RealtimeClient::LeaveRoom(bool becomeInactive) {
     if (state != ClientState::Joined) return false;
     state = ClientState::Leaving;
-    return Send(RequestOf(RequestKind::LeaveRoom));
+    Request request = RequestOf(RequestKind::LeaveRoom);
+    request.becomeInactive = becomeInactive;
+    return Send(std::move(request));
 }
 
 bool RealtimeClient::SetMasterClient(const Player& player) {
@@ -540,7 +543,14 @@ void RealtimeClient::EnqueueLocal(Message&& message) {
 
 void RealtimeClient::Dispatch() {
     Backend* server = Server();
+    // The service runs on whatever this application does.
     if (server) server->Pump(*this);
+    if (ApplicationPaused()) {
+        KeepAliveWhilePaused(server);
+        return;
+    }
+    pausedSince = -1;
+    keepAliveEnded = false;
     // With no service left, whatever is queued is from an ended session and is dropped.
     double now = server ? server->Time() : std::numeric_limits<double>::infinity();
     // Only what was queued before this dispatch: an answer to a callback's request waits a frame.
@@ -550,6 +560,19 @@ void RealtimeClient::Dispatch() {
         Message message = queue.PopFront();
         if (message.session == session) Handle(message);
     }
+}
+
+bool RealtimeClient::ApplicationPaused() const {
+    const engine::Application& app = world->application();
+    return !app.isFocused && (!app.runInBackground || app.isMobilePlatform());
+}
+
+void RealtimeClient::KeepAliveWhilePaused(Backend* server) {
+    const double now = world->time().preciseUnscaledTime;
+    if (pausedSince < 0) pausedSince = now;
+    if (keepAliveEnded || now - pausedSince <= keepAliveInBackground) return;
+    keepAliveEnded = true;
+    if (server) server->Drop(*this);
 }
 
 void RealtimeClient::Handle(const Message& message) {

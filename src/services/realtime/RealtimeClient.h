@@ -116,7 +116,10 @@ public:
     // An empty name lets the service make one up.
     bool CreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {}, const TypedLobby& lobby = {});
-    bool LeaveRoom();
+    // As inactive, the room keeps the player's seat (actor number and properties)
+    // for its player time to live: joining it again by name within that time
+    // takes the seat back. The others see the player leave either way.
+    bool LeaveRoom(bool becomeInactive = false);
 
     bool InRoom() const { return room.has_value(); }
     Room* CurrentRoom() { return room ? &*room : nullptr; }
@@ -126,6 +129,13 @@ public:
     bool IsMasterClient() const { return room && room->MasterClientId() == localActor; }
     // Only the master client hands the role on.
     bool SetMasterClient(const Player& player);
+
+    // A paused application (in the background and not running there; phones
+    // always pause) dispatches nothing. The connection stays up for this many
+    // seconds of it; longer, and the service times the client out, which it
+    // hears of once it runs again.
+    void SetKeepAliveInBackground(double seconds) { keepAliveInBackground = seconds; }
+    double KeepAliveInBackground() const { return keepAliveInBackground; }
 
     void SetIsMessageQueueRunning(bool running) { queueRunning = running; }
     bool IsMessageQueueRunning() const { return queueRunning; }
@@ -198,6 +208,8 @@ private:
     void Enqueue(Message&& message);
     void EnqueueLocal(Message&& message);
     void Dispatch();
+    bool ApplicationPaused() const;
+    void KeepAliveWhilePaused(Backend* server);
     void Handle(const Message& message);
     void HandleDisconnected(DisconnectCause cause);
     void HandleJoinFailed(const Message& message);
@@ -238,6 +250,10 @@ private:
 
     MessageQueue queue;
     bool queueRunning = true;
+
+    double keepAliveInBackground = 60;
+    double pausedSince = -1; // unscaled world time; -1 while running
+    bool keepAliveEnded = false;
 
     std::vector<RealtimeCallbacks*> targets; // null: removed while notifying
     int notifying = 0;

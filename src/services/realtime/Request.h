@@ -62,6 +62,7 @@ struct Request {
     std::shared_ptr<const RpcCall> rpc;
     std::shared_ptr<const EventData> event;
     ReceiverGroup receivers = ReceiverGroup::Others;
+    bool becomeInactive = false; // a leave that keeps the player's seat for the room's player time to live
 };
 
 } // namespace services::realtime

@@ -41,6 +41,19 @@ ServerRoom::Member* ServerRoom::FindMember(int actorNumber) {
 }
 
 const ServerRoom::Member& ServerRoom::AddMember(RealtimeClient& client, std::string nickName, std::string userId) {
+    auto seat = std::find_if(inactive.begin(), inactive.end(),
+                             [&userId](const Seat& s) { return !userId.empty() && s.member.userId == userId; });
+    if (seat != inactive.end()) {
+        Member back = std::move(seat->member);
+        inactive.erase(seat);
+        back.client = &client;
+        back.nickName = std::move(nickName);
+        auto at = std::find_if(members.begin(), members.end(),
+                               [&back](const Member& m) { return m.actorNumber > back.actorNumber; });
+        at = members.insert(at, std::move(back));
+        if (masterClientId == 0) masterClientId = at->actorNumber;
+        return *at;
+    }
     members.push_back({++lastActor, &client, std::move(nickName), std::move(userId), {}});
     if (masterClientId == 0) masterClientId = lastActor;
     return members.back();
@@ -51,6 +64,24 @@ bool ServerRoom::RemoveMember(int actorNumber) {
     if (masterClientId != actorNumber) return false;
     masterClientId = members.empty() ? 0 : members.front().actorNumber;
     return masterClientId != 0;
+}
+
+bool ServerRoom::RemoveMemberAsInactive(int actorNumber, double expiresAt) {
+    if (Member* member = FindMember(actorNumber); member && !member->userId.empty()) {
+        Seat seat{*member, expiresAt};
+        seat.member.client = nullptr;
+        inactive.push_back(std::move(seat));
+    }
+    return RemoveMember(actorNumber);
+}
+
+bool ServerRoom::HoldsSeatFor(const std::string& userId) const {
+    return !userId.empty() &&
+           std::any_of(inactive.begin(), inactive.end(), [&userId](const Seat& s) { return s.member.userId == userId; });
+}
+
+bool ServerRoom::ExpireSeats(double now) {
+    return std::erase_if(inactive, [now](const Seat& s) { return s.expiresAt <= now; }) > 0;
 }
 
 const Instantiation* ServerRoom::FindObject(int viewId) const {

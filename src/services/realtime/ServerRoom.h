@@ -41,9 +41,13 @@ public:
     bool IsOpen() const { return options.isOpen; }
     bool IsVisible() const { return options.isVisible; }
     int MaxPlayers() const { return options.maxPlayers; }
-    int PlayerCount() const { return static_cast<int>(members.size()); }
+    // Inactive players count: their seats are kept for them.
+    int PlayerCount() const { return static_cast<int>(members.size() + inactive.size()); }
     bool IsFull() const { return options.maxPlayers > 0 && PlayerCount() >= options.maxPlayers; }
-    bool Empty() const { return members.empty(); }
+    // Full for anyone but the holder of a kept seat.
+    bool IsFullFor(const std::string& userId) const { return IsFull() && !HoldsSeatFor(userId); }
+    bool Empty() const { return members.empty() && inactive.empty(); }
+    double PlayerTtlSeconds() const { return options.playerTtl / 1000.0; }
     bool BroadcastPropsChangeToAll() const { return options.broadcastPropsChangeToAll; }
     double EmptyRoomTtlSeconds() const { return options.emptyRoomTtl / 1000.0; }
     int MasterClientId() const { return masterClientId; }
@@ -55,6 +59,13 @@ public:
     const Member& AddMember(RealtimeClient& client, std::string nickName, std::string userId);
     // True when the master client left and the lowest remaining actor took over.
     bool RemoveMember(int actorNumber);
+    // Leaves as inactive: the actor number, name and properties wait for the same
+    // user until `expiresAt`; AddMember gives them back. A member without a user id
+    // cannot be told apart on return and simply leaves.
+    bool RemoveMemberAsInactive(int actorNumber, double expiresAt);
+    bool HoldsSeatFor(const std::string& userId) const;
+    // Forgets seats whose time ran out; true when any did.
+    bool ExpireSeats(double now);
 
     // Networked objects and buffered calls.
     const std::vector<std::shared_ptr<const Instantiation>>& Objects() const { return objects; }
@@ -99,6 +110,11 @@ private:
     RoomOptions options; // the custom properties and built-in values as they are now
     std::uint64_t order;
     std::vector<Member> members; // by actor number
+    struct Seat {
+        Member member;
+        double expiresAt = 0;
+    };
+    std::vector<Seat> inactive;
     int lastActor = 0;
     int masterClientId = 0;
     std::vector<std::shared_ptr<const Instantiation>> objects;

@@ -138,7 +138,7 @@ struct RoomOptions {
     // On: every change comes back to the writer too, and shows locally only then.
     // Off: the writer's room changes at once and only the others are told.
     bool broadcastPropsChangeToAll = true;
-    int playerTtl = 0;    // milliseconds; only kept: a player who leaves is gone at once
+    int playerTtl = 0;    // milliseconds a player who leaves as inactive keeps its seat
     int emptyRoomTtl = 0; // milliseconds an empty room stays joinable by name
 };
 
