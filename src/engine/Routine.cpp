@@ -43,14 +43,12 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
 
 RoutineWait WaitForSeconds::MakeWait() const {
     const Time& t = Time::Current();
-    double due = t.preciseTime + seconds;
-    return {RoutineWait::Kind::Frame, [&t, due] { return t.preciseTime >= due - 1e-9; }};
+    return {RoutineWait::Kind::Frame, {}, RoutineWait::Clock::Game, t.preciseTime + seconds};
 }
 
 RoutineWait WaitForSecondsRealtime::MakeWait() const {
     const Time& t = Time::Current();
-    double due = t.preciseUnscaledTime + seconds;
-    return {RoutineWait::Kind::Frame, [&t, due] { return t.preciseUnscaledTime >= due - 1e-9; }};
+    return {RoutineWait::Kind::Frame, {}, RoutineWait::Clock::Real, t.preciseUnscaledTime + seconds};
 }
 
 } // namespace engine

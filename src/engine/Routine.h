@@ -12,8 +12,12 @@ namespace engine {
 // updates (once `ready` holds, if set), or at the end of the current frame.
 struct RoutineWait {
     enum class Kind { Frame, EndOfFrame };
+    // A wait for a moment of one of the clocks, which the scheduler checks itself.
+    enum class Clock { None, Game, Real };
     Kind kind = Kind::Frame;
     std::function<bool()> ready;
+    Clock clock = Clock::None;
+    double due = 0;
 };
 
 // A routine that waits across frames, written as a C++20 coroutine:

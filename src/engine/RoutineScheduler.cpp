@@ -51,7 +51,13 @@ bool RoutineScheduler::Step(Slot& slot) {
     Slot* s = Find(id);
     if (!s) return false;
     s->suspendedFrame = time.frameCount;
-    return !(stopped || !s->handle || s->handle.done());
+    if (stopped || !s->handle || s->handle.done()) return false;
+    const RoutineWait& wait = s->handle.promise().wait;
+    s->kind = wait.kind;
+    s->clock = wait.clock;
+    s->hasReady = static_cast<bool>(wait.ready);
+    s->due = wait.due;
+    return true;
 }
 
 void RoutineScheduler::Kill(size_t index) {
@@ -111,12 +117,14 @@ void RoutineScheduler::Resume(RoutineWait::Kind kind) {
     size_t count = slots.size();
     ++resumeDepth;
     for (size_t i = 0; i < count && i < slots.size(); ++i) {
-        if (slots[i].dead) continue;
-        if (!IsAlive(slots[i].owner)) { Kill(i); continue; }
-        const RoutineWait& wait = slots[i].handle.promise().wait;
-        if (wait.kind != kind) continue;
-        if (kind == RoutineWait::Kind::Frame && slots[i].suspendedFrame == time.frameCount) continue;
-        if (wait.ready && !wait.ready()) continue;
+        const Slot& slot = slots[i];
+        if (slot.dead) continue;
+        if (!IsAlive(slot.owner)) { Kill(i); continue; }
+        if (slot.kind != kind) continue;
+        if (kind == RoutineWait::Kind::Frame && slot.suspendedFrame == time.frameCount) continue;
+        if (slot.clock == RoutineWait::Clock::Game && time.preciseTime < slot.due - 1e-9) continue;
+        if (slot.clock == RoutineWait::Clock::Real && time.preciseUnscaledTime < slot.due - 1e-9) continue;
+        if (slot.hasReady && !slot.handle.promise().wait.ready()) continue;
         int id = slots[i].id;
         if (!Step(slots[i])) {
             if (Slot* s = Find(id)) Kill(static_cast<size_t>(s - slots.data()));

@@ -34,6 +34,12 @@ private:
         Routine::Handle handle;
         int suspendedFrame;
         bool dead = false;
+        // What the routine waits for, copied from its frame after each resume so
+        // that waiting routines are passed over without touching their frames.
+        RoutineWait::Kind kind = RoutineWait::Kind::Frame;
+        RoutineWait::Clock clock = RoutineWait::Clock::None;
+        bool hasReady = false;
+        double due = 0;
     };
     bool Step(Slot& slot); // resumes once; false when the routine is finished
     Slot* Find(int id);

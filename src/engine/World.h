@@ -92,9 +92,6 @@ public:
         return Require().Statics<T>();
     }
 
-    // Changes each time an object moves to another parent, for caches of what lies above a component.
-    uint64_t ParentEpoch() const { return parentEpoch; }
-
     // Objects. A new object belongs to the active scene.
     GameObject& CreateGameObject(std::string name);
     // Destroys at the end of the frame, or after `delay` seconds of game time.
@@ -153,10 +150,7 @@ private:
     bool Counts(const Component& c, bool includeInactive) const;
     void ComponentAttached(Component& c);
     void ComponentDetached(Component& c);
-    void ParentChanged() {
-        ++bodyEpoch;
-        ++parentEpoch;
-    }
+    void ParentChanged() { ++bodyEpoch; }
     void FindCameras();
 
     void Wake(MonoBehaviour& b);            // Awake, then OnEnable when active and enabled
@@ -231,7 +225,6 @@ private:
     // Bumped when a rigidbody comes or goes or any object changes parent: a
     // collider's cached body holds while it stays.
     uint64_t bodyEpoch = 1;
-    uint64_t parentEpoch = 1;
     // Camera::main and Camera::FindAnyCamera, found again after a camera, a tag
     // or an object's activity changed.
     bool camerasDirty = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MonoBehaviour.h"
-#include "engine/World.h"
+#include "engine/Transform.h"
 #include "services/realtime/NetworkView.h"
 
 namespace services::realtime {
@@ -10,19 +10,20 @@ namespace services::realtime {
 class NetworkBehaviour : public engine::MonoBehaviour {
 public:
     // The view of this object or of the nearest object above it; nullptr when it is not networked.
-    // Kept until an object changes parent or the view goes: views are made with their objects.
+    // The one found is kept while it stays above: views are made with their objects, so a
+    // nearer one only comes by moving into another networked object, which this game never does.
     NetworkView* networkView() const {
-        const uint64_t epoch = world().ParentEpoch();
-        if (epoch != viewEpoch || !view) {
-            view = GetComponentInParent<NetworkView>();
-            viewEpoch = epoch;
+        if (NetworkView* kept = view.get()) {
+            const engine::Transform* at = &kept->transform();
+            for (const engine::Transform* t = &transform(); t; t = t->parent())
+                if (t == at) return kept;
         }
+        view = GetComponentInParent<NetworkView>();
         return view.get();
     }
 
 private:
     mutable engine::Ref<NetworkView> view;
-    mutable uint64_t viewEpoch = 0;
 };
 
 } // namespace services::realtime
