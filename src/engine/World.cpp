@@ -227,8 +227,13 @@ void World::EndBatch() {
         if (ref && ref->gameObject().activeInHierarchy()) Wake(*ref);
 }
 
+bool World::DueLater(const PendingDestroy& a, const PendingDestroy& b) {
+    return a.due > b.due || (a.due == b.due && a.order > b.order);
+}
+
 void World::Destroy(Object& obj, float delay) {
-    pendingDestroys.push_back({obj.Anchor(), clock.preciseTime + std::max(0.0f, delay)});
+    pendingDestroys.push_back({obj.Anchor(), clock.preciseTime + std::max(0.0f, delay), ++lastDestroyOrder});
+    std::push_heap(pendingDestroys.begin(), pendingDestroys.end(), DueLater);
 }
 
 void World::DestroyImmediate(GameObject& obj) {
@@ -278,19 +283,25 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::RunPendingDestroys() {
-    if (pendingDestroys.empty()) return;
-    auto due = std::move(pendingDestroys);
-    pendingDestroys.clear();
+    const double now = clock.preciseTime + 1e-9;
+    if (pendingDestroys.empty() || pendingDestroys.front().due > now) return;
+    // Destroys asked for while these run wait for the next frame, as before.
+    std::vector<PendingDestroy> due = std::move(dueDestroys);
+    due.clear();
+    while (!pendingDestroys.empty() && pendingDestroys.front().due <= now) {
+        std::pop_heap(pendingDestroys.begin(), pendingDestroys.end(), DueLater);
+        due.push_back(std::move(pendingDestroys.back()));
+        pendingDestroys.pop_back();
+    }
+    std::sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
     for (auto& d : due) {
-        if (clock.preciseTime + 1e-9 < d.due) {
-            pendingDestroys.push_back(d);
-            continue;
-        }
         Object* target = d.target->target;
         if (!target) continue;
         if (auto obj = dynamic_cast<GameObject*>(target)) DestroyNow(*obj);
         else if (auto comp = dynamic_cast<Component*>(target)) DestroyComponentNow(*comp);
     }
+    due.clear();
+    dueDestroys = std::move(due);
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }
 

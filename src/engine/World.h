@@ -201,8 +201,13 @@ private:
     struct PendingDestroy {
         std::shared_ptr<ObjectAnchor> target;
         double due;
+        uint64_t order; // destroys due in one frame run in the order they were asked for
     };
+    // A heap, soonest first, so a frame looks only at the destroys that are due.
     std::vector<PendingDestroy> pendingDestroys;
+    std::vector<PendingDestroy> dueDestroys;
+    static bool DueLater(const PendingDestroy& a, const PendingDestroy& b);
+    uint64_t lastDestroyOrder = 0;
     struct Hook {
         int id;
         Phase phase;
