@@ -32,6 +32,7 @@ class FreeCrateMission;
 class HostPanel;
 class LobbyPlayerUI;
 class ServerFinderPanel;
+class ShopPanel;
 class WeaponClass;
 
 /*
@@ -105,6 +106,9 @@ public:
     // The room browser, fetched on first use and kept.
     void ShowServerFinderPanel();
     engine::Ref<ServerFinderPanel> serverFinderPanel;
+    // The shop, fetched on first use and kept; every open is reported.
+    void ShowShopPanel();
+    engine::Ref<ShopPanel> shopPanel;
     // The hosting panel, or with `joinOption` only its join by name; fetched on first use and kept.
     void ShowHostPanel(bool joinOption);
     engine::Ref<HostPanel> hostPanel;
