@@ -493,6 +493,11 @@ void UIManager::ShowServerFinderPanel() {
     });
 }
 
+bool UIManager::LobbyPlayerCanDance() const {
+    auto open = [](const auto& panel) { return panel && panel->gameObject().activeInHierarchy(); };
+    return !open(shopPanel) && !open(serverFinderPanel);
+}
+
 void UIManager::ShowShopPanel() {
     AnalyticsReport("ShopPanelOpened");
     if (shopPanel) {

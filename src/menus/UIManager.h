@@ -113,9 +113,9 @@ public:
     void ShowHostPanel(bool joinOption);
     engine::Ref<HostPanel> hostPanel;
 
-    // Whether the menu's character may dance on the emote key: always, since the
-    // menu has none of the panels that forbid it (shop, profile, leaderboards...).
-    bool LobbyPlayerCanDance() const { return true; }
+    // Whether the menu's character may dance on the emote key: not while the shop
+    // or the room browser is open (the menu has none of the other panels that forbid it).
+    bool LobbyPlayerCanDance() const;
     // Another player's profile: there is no profile screen, so the uid is only kept.
     void ShowOtherUserProfile(const std::string& uid) { shownOtherUserProfileUid = uid; }
     std::string shownOtherUserProfileUid;

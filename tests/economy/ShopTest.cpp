@@ -10,6 +10,7 @@
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
 #include "economy/CasePanel.h"
+#include "economy/ItemInspectPanel.h"
 #include "economy/ShopItemSlot.h"
 #include "engine/Application.h"
 #include "engine/EventSystem.h"
@@ -17,6 +18,8 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/Transform.h"
 #include "menus/UIManager.h"
+#include "player/KeybindManager.h"
+#include "rooms/LobbyPlayer.h"
 #include "services/cloud/Backend.h"
 #include "services/realtime/Backend.h"
 #include "shell/AlltimeUIManager.h"
@@ -69,6 +72,18 @@ struct Shop : ::testing::Test {
         // The crate screen as the menu has it: it stores a paid crate's values together.
         engine::TemplateRegistry::Current().Register(CasePanel::kTemplateName,
                                                      [](engine::GameObject& root) { root.AddComponent<CasePanel>(); });
+        engine::TemplateRegistry::Current().Register(ItemInspector::kTemplateName, [](engine::GameObject& root) {
+            root.AddComponent<ItemInspectPanel>();
+        });
+    }
+    bool Inspecting() {
+        auto* panel = W().FindObjectOfType<ItemInspectPanel>();
+        return panel && panel->gameObject().activeSelf();
+    }
+    bool Reported(const std::string& event) {
+        W();
+        const auto& reported = AnalyticsManager::reported();
+        return std::find(reported.begin(), reported.end(), event) != reported.end();
     }
 
     engine::World& W() {
@@ -131,9 +146,10 @@ struct Shop : ::testing::Test {
     std::string Caption(const engine::Ref<engine::GameObject>& container, const std::string& name) {
         return TileOf(container, name).purchaseButtonTxt->text;
     }
-    void Press(const engine::Ref<engine::GameObject>& container, const std::string& name) {
+    // An ad shown by the press answers on the next frame: pass 0 frames to watch it (WatchAd).
+    void Press(const engine::Ref<engine::GameObject>& container, const std::string& name, int frames = 2) {
         Click(TileOf(container, name).purchaseButton->gameObject());
-        Frames(2);
+        Frames(frames);
     }
     std::string DialogText() {
         AlltimeUIManager* overlay = AlltimeUIManager::instance();
@@ -517,12 +533,93 @@ TEST_F(Shop, APaidCrateOpensWithItsPaymentAndAnAdCrateAfterTheAd) {
 
     Press(shop.caseSlotParent, "Rifle Crate");
     EXPECT_TRUE(Shown("Not Enough ZP"));
-    Press(shop.caseSlotParent, "Ad Crate");
+    crate->wasPurchasedAlready = false;
+    crate->gameObject().SetActive(false);
+    Press(shop.caseSlotParent, "Ad Crate", 0);
     WatchAd();
+    Frames(2);
+    EXPECT_TRUE(crate->gameObject().activeSelf()) << "opened after the ad";
+    EXPECT_TRUE(crate->wasPurchasedAlready);
     W();
     const auto& reported = AnalyticsManager::reported();
     EXPECT_NE(std::find(reported.begin(), reported.end(), "reward_OpenCrate_Ad Crate_Free"), reported.end());
     EXPECT_EQ(Coins(), 50);
+}
+
+// Each kind's flow in its order: owned or not for sale is only shown, an ad
+// item is granted after the ad, the rest asks to be bought.
+TEST_F(Shop, EachKindsPressTakesItsOwnOrderOfInspectionAdAndPurchase) {
+    WeaponCarrierData& data = Data();
+    // Jungle Ghost: not for sale, yet free with an ad; AK47 Redline the same.
+    Edit(data.characterCustomSkins, 5, [](CharacterSkin& s) {
+        s.price = Item::NOT_FOR_SALE;
+        s.watchAdToUnlock = true;
+    });
+    Edit(data.allWeaponSkins, 0, [](WeaponSkin& s) {
+        s.price = Item::NOT_FOR_SALE;
+        s.watchAdToUnlock = true;
+    });
+    SetCoins(5000);
+    W().prefs().SetInt("hat2", 1); // Top Hat owned
+    struct Case {
+        const char* tab;
+        engine::Ref<engine::GameObject> ShopPanel::*container;
+        std::string item;
+        bool inspected;
+        std::string ad; // the ad's source name, when one is shown
+        std::string dialog;
+    };
+    const std::vector<Case> cases{
+        {"Characters", &ShopPanel::characterSlotParent, "Jungle Ghost", false, "OnSkinButtonPressed_Jungle Ghost", ""},
+        {"Characters", &ShopPanel::characterSlotParent, "Chef", true, "", ""},
+        {"Characters", &ShopPanel::characterSlotParent, "Pilot", false, "", "Purchase Pilot / Are you sure you want to purchase this item?"},
+        {"Weapons", &ShopPanel::weaponsSlotParent, "AK47 Redline", true, "", ""},
+        {"Emotes", &ShopPanel::emoteSlotParent, "Wave", true, "", ""},
+        {"Emotes", &ShopPanel::emoteSlotParent, "ChickenDance", true, "", ""},
+        {"Emotes", &ShopPanel::emoteSlotParent, "Dab", false, "", "Purchase Dab / Are you sure you want to purchase this item?"},
+        {"Hats", &ShopPanel::hatSlotParent, "Top Hat", true, "", ""},
+        {"Hats", &ShopPanel::hatSlotParent, "Party Hat", false, "OnHatButtonPressed_Party Hat", ""},
+        {"YourItems", &ShopPanel::yourItemsSlotParent, "Top Hat", true, "", ""},
+    };
+    ShopPanel& shop = OpenShop();
+    for (const Case& c : cases) {
+        Tab(c.tab);
+        if (auto* inspect = W().FindObjectOfType<ItemInspectPanel>()) inspect->gameObject().SetActive(false);
+        AlltimeUIManager::instance()->dialogPopup->gameObject().SetActive(false);
+        Press(shop.*c.container, c.item, c.ad.empty() ? 2 : 0);
+        EXPECT_EQ(Inspecting(), c.inspected) << c.item;
+        EXPECT_EQ(DialogText(), c.dialog) << c.item;
+        if (c.ad.empty()) continue;
+        WatchAd();
+        Seconds(2);
+        EXPECT_TRUE(Reported("reward_" + c.ad)) << c.item;
+        EXPECT_EQ(Caption(shop.*c.container, c.item), "Selected") << "granted and worn: " << c.item;
+    }
+    EXPECT_EQ(Coins(), 5000) << "nothing was paid";
+    EXPECT_EQ(PlayerDataStore::GetInt("skin", 0), data.characterCustomSkins[5]->skinIndex);
+
+    shop.OnItemButtonPressed(nullptr, 0);
+    EXPECT_EQ(player.LogCount("TYPE NOT FOUND on ShopPanel -> HasItem()"), 1);
+    shop.OnHatButtonPressed(nullptr, 99);
+    shop.OnCrateButtonPressed(-1);
+    EXPECT_EQ(player.LogCount("no catalogue entry"), 2) << "indexes outside the lists are ignored";
+}
+
+TEST_F(Shop, AfterFortyAnimatedTilesTheRestOfAListingAppearsAtOnce) {
+    auto& hats = Data().allHats;
+    while (hats.size() < 45) {
+        auto hat = std::make_shared<Hat>(*hats.front());
+        hat->name = "Hat " + std::to_string(hats.size());
+        hats.push_back(hat);
+    }
+    ShopPanel& shop = OpenShop();
+    Click("HatsTab");
+    for (int i = 0; i < 400 && Tiles(shop.hatSlotParent).size() < 40; ++i) Frames(1);
+    EXPECT_EQ(Tiles(shop.hatSlotParent).size(), 40u);
+    for (int i = 0; i < 10 && Tiles(shop.hatSlotParent).size() == 40; ++i) Frames(1);
+    std::vector<ShopItemSlot*> tiles = Tiles(shop.hatSlotParent);
+    ASSERT_EQ(tiles.size(), 45u) << "in one frame";
+    EXPECT_FLOAT_EQ(tiles.back()->transform().localScale().x, 1) << "not animated";
 }
 
 // ---- Daily crate ----
@@ -596,6 +693,25 @@ TEST_F(Shop, TheMenuFetchesTheShopOnceAndReportsEveryOpening) {
     const auto& reported = AnalyticsManager::reported();
     EXPECT_EQ(std::count(reported.begin(), reported.end(), "ShopPanelOpened"), 2);
     EXPECT_EQ(player.LogCount("shoppanel"), 1) << "downloaded once";
+
+    Click("MarketplaceButton");
+    Frames(2);
+    EXPECT_TRUE(Shown("Must be LVL 300+"));
+    EXPECT_TRUE(second.tradingLocker->activeSelf()) << "below level 20";
+}
+
+TEST_F(Shop, TheMenuCharacterDancesOnlyWhileTheShopIsClosed) {
+    ShopPanel& shop = OpenShop();
+    auto dance = [&] {
+        W().input().TapKey(KeybindManager::currentKeys()[KeybindManager::kDance]);
+        Frames(2);
+        W();
+        return UIManager::TryGetInstance()->lobbyPlayer->gameObject().GetComponent<LobbyPlayer>()->IsDancing();
+    };
+    EXPECT_FALSE(dance());
+    shop.Close();
+    Seconds(1);
+    EXPECT_TRUE(dance());
 }
 
 } // namespace
