@@ -320,11 +320,11 @@ TEST_F(Shop, TypingWithinAFifthOfASecondRunsOnePassForTheLastText) {
     ShopPanel& shop = OpenShop();
     Tab("Characters");
     const std::vector<std::string> all{"Bravo", "Delta", "Alpha", "Charlie", "Echo"};
-    shop.characterSearchBar->SetText("Br");
+    shop.characterSearchBar->SetText("Ep");
     Seconds(0.1f);
     shop.characterSearchBar->SetText("Epic");
     Seconds(0.17f); // past the first text's wait
-    EXPECT_EQ(Names(shop.characterSlotParent), all) << "no pass for \"Br\"";
+    EXPECT_EQ(Names(shop.characterSlotParent), all) << "no pass for \"Ep\"";
     Seconds(0.1f);
     EXPECT_EQ(Names(shop.characterSlotParent), std::vector<std::string>{"Echo"}) << "the rarity's name matches";
 
@@ -597,6 +597,12 @@ TEST_F(Shop, EachKindsPressTakesItsOwnOrderOfInspectionAdAndPurchase) {
     }
     EXPECT_EQ(Coins(), 5000) << "nothing was paid";
     EXPECT_EQ(PlayerDataStore::GetInt("skin", 0), data.characterCustomSkins[5]->skinIndex);
+
+    if (auto* inspect = W().FindObjectOfType<ItemInspectPanel>()) inspect->gameObject().SetActive(false);
+    Tab("Hats");
+    Click(TileOf(shop.hatSlotParent, "Beanie").skinImage->gameObject());
+    Frames(2);
+    EXPECT_TRUE(Inspecting()) << "the icon shows the item";
 
     shop.OnItemButtonPressed(nullptr, 0);
     EXPECT_EQ(player.LogCount("TYPE NOT FOUND on ShopPanel -> HasItem()"), 1);
