@@ -126,7 +126,8 @@ void ClaimDailyCrate(BotMatch& match, ShopPanel& shop, std::ostream& out) {
     }
     Click(*claim);
     w.Step(kAdSeconds);
-    match.StepUntil(3, [] { return !ShopPanel::IsEligibleForDailyCase(); });
+    // The crate screen stores the claim with the prize once it has drawn it.
+    match.StepUntil(15, [] { return !ShopPanel::IsEligibleForDailyCase(); });
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!ShopPanel::IsEligibleForDailyCase())
         out << "daily crate: claimed (" << key << "), balance " << PlayerDataStore::GetInt("coins", 0) << " ZP\n";
