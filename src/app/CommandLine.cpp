@@ -2,6 +2,7 @@
 
 #include "app/BotMatch.h"
 #include "app/Client.h"
+#include "app/ShopVisit.h"
 #include "data/CloudClient.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Format.h"
@@ -142,6 +143,7 @@ int Play(Client& client, services::realtime::Backend& rooms, const std::string& 
     out << "rooms service: " << NetworkManager::getRegion() << "\n";
     PrintOverlay("menu", out);
     bool played = NetworkManager::IsConnected() && match.Run(out);
+    if (played) VisitShop(match, out);
     if (!NetworkManager::IsConnected()) out << "not connected to the rooms service\n";
     // What the run changed is kept on disk or the account, or the run failed.
     PlayerDataStore::SaveLocalValues();

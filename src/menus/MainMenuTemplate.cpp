@@ -110,6 +110,9 @@ void BuildMainMenu(engine::World& world) {
     MenuButton(canvasObject, "ServerFinderButton", {0, -450}, [] {
         if (auto* loader = StreamingAssetsLoader::TryGetInstance()) loader->UseServerFinder();
     });
+    MenuButton(canvasObject, "ShopButton", {-500, -450}, [self] {
+        if (self) self->ShowShopPanel();
+    });
     GameObject& freeCrate = ui::Child(canvasObject, "FreeCrate");
     menu.freeCrateUIParent = &freeCrate;
     menu.freeCrateImage = &ui::Child(freeCrate, "FreeCrateImage").AddComponent<engine::Image>();

@@ -404,7 +404,10 @@ void UIManager::UpdateMainUI(const std::string& name) {
 
 void UIManager::UpdateCoins(int knownCoins) {
     int coins = knownCoins == -1 ? PlayerDataStore::GetInt("coins", 0) : knownCoins;
-    SetTexts(coinTexts, engine::Format("{0:n0}", {coins}));
+    const std::string shown = engine::Format("{0:n0}", {coins});
+    SetTexts(coinTexts, shown);
+    ShopPanel* shop = nullptr;
+    if (ShopPanel::TryGetInstance(shop)) SetTexts(shop->coinTxts, shown);
 }
 
 void UIManager::ShowClass(const WeaponClass& weaponClass) {
@@ -487,6 +490,29 @@ void UIManager::ShowServerFinderPanel() {
                 self->serverFinderPanel = made->GetComponent<ServerFinderPanel>();
         }
         if (self->serverFinderPanel) self->serverFinderPanel->Show();
+    });
+}
+
+bool UIManager::LobbyPlayerCanDance() const {
+    auto open = [](const auto& panel) { return panel && panel->gameObject().activeInHierarchy(); };
+    return !open(shopPanel) && !open(serverFinderPanel);
+}
+
+void UIManager::ShowShopPanel() {
+    AnalyticsReport("ShopPanelOpened");
+    if (shopPanel) {
+        shopPanel->Show();
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    StreamingAssetsLoader::DownloadPrefab(ShopPanel::kTemplateName, [self](const std::string& name) {
+        if (!self) return;
+        if (!self->shopPanel) {
+            engine::Transform* parent = self->canvas ? &self->canvas->transform() : nullptr;
+            if (auto* made = engine::TemplateRegistry::Current().Instantiate(name, parent))
+                self->shopPanel = made->GetComponent<ShopPanel>();
+        }
+        if (self->shopPanel) self->shopPanel->Show();
     });
 }
 

@@ -32,6 +32,7 @@ class FreeCrateMission;
 class HostPanel;
 class LobbyPlayerUI;
 class ServerFinderPanel;
+class ShopPanel;
 class WeaponClass;
 
 /*
@@ -105,13 +106,16 @@ public:
     // The room browser, fetched on first use and kept.
     void ShowServerFinderPanel();
     engine::Ref<ServerFinderPanel> serverFinderPanel;
+    // The shop, fetched on first use and kept; every open is reported.
+    void ShowShopPanel();
+    engine::Ref<ShopPanel> shopPanel;
     // The hosting panel, or with `joinOption` only its join by name; fetched on first use and kept.
     void ShowHostPanel(bool joinOption);
     engine::Ref<HostPanel> hostPanel;
 
-    // Whether the menu's character may dance on the emote key: always, since the
-    // menu has none of the panels that forbid it (shop, profile, leaderboards...).
-    bool LobbyPlayerCanDance() const { return true; }
+    // Whether the menu's character may dance on the emote key: not while the shop
+    // or the room browser is open (the menu has none of the other panels that forbid it).
+    bool LobbyPlayerCanDance() const;
     // Another player's profile: there is no profile screen, so the uid is only kept.
     void ShowOtherUserProfile(const std::string& uid) { shownOtherUserProfileUid = uid; }
     std::string shownOtherUserProfileUid;

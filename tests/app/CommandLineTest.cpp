@@ -344,3 +344,44 @@ TEST(CommandLine, PlayPrintsTheRoomBrowsersRowsOfTheConnectedRegionBeforePlay) {
     }
     EXPECT_EQ(joinable, 3) << r.out;
 }
+
+// After the matches the player buys the cheapest item it affords in the shop,
+// through its tile and the dialog; the next run finds it among the owned items.
+TEST(CommandLine, PlayEndsInTheShopBuyingWhatTheBalanceAffordsAndKeepsItForTheNextRun) {
+    const auto dataDir =
+        (std::filesystem::temp_directory_path() / ("zarn-cli-shop-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dataDir);
+    auto play = [&] {
+        std::istringstream in;
+        std::ostringstream out, err;
+        int code = RunCommandLine({"zarn", "--data-dir", dataDir, "play"}, in, out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    auto line = [](const std::string& out, const std::string& start) {
+        const std::size_t at = out.find("\n" + start);
+        return at == std::string::npos ? std::string() : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    };
+    Outcome first = play();
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::size_t back = first.out.find("back in the menu: ");
+    ASSERT_LT(back, first.out.find("\nshop: open, balance ")) << first.out;
+    const std::string bought = line(first.out, "shop: bought ");
+    ASSERT_FALSE(bought.empty()) << first.out;
+    const std::string name = bought.substr(13, bought.find(" for ") - 13);
+    int price = -1, balance = -1, before = -1;
+    ASSERT_EQ(std::sscanf(bought.c_str() + bought.find(" for "), " for %d ZP, balance %d ZP", &price, &balance), 2) << bought;
+    ASSERT_EQ(std::sscanf(line(first.out, "shop: open, balance ").c_str(), "shop: open, balance %d", &before), 1);
+    EXPECT_EQ(balance, before - price);
+    EXPECT_EQ(line(first.out, "shop: " + name + " equipped"), "shop: " + name + " equipped, its tile reads \"Selected\"");
+    EXPECT_EQ(line(first.out, "shop: dialog: "), "shop: dialog: Purchase " + name + " - Are you sure you want to purchase this Hat?");
+    EXPECT_FALSE(line(first.out, "daily crate: ").empty()) << first.out;
+    EXPECT_EQ(line(first.out, "shop: open, balance ").find(name), std::string::npos) << "not owned before";
+
+    Outcome second = play();
+    ASSERT_EQ(second.code, 0) << second.err;
+    const std::string owned = line(second.out, "shop: open, balance ");
+    EXPECT_NE(owned.find("your items: "), std::string::npos) << second.out;
+    EXPECT_NE(owned.find(name), std::string::npos) << owned;
+    EXPECT_EQ(line(second.out, "shop: bought " + name), "") << "bought once";
+    std::filesystem::remove_all(dataDir);
+}
