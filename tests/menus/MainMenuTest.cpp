@@ -593,7 +593,7 @@ TEST_F(MainMenu, TheFreeCrateShowsItsPictureAndOpensOnlyAfterAWatchedAd) {
     a.World().MakeCurrent();
     CasePanel* crate = a.World().FindObjectOfType<CasePanel>();
     ASSERT_NE(crate, nullptr);
-    EXPECT_TRUE(crate->wasPurchasedAlready) << "the ad paid for it";
+    EXPECT_TRUE(crate->isPrePaid) << "the ad paid for it";
 }
 
 // ---- Friends ----
