@@ -91,12 +91,15 @@ std::shared_ptr<const CaseData> CasePanel::CatalogueCrate(const CaseData& crate)
         for (const auto& known : data.caseDatas)
             if (IsPointer(known, crate)) return known;
     }
-    return std::make_shared<CaseData>(crate);
+    return nullptr;
 }
 
 void CasePanel::Init(const CaseData& withCaseData, bool wasPurchasedAlready, PlayerValueWrites with,
                      std::function<void(bool written)> done) {
     caseData = CatalogueCrate(withCaseData);
+    // Any other crate is copied; the inspection must not keep this screen's copy.
+    inCatalogue = caseData != nullptr;
+    if (!caseData) caseData = std::make_shared<CaseData>(withCaseData);
     const CaseData& crate = *caseData;
     landedOnItem.reset();
     customTitle.clear();
@@ -395,7 +398,7 @@ void CasePanel::End(float destroyAfter) {
     spinning = false;
     if (landedOnItem && landedOnItem->item)
         if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
-            overlay->InspectItem(*landedOnItem->item, customTitle, {}, {}, caseData.get());
+            overlay->InspectItem(*landedOnItem->item, customTitle, {}, {}, inCatalogue ? caseData.get() : nullptr);
     SdkManager::SetBannersToPreviousState();
     world().Destroy(gameObject(), destroyAfter);
 }

@@ -43,7 +43,7 @@ public:
     static constexpr float REEL_END_X = -25452;
     static constexpr float REEL_SECONDS = 10;
     static constexpr int SLIGHT_MOVE_VALUES = 382;
-    // The opening when the animation controller names no clip "Open".
+    // The opening (its "Open" clip) when the animation controller names no clip "Open".
     static constexpr float OPEN_SECONDS = 10.5f;
     static constexpr const char* OPEN_STATE = "Open";
     static constexpr const char* NO_PRIZE = "FAILED FINDING A CASE ITEM RESULT! x000222";
@@ -113,6 +113,7 @@ private:
     bool spinning = false;
     bool ended = false;
     bool closing = false;
+    bool inCatalogue = false;
     float reelStartX = 0;
     int ticked = 0;
     float openLength = OPEN_SECONDS;
