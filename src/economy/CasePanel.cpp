@@ -96,6 +96,17 @@ std::shared_ptr<const CaseData> CasePanel::CatalogueCrate(const CaseData& crate)
 
 void CasePanel::Init(const CaseData& withCaseData, bool wasPurchasedAlready, PlayerValueWrites with,
                      std::function<void(bool written)> done) {
+    if (ended || closing) {
+        // This screen is on its way out (the overlay still holds it): a fresh one takes the crate.
+        engine::GameObject* fresh = engine::TemplateRegistry::Current().Instantiate(kTemplateName, transform().parent());
+        if (CasePanel* next = fresh ? fresh->GetComponent<CasePanel>() : nullptr)
+            next->Init(withCaseData, wasPurchasedAlready, std::move(with), std::move(done));
+        else if (done)
+            done(false);
+        return;
+    }
+    reel.Kill();
+    if (spinning && movingInAnim) movingInAnim->anchoredPosition.x = reelStartX;
     caseData = CatalogueCrate(withCaseData);
     // Any other crate is copied; the inspection must not keep this screen's copy.
     inCatalogue = caseData != nullptr;

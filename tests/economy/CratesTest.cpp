@@ -19,6 +19,8 @@
 #include "engine/RectTransform.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/World.h"
 #include "menus/InboxManager.h"
 #include "shell/AlltimeUIManager.h"
@@ -121,13 +123,20 @@ TEST_F(Draws, ACrateWithNothingToDrawLogsAndGivesNoEntry) {
     }
 }
 
+// Enough entries for an unstable sort to move equals about.
 TEST(CaseItemSorterTest, OrdersByRarityAndKeepsTheOrderWithinARarity) {
-    std::vector<CaseItemData> entries{Entry(1, NamedHat("epic1", ItemRarity::Epic)), Entry(1, NamedHat("rare1", ItemRarity::Rare)),
-                                      Entry(1, NamedHat("epic2", ItemRarity::Epic)), Entry(1, NamedHat("unc", ItemRarity::Uncommon)),
-                                      Entry(1, NamedHat("rare2", ItemRarity::Rare)), Entry(1, NamedHat("epic3", ItemRarity::Epic))};
-    std::vector<std::string> names;
+    const ItemRarity rarities[] = {ItemRarity::Epic, ItemRarity::Rare, ItemRarity::Uncommon, ItemRarity::Rare, ItemRarity::Epic};
+    std::vector<CaseItemData> entries;
+    std::map<ItemRarity, std::vector<std::string>> expected;
+    for (int i = 0; i < 60; ++i) {
+        const ItemRarity r = rarities[(i * 7) % 5];
+        entries.push_back(Entry(1, NamedHat(std::to_string(i), r)));
+        expected[r].push_back(std::to_string(i));
+    }
+    std::vector<std::string> names, want;
     for (const auto& e : CaseItemSorter::SortByRarity(entries)) names.push_back(e.item->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"unc", "rare1", "rare2", "epic1", "epic2", "epic3"}));
+    for (const auto& [rarity, inOrder] : expected) want.insert(want.end(), inOrder.begin(), inOrder.end());
+    EXPECT_EQ(names, want);
 }
 
 // ---- The crate screen in a running client ----
@@ -172,7 +181,10 @@ struct CrateScreen : test::GameClientsFixture {
         auto crate = std::make_shared<CaseData>();
         crate->name = "Test Crate";
         crate->price = price;
-        for (int i = firstHat; i < firstHat + 3; ++i) crate->items.push_back(Entry(10, data->allHats[i]));
+        for (int i = firstHat; i < firstHat + 3; ++i) {
+            crate->items.push_back(Entry(10, data->allHats[i]));
+            crate->items.back().overrideRarity = i - firstHat; // a colour of its own
+        }
         return crate;
     }
     // The hats of the crate that the player owns one of.
@@ -245,8 +257,13 @@ TEST_F(CrateScreen, APrepaidCrateGrantsTheTileUnderThePointerBeforeTheSpinAndEsc
     EXPECT_EQ(done, std::vector<bool>{true});
     EXPECT_EQ(Coins(), 400);
     EXPECT_EQ(PlayerDataStore::GetInt("dailyCase_20261230", 0), 1);
-    ASSERT_GT(panel->tileEntries.size(), size_t(CasePanel::PRIZE_TILE));
-    EXPECT_EQ(panel->tileEntries[CasePanel::PRIZE_TILE]->item->name, prize);
+    // Each hat shows its own rarity colour: tile 68's frame has the granted hat's.
+    ASSERT_GT(panel->lineItems.size(), size_t(CasePanel::PRIZE_TILE));
+    int prizeEntry = 0;
+    while (crate->items[prizeEntry].item->name != prize) ++prizeEntry;
+    const engine::Color expected = RarityColor(static_cast<ItemRarity>(crate->items[prizeEntry].overrideRarity));
+    const engine::Color shown = panel->lineItems[CasePanel::PRIZE_TILE]->transform().GetChild(1)->GetComponent<engine::Image>()->color;
+    EXPECT_EQ(std::vector<float>({shown.r, shown.g, shown.b}), std::vector<float>({expected.r, expected.g, expected.b}));
     const float reelStart = panel->movingInAnim->anchoredPosition.x;
 
     ClickOpen();
@@ -288,6 +305,25 @@ TEST_F(CrateScreen, TheOpeningEndsOnItsOwnWithTheZpPrizeAsTitle) {
     Seconds(0.7f);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(Coins(), 10);
+}
+
+// Opening again from the prize's inspection while the old screen is still going away.
+TEST_F(CrateScreen, ACrateOpenedWhileTheLastScreenGoesAwayGetsAScreenOfItsOwn) {
+    auto crate = HatCrate();
+    Overlay().OpenCase(*crate);
+    ClickOpen();
+    Press(engine::KeyCode::Escape);
+    std::vector<bool> done;
+    Overlay().OpenCase(*crate, {}, [&](bool written) { done.push_back(written); });
+    Frames(60);
+    CasePanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isPrePaid);
+    EXPECT_FALSE(panel->canFastLeave) << "ready for its own spin";
+    EXPECT_EQ(done, std::vector<bool>{true});
+    int owned = 0;
+    for (const auto& e : crate->items) owned += e.item->AmountHave();
+    EXPECT_EQ(owned, 2) << "one prize for each opening";
 }
 
 TEST_F(CrateScreen, TheFirstPrepaidOpeningOfACratePostsOneInboxMessage) {
