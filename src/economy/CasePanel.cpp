@@ -344,22 +344,19 @@ void CasePanel::Open() {
 void CasePanel::ForceOpen() {
     if (spinning || ended) return;
     spinning = true;
-    if (renderImg) {
-        if (auto* rect = renderImg->GetComponent<engine::RectTransform>()) {
-            engine::Ref<engine::RectTransform> r(rect);
-            auto grow = [&](auto get, auto set) {
-                Tweens::To(get, set, engine::Vector2{}, GROW_SECONDS).SetTarget(*rect);
-            };
-            Tweens::To([r] { return r ? r->anchorMin : engine::Vector2{}; },
-                       [r](engine::Vector2 v) { if (r) r->anchorMin = v; }, engine::Vector2{0, 0}, GROW_SECONDS)
+    if (engine::RectTransform* rect = renderImg ? renderImg->GetComponent<engine::RectTransform>() : nullptr) {
+        // The backdrop grows to fill its parent.
+        engine::Ref<engine::RectTransform> r(rect);
+        for (auto [field, end] : {std::pair{&engine::RectTransform::anchorMin, engine::Vector2{0, 0}},
+                                  std::pair{&engine::RectTransform::anchorMax, engine::Vector2{1, 1}},
+                                  std::pair{&engine::RectTransform::anchoredPosition, engine::Vector2{0, 0}},
+                                  std::pair{&engine::RectTransform::sizeDelta, engine::Vector2{0, 0}}}) {
+            Tweens::To([r, field = field] { return r ? (*r).*field : engine::Vector2{}; },
+                       [r, field = field](engine::Vector2 v) {
+                           if (r) (*r).*field = v;
+                       },
+                       end, GROW_SECONDS)
                 .SetTarget(*rect);
-            Tweens::To([r] { return r ? r->anchorMax : engine::Vector2{}; },
-                       [r](engine::Vector2 v) { if (r) r->anchorMax = v; }, engine::Vector2{1, 1}, GROW_SECONDS)
-                .SetTarget(*rect);
-            grow([r] { return r ? r->anchoredPosition : engine::Vector2{}; },
-                 [r](engine::Vector2 v) { if (r) r->anchoredPosition = v; });
-            grow([r] { return r ? r->sizeDelta : engine::Vector2{}; },
-                 [r](engine::Vector2 v) { if (r) r->sizeDelta = v; });
         }
     }
     if (closeButton) closeButton->SetActive(false);
@@ -418,7 +415,7 @@ void CasePanel::Close(std::function<void()> onfinish) {
     if (closing || ended) return;
     closing = true;
     canFastLeave = false;
-    if (animator) gameObject().RemoveComponent(*animator);
+    if (animator) animator->gameObject().RemoveComponent(*animator);
     engine::Ref<CasePanel> self(this);
     auto finish = [self, onfinish] {
         SdkManager::SetBannersToPreviousState();

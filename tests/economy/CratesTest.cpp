@@ -285,14 +285,16 @@ TEST_F(CrateScreen, APrepaidCrateGrantsTheTileUnderThePointerBeforeTheSpinAndEsc
     EXPECT_EQ(done.size(), 1u);
 }
 
-TEST_F(CrateScreen, TheOpeningEndsOnItsOwnWithTheZpPrizeAsTitle) {
+TEST_F(CrateScreen, TheOpeningEndsOnItsOwnWithTheZpPrizeAddedToThePaidBalanceAndAsTitle) {
     const auto& starter = data->caseDatas[0];
     CaseData zpOnly = *starter;
     data->caseDatas[0] = std::make_shared<CaseData>(zpOnly);
     auto crate = std::const_pointer_cast<CaseData>(data->caseDatas[0]);
     crate->items = {Entry(1, data->zp, 7, 7)};
-    SetCoins(3);
-    Overlay().OpenCase(*crate);
+    SetCoins(500);
+    PlayerValueWrites paid; // the crate's price taken in the same write
+    paid.SetInt("coins", 400);
+    Overlay().OpenCase(*crate, paid);
     ClickOpen();
     Seconds(CasePanel::OPEN_SECONDS - 0.5f);
     EXPECT_TRUE(NotingInspector::seen().empty());
@@ -304,7 +306,7 @@ TEST_F(CrateScreen, TheOpeningEndsOnItsOwnWithTheZpPrizeAsTitle) {
     EXPECT_NE(Panel(), nullptr) << "gone 0.6 s after the end";
     Seconds(0.7f);
     EXPECT_EQ(Panel(), nullptr);
-    EXPECT_EQ(Coins(), 10);
+    EXPECT_EQ(Coins(), 407) << "the prize adds to the lowered balance";
 }
 
 // Opening again from the prize's inspection while the old screen is still going away.
