@@ -74,10 +74,14 @@ void CaseGallery::SetNext(bool setCurrentAsNext) {
     if (purhcaseButton) {
         purhcaseButton->onClick.Clear();
         engine::Ref<CaseGallery> self(this);
-        purhcaseButton->onClick.Add([self, currentIndex] {
-            if (!self) return;
+        // The crate is looked up at the press: the one whose price the button shows.
+        purhcaseButton->onClick.Add([self] {
+            const auto* all = Crates();
+            if (!self || !all) return;
+            const int index = IndexOf(*all, self->current.get());
+            if (index < 0) return;
             ShopPanel* shop = self->shopPanel.get();
-            if (shop || ShopPanel::TryGetInstance(shop)) shop->OnCrateButtonPressed(currentIndex);
+            if (shop || ShopPanel::TryGetInstance(shop)) shop->OnCrateButtonPressed(index);
         });
     }
     // Drawn among the others, so it always differs; with one crate there is no next.
