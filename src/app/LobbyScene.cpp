@@ -5,6 +5,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
+#include "economy/CasePanelTemplate.h"
 #include "economy/ShopPanelTemplate.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
@@ -29,6 +30,7 @@ void BuildLobby(engine::World& world) {
     BuildMainMenu(world);
     RegisterHostPanelTemplates(engine::TemplateRegistry::Current());
     RegisterServerFinderTemplate(engine::TemplateRegistry::Current());
+    RegisterCasePanelTemplate(engine::TemplateRegistry::Current());
     RegisterShopTemplates(engine::TemplateRegistry::Current());
     UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);

@@ -6,6 +6,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
+#include "economy/CasePanelTemplate.h"
 #include "economy/MissionSlot.h"
 #include "economy/PressYToGetSkinPanel.h"
 #include "engine/AudioClip.h"
@@ -226,6 +227,8 @@ void BuildMatchScene(engine::World& world) {
     // The room's next map is fetched from the match, so the match scene has its own loader.
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     ProfilePanel::RegisterTemplate(engine::TemplateRegistry::Current());
+    // Crates opened in a match (a mission's free crate) use the overlay.
+    RegisterCasePanelTemplate(engine::TemplateRegistry::Current());
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();

@@ -1,11 +1,17 @@
 #include "data/CloudClient.h"
 
 #include "app/Client.h"
+#include "catalogue/CaseData.h"
 #include "catalogue/WeaponCarrier.h"
+#include "catalogue/WeaponCarrierData.h"
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
 #include "data/PlayerValueWrites.h"
+#include "economy/CasePanel.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Random.h"
 #include "menus/NameTag.h"
 #include "services/cloud/DatabaseClient.h"
@@ -13,7 +19,9 @@
 #include "services/host/ScriptedPage.h"
 #include "services/cloud/Backend.h"
 #include "services/realtime/Backend.h"
+#include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
+#include "shell/ItemInspector.h"
 #include "support/GameClients.h"
 #include "support/Harness.h"
 
@@ -479,4 +487,63 @@ TEST_F(AccountFixture, ASignedInPlayersClassIsTheOneDrawnOrChosenOnTheDevice) {
     carrier->SetClass(3);
     carrier->GetCurrentClass(again);
     EXPECT_EQ(again, 3) << "a chosen class is read back signed in";
+}
+
+// A crate's prize goes into the same write as its payment or claim: when that
+// write fails, signed in or on the device, the player keeps the ZP, gets no
+// item and no claim, and the reel never turns.
+TEST_F(AccountFixture, ACratePrizeThatCannotBeSavedLeavesZpItemsAndTheClaimAsTheyWere) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zarn-crate-" + std::to_string(getpid()));
+    struct Case {
+        bool signedIn, prepaid;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.signedIn ? "signed in" : "signed out") << (c.prepaid ? ", prepaid" : ", unpaid"));
+        std::filesystem::remove_all(folder);
+        auto& p = Start(c.signedIn ? "" : folder.string());
+        if (c.signedIn) {
+            ASSERT_EQ(Register(p, "Crate" + std::to_string(players.size()), "secret1"), kSuccess);
+        }
+        harness.RunFor(6);
+        p.World().MakeCurrent();
+        engine::TemplateRegistry::Current().Register(ItemInspector::kTemplateName, [](engine::GameObject&) {});
+        PlayerDataStore::SetInt("coins", 500);
+        harness.StepFrames(10);
+        p.World().MakeCurrent();
+        const auto& hats = WeaponCarrier::instance()->data->allHats;
+        CaseData crate;
+        crate.name = "Test Crate";
+        crate.price = 100;
+        for (int i = 0; i < 3; ++i) crate.items.push_back({10, hats[i], 1, 1, CaseItemData::OWN_RARITY});
+
+        if (c.signedIn) cloud.FailNext(Backend::Operation::Write, "disk full");
+        else p.World().prefs().SetWriter([](const std::filesystem::path&, const std::string&) { return std::string("disk full"); });
+        std::vector<bool> done;
+        AlltimeUIManager& overlay = *AlltimeUIManager::instance();
+        if (c.prepaid) {
+            PlayerValueWrites with;
+            with.SetInt("coins", 400);
+            with.SetInt("dailyCase_20261230", 1);
+            overlay.OpenCase(crate, with, [&](bool written) { done.push_back(written); });
+        } else {
+            overlay.InspectItem(crate);
+            engine::EventSystem::Current().Click(*p.World().Find("OpenButton"));
+            overlay.DialogButtonClicked(true);
+        }
+        harness.StepFrames(10);
+        p.World().MakeCurrent();
+        if (!c.signedIn) p.World().prefs().SetWriter({});
+        if (engine::GameObject* open = p.World().Find("OpenButton")) engine::EventSystem::Current().Click(*open);
+        harness.StepFrames(30);
+        p.World().MakeCurrent();
+        EXPECT_EQ(PlayerDataStore::GetInt("coins", 0), 500);
+        for (const auto& hat : hats) EXPECT_EQ(hat->AmountHave(), 0) << hat->name;
+        EXPECT_FALSE(PlayerDataStore::HasKey("dailyCase_20261230"));
+        EXPECT_EQ(done, c.prepaid ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(p.World().FindObjectOfType<CasePanel>(true), nullptr) << "closed without spinning";
+        auto shown = p.ShownErrors();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Progress could not be saved: disk full"), shown.end());
+        if (c.signedIn) PlayerDataStore::Logout();
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -584,16 +584,15 @@ TEST_F(MainMenu, TheFreeCrateShowsItsPictureAndOpensOnlyAfterAWatchedAd) {
     a.World().MakeCurrent();
     EXPECT_EQ(a.World().FindObjectOfType<CasePanel>(), nullptr);
 
-    a.World().MakeCurrent();
-    engine::TemplateRegistry::Current().Register(CasePanel::kTemplateName,
-                                                 [](engine::GameObject& root) { root.AddComponent<CasePanel>(); });
     Frames(1); // the ad unit loads again
     Click(a, "FreeCrateButton");
     harness.StepFrames(1, 6.0f);
     a.World().MakeCurrent();
     CasePanel* crate = a.World().FindObjectOfType<CasePanel>();
     ASSERT_NE(crate, nullptr);
-    EXPECT_TRUE(crate->wasPurchasedAlready) << "the ad paid for it";
+    EXPECT_TRUE(crate->isPrePaid) << "the ad paid for it";
+    EXPECT_GT(crate->lineItems.size(), size_t(CasePanel::PRIZE_TILE)) << "the menu's own crate screen, with its reel";
+    EXPECT_TRUE(crate->landedOnItem);
 }
 
 // ---- Friends ----

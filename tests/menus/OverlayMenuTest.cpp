@@ -175,6 +175,6 @@ TEST(OverlayCratePanel, GoesOnTheMenuCanvasOrElseOnTheOverlay) {
         ASSERT_NE(panel, nullptr);
         engine::Transform& expected = menuCanvas ? menuCanvas->transform() : overlay->alltimeCanvas->transform();
         EXPECT_EQ(panel->transform().parent(), &expected);
-        EXPECT_TRUE(panel->wasPurchasedAlready);
+        EXPECT_TRUE(panel->isPrePaid);
     }
 }
