@@ -5,6 +5,7 @@
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
+#include "economy/ItemInspectPanelTemplate.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
@@ -28,6 +29,7 @@ void BuildLobby(engine::World& world) {
     BuildMainMenu(world);
     RegisterHostPanelTemplates(engine::TemplateRegistry::Current());
     RegisterServerFinderTemplate(engine::TemplateRegistry::Current());
+    RegisterItemInspectPanelTemplate(engine::TemplateRegistry::Current());
     UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }

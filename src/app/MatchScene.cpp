@@ -7,6 +7,7 @@
 #include "data/PlayerDataStore.h"
 #include "data/StreamingAssetsLoader.h"
 #include "economy/MissionSlot.h"
+#include "economy/ItemInspectPanelTemplate.h"
 #include "economy/PressYToGetSkinPanel.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
@@ -210,6 +211,7 @@ void BuildMatchScene(engine::World& world) {
     // The room's next map is fetched from the match, so the match scene has its own loader.
     world.CreateGameObject("StreamingAssetsLoader").AddComponent<StreamingAssetsLoader>();
     ProfilePanel::RegisterTemplate(engine::TemplateRegistry::Current());
+    RegisterItemInspectPanelTemplate(engine::TemplateRegistry::Current());
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();
