@@ -37,7 +37,7 @@
 #include "rooms/NetworkManager.h"
 #include "services/realtime/RealtimeClient.h"
 #include "shell/AlltimeUIManager.h"
-#include "shell/DebugNew.h"
+#include "engine/Debug.h"
 #include "shell/SdkManager.h"
 #include "shell/TextHelpers.h"
 #include "shell/TextureLoader.h"
@@ -439,7 +439,7 @@ void ItemInspectPanel::Init(const Item& item, const std::string& customTitle, st
 
     // Only -1 means not for sale; another negative price is a broken asset, never a payment.
     const bool badPrice = item.price < 0 && item.price != Item::NOT_FOR_SALE;
-    if (badPrice) DebugNew::LogError("ItemInspectPanel: refusing the price " + std::to_string(item.price) + " of " + item.name);
+    if (badPrice) engine::Debug::LogError("ItemInspectPanel: refusing the price " + std::to_string(item.price) + " of " + item.name);
     const bool forSale = item.price >= 0;
     onPurchased = std::move(_onPurchased);
     SetShown(purchaseButton, false);
@@ -518,7 +518,7 @@ void ItemInspectPanel::Init(const Weapon& weapon) {
         SetText(nameTxt, record.name);
         PlaceWeapon(record, "", false, false);
     } else {
-        DebugNew::LogError("ItemInspectPanel: no catalogue weapon named " + weapon.gameObject().name());
+        engine::Debug::LogError("ItemInspectPanel: no catalogue weapon named " + weapon.gameObject().name());
     }
     if (weaponInspectParent) weaponInspectParent->SetLayerRecursively(PREVIEW_LAYER);
     ShowOfferRow(false);
@@ -531,11 +531,11 @@ void ItemInspectPanel::Purchase() {
     const Item& item = *myItem;
     const GrantKind kind = KindOf(item);
     if (kind == GrantKind::Zp || kind == GrantKind::Xp) {
-        DebugNew::LogError("can't purchase XP/ZP!!!");
+        engine::Debug::LogError("can't purchase XP/ZP!!!");
         return;
     }
     if (item.price < 0) {
-        DebugNew::LogError("ItemInspectPanel: " + item.name + " is not for sale (price " + std::to_string(item.price) + ")");
+        engine::Debug::LogError("ItemInspectPanel: " + item.name + " is not for sale (price " + std::to_string(item.price) + ")");
         return;
     }
     if (Ownable(kind) && item.HasIt()) return;
@@ -578,7 +578,7 @@ void ItemInspectPanel::PaidGrant(PlayerValueWrites writes) {
             shop->OpenCase(static_cast<const CaseData&>(item), std::move(writes), [](bool) { UpdateMenuCoins(); });
         } else {
             // Without a shop to open it, nothing is taken.
-            DebugNew::LogError("ItemInspectPanel: no open shop to open " + item.name);
+            engine::Debug::LogError("ItemInspectPanel: no open shop to open " + item.name);
         }
         Close();
         UpdateMenuCoins();
@@ -627,7 +627,7 @@ void ItemInspectPanel::GiveItem(const Item& whatItem, int amount, std::function<
     switch (kind) {
     case GrantKind::Zp: {
         if (amount < 0) {
-            DebugNew::LogError("ItemInspectPanel.GiveItem: refusing " + std::to_string(amount) + " ZP");
+            engine::Debug::LogError("ItemInspectPanel.GiveItem: refusing " + std::to_string(amount) + " ZP");
             finish(false);
             return;
         }
@@ -642,7 +642,7 @@ void ItemInspectPanel::GiveItem(const Item& whatItem, int amount, std::function<
             shop->OpenCase(static_cast<const CaseData&>(whatItem), {}, [finish](bool written) { finish(written); });
             return;
         }
-        DebugNew::LogError("ItemInspectPanel.GiveItem: no open shop to open " + whatItem.name);
+        engine::Debug::LogError("ItemInspectPanel.GiveItem: no open shop to open " + whatItem.name);
         finish(false);
         return;
     }
@@ -744,11 +744,11 @@ void ItemInspectPanel::EquipButtonPressed() {
     const Item& item = *myItem;
     const GrantKind kind = KindOf(item);
     if (kind == GrantKind::Zp) {
-        DebugNew::LogError("can't equip ZP!!!");
+        engine::Debug::LogError("can't equip ZP!!!");
         return;
     }
     if (kind == GrantKind::Xp) {
-        DebugNew::LogError("can't equip XP!!!");
+        engine::Debug::LogError("can't equip XP!!!");
         return;
     }
     if (!Ownable(kind)) return;

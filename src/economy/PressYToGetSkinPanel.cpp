@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "rooms/MapInfo.h"
 #include "rooms/NetworkManager.h"
-#include "shell/DebugNew.h"
+#include "engine/Debug.h"
 #include "shell/PlatformDetector.h"
 #include "shell/SdkManager.h"
 #include "shell/SetMyImage.h"
@@ -61,7 +61,7 @@ void PressYToGetSkinPanel::Init(double matchTimeInSeconds, std::shared_ptr<const
     if (rewardNameTxt) rewardNameTxt->text = reward.name;
     float rewardShowtime = reward.showtime;
     if (!(rewardShowtime >= 0)) {
-        DebugNew::LogError("PressYToGetSkinPanel: showtime " + std::to_string(rewardShowtime) + " of " + reward.name +
+        engine::Debug::LogError("PressYToGetSkinPanel: showtime " + std::to_string(rewardShowtime) + " of " + reward.name +
                            " read as 0");
         rewardShowtime = 0;
     }
@@ -115,12 +115,12 @@ void PressYToGetSkinPanel::OnAdAnswered(bool watched, unsigned offer) {
     if (!watched || granted || granting || !midgameReward) return;
     const std::shared_ptr<const MidgameReward> reward = midgameReward;
     if (!reward->itemToGive) {
-        DebugNew::LogError("PressYToGetSkinPanel: " + reward->name + " has nothing to give");
+        engine::Debug::LogError("PressYToGetSkinPanel: " + reward->name + " has nothing to give");
         return;
     }
     int amount = reward->amountToGive;
     if (amount < 0) {
-        DebugNew::LogError("PressYToGetSkinPanel: amount " + std::to_string(amount) + " of " + reward->name + " read as 0");
+        engine::Debug::LogError("PressYToGetSkinPanel: amount " + std::to_string(amount) + " of " + reward->name + " read as 0");
         amount = 0;
     }
     granting = true;
@@ -134,7 +134,7 @@ void PressYToGetSkinPanel::OnAdAnswered(bool watched, unsigned offer) {
         const int forced = reward->forceSetClass;
         if (forced != -1) {
             if (forced < 0 || forced >= ClassCount()) {
-                DebugNew::LogError("PressYToGetSkinPanel: no class " + std::to_string(forced) + " to switch to");
+                engine::Debug::LogError("PressYToGetSkinPanel: no class " + std::to_string(forced) + " to switch to");
             } else if (NetworkManager* network = NetworkManager::instance()) {
                 if (WeaponCarrier* carrier = WeaponCarrier::instance()) carrier->SetClass(forced);
                 network->OnGameplayWeaponClassChanged(forced);
