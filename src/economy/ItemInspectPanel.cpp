@@ -245,7 +245,10 @@ engine::Text* ItemInspectPanel::OfferLabel() const {
 void ItemInspectPanel::ShowOfferRow(bool show) { SetShown(OfferRow(), show); }
 
 void ItemInspectPanel::Entrance() {
+    // A new inspection during a close drops that close.
     closing = false;
+    closeLeft = 0;
+    closeFinish = nullptr;
     Fade(canvasGroup, 0);
     transform().SetLocalScale({1.5f, 1.5f, 1.5f});
     entranceLeft = ENTRANCE_SECONDS;

@@ -5,7 +5,9 @@
 #include "catalogue/Hat.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponSkin.h"
+#include "catalogue/XP.h"
 #include "catalogue/ZP.h"
+#include "combat/Weapon.h"
 #include "data/PlayerDataStore.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -146,6 +148,33 @@ TEST_F(InspectFixture, TheTextsFollowPriceOwnershipRarityAndKind) {
             EXPECT_EQ(item.AmountHave(), 0) << c.name;
         }
     }
+}
+
+TEST_F(InspectFixture, EachInspectionShowsOnlyItsOwnStage) {
+    ItemInspectPanel& panel = Inspect(*Catalogue().xp);
+    EXPECT_TRUE(panel.xpInspectParent->activeSelf());
+    Inspect(AddHat("Stage Hat", 100));
+    EXPECT_FALSE(panel.xpInspectParent->activeSelf());
+    EXPECT_TRUE(panel.hatInspectParent->activeSelf());
+    EXPECT_EQ(panel.hatTemplate->layer(), ItemInspectPanel::PREVIEW_LAYER);
+
+    const WeaponRecord& record = *Catalogue().allWeapons.at(1);
+    engine::GameObject& held = p->World().CreateGameObject(record.name);
+    const Weapon& weapon = Weapon::AddFromRecord(held, record);
+    AlltimeUIManager::instance()->InspectItem(weapon);
+    Frames(30);
+    p->World().MakeCurrent();
+    EXPECT_FALSE(panel.hatInspectParent->activeSelf());
+    EXPECT_TRUE(panel.weaponInspectParent->activeSelf());
+    ASSERT_EQ(panel.weaponInspectParent->transform().childCount(), 1);
+    EXPECT_EQ(panel.weaponInspectParent->transform().GetChild(0)->gameObject().layer(), ItemInspectPanel::PREVIEW_LAYER);
+    EXPECT_EQ(panel.rarityTxt->text, "Zarn Weapon");
+    EXPECT_EQ(panel.nameTxt->text, record.name);
+    EXPECT_EQ(panel.ownedTxt->text, "");
+    EXPECT_EQ(panel.myItem, nullptr);
+    EXPECT_FALSE(Shown(panel.purchaseButton));
+    EXPECT_FALSE(Shown(panel.equipButton));
+    EXPECT_FALSE(OfferShown(panel));
 }
 
 TEST_F(InspectFixture, BuyingTakesTheBalanceAtConfirmAndGrantsOnlyWhatWasStored) {
