@@ -9,10 +9,13 @@
 #include "catalogue/ZP.h"
 #include "combat/Weapon.h"
 #include "data/PlayerDataStore.h"
+#include "shell/CaseOpener.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -256,6 +259,46 @@ TEST_F(InspectFixture, SpinAgainIsOfferedWhenTheDrawIsAtMostTheCratesChance) {
     EXPECT_TRUE(ItemInspectPanel::SpinAgainOffered(0.0f, 0.0f)) << "a draw of exactly 0 offers it at chance 0";
     EXPECT_FALSE(ItemInspectPanel::SpinAgainOffered(1e-6f, 0.0f));
     EXPECT_TRUE(ItemInspectPanel::SpinAgainOffered(1.0f, 1.0f));
+}
+
+// The crate screen as the overlay opens it: what it was asked to open.
+struct CrateScreen : CaseOpener {
+    std::vector<std::string> opened; // crate name, then "paid" or "unpaid"
+    void Init(const CaseData& crate, bool purchased, PlayerValueWrites, std::function<void(bool)>) override {
+        opened.push_back(crate.name + (purchased ? " paid" : " unpaid"));
+        gameObject().SetActive(true);
+    }
+};
+
+TEST_F(InspectFixture, SpinAgainOpensTheCrateOnceTheAdWasWatchedAndThePanelClosed) {
+    engine::TemplateRegistry::Current().Register(CaseOpener::kTemplateName, [](engine::GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        root.AddComponent<CrateScreen>();
+        root.SetActive(false);
+    });
+    auto crate = std::make_shared<CaseData>();
+    crate->name = "Spin Crate";
+    crate->openAgainChance = 1;
+    ItemInspectPanel& panel = Inspect(AddHat("Spun Hat", 100), crate.get());
+    ASSERT_TRUE(OfferShown(panel));
+
+    panel.OpenCaseAgainPressed();
+    harness.StepFrames(1, 1.0f); // ended too soon: not watched
+    EXPECT_TRUE(Notified("Disable Your AdBlocker!"));
+    p->World().MakeCurrent();
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_EQ(p->World().FindObjectOfType<CrateScreen>(true), nullptr);
+
+    Frames(2);
+    p->World().MakeCurrent();
+    panel.OpenCaseAgainPressed();
+    harness.StepFrames(1, 6.0f);
+    Frames(30);
+    p->World().MakeCurrent();
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    auto* screen = p->World().FindObjectOfType<CrateScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->opened, std::vector<std::string>{"Spin Crate paid"});
 }
 
 TEST_F(InspectFixture, TheZpOfferPaysItsDrawOnceAndAFailedWriteKeepsIt) {
