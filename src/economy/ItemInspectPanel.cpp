@@ -593,14 +593,14 @@ void ItemInspectPanel::PaidGrant(PlayerValueWrites writes) {
     }
     AddGrant(item, kind, writes);
     purchaseUnderWay = true;
-    PlayerDataStore::WriteTogether(writes, [self, granted, kind, owned](const std::string& result) {
+    PlayerDataStore::WriteTogether(writes, [self, granted, kind](const std::string& result) {
         if (self) self->purchaseUnderWay = false;
         if (result != PlayerDataStore::SUCCESS) {
             UpdateMenuCoins();
             return;
         }
         if (self && self->myItem == granted) {
-            self->ShowGranted(*granted, owned);
+            self->ShowGranted(*granted);
             if (self->onPurchased) self->onPurchased();
         } else {
             AfterGrant(*granted, kind);
@@ -609,7 +609,7 @@ void ItemInspectPanel::PaidGrant(PlayerValueWrites writes) {
     });
 }
 
-void ItemInspectPanel::ShowGranted(const Item& item, bool /*owned*/) {
+void ItemInspectPanel::ShowGranted(const Item& item) {
     const GrantKind kind = KindOf(item);
     SetText(equipButtonTxt, "Equipped!");
     if (equipButton) equipButton->interactable = false;
@@ -731,7 +731,7 @@ void ItemInspectPanel::OpenCaseAgainPressed() {
         PlayerDataStore::WriteTogether(writes, [self, item, granted](const std::string& result) {
             if (result != PlayerDataStore::SUCCESS || !self) return;
             if (self->myItem == item) {
-                self->ShowGranted(*item, false);
+                self->ShowGranted(*item);
                 if (self->onPurchased) self->onPurchased();
             }
             UpdateMenuCoins();

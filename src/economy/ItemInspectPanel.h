@@ -117,7 +117,7 @@ private:
     void Entrance();
     void SetCoinText();
     void PaidGrant(PlayerValueWrites writes);
-    void ShowGranted(const Item& item, bool owned);
+    void ShowGranted(const Item& item);
 
     const Item* zpOfferFor = nullptr; // the ZP item whose offer was drawn this inspection
     bool zpOfferPaying = false;

@@ -2,10 +2,9 @@
 
 #include "shell/SdkManager.h"
 
-#include <memory>
-
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -221,6 +221,27 @@ TEST_F(InspectFixture, BuyingTakesTheBalanceAtConfirmAndGrantsOnlyWhatWasStored)
     }
 }
 
+TEST_F(InspectFixture, EquippingNeedsTheItemAndTheLabelReturnsAfterFourSeconds) {
+    const Hat& hat = AddHat("Equip Hat", 100);
+    PlayerDataStore::SetInt("hat", -1);
+    ItemInspectPanel& panel = Inspect(hat);
+    panel.EquipButtonPressed();
+    EXPECT_TRUE(Notified("You don't have this item!"));
+    EXPECT_FALSE(hat.IsCurrent());
+
+    PlayerDataStore::SetInt(hat.HasItKey(), 1);
+    panel.EquipButtonPressed();
+    EXPECT_TRUE(hat.IsCurrent());
+    EXPECT_TRUE(Notified("Equipped Equip Hat"));
+    EXPECT_EQ(panel.equipButtonTxt->text, "Equipped!");
+    Seconds(3.9f);
+    p->World().MakeCurrent();
+    EXPECT_EQ(panel.equipButtonTxt->text, "Equipped!");
+    Seconds(0.2f);
+    p->World().MakeCurrent();
+    EXPECT_EQ(panel.equipButtonTxt->text, "Equip");
+}
+
 TEST_F(InspectFixture, AWeaponSkinBoughtUnlocksItsWeaponAndNamesIt) {
     const WeaponSkin& skin = AddWeaponSkin("Gun Night", 500);
     const int weapon = 1;
