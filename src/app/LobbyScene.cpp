@@ -7,6 +7,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "economy/CasePanelTemplate.h"
 #include "economy/ShopPanelTemplate.h"
+#include "economy/ItemInspectPanelTemplate.h"
 #include "engine/GameObject.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/World.h"
@@ -32,6 +33,7 @@ void BuildLobby(engine::World& world) {
     RegisterServerFinderTemplate(engine::TemplateRegistry::Current());
     RegisterCasePanelTemplate(engine::TemplateRegistry::Current());
     RegisterShopTemplates(engine::TemplateRegistry::Current());
+    RegisterItemInspectPanelTemplate(engine::TemplateRegistry::Current());
     UIManager::RegisterConsoleCommands(world.Statics<services::console::Console>());
     world.CreateGameObject("NetworkManager").AddComponent<NetworkManager>().gameModes = AuthoredContent::Modes(world);
 }

@@ -8,6 +8,7 @@
 #include "data/StreamingAssetsLoader.h"
 #include "economy/CasePanelTemplate.h"
 #include "economy/MissionSlot.h"
+#include "economy/ItemInspectPanelTemplate.h"
 #include "economy/PressYToGetSkinPanel.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
@@ -199,6 +200,12 @@ void AddPauseMenu(GameObject& pause, GameObject& priority, MapInfo& match) {
     auto& offerPanel = offer.AddComponent<PressYToGetSkinPanel>();
     offerPanel.canvasGroup = &offer.AddComponent<engine::CanvasGroup>();
     offerPanel.rectTransform = offer.GetComponent<engine::RectTransform>();
+    offerPanel.TopTxt = Label(offer, "TopTxt", {0, 80}, 28);
+    offerPanel.rewardNameTxt = Label(offer, "RewardNameTxt", {60, 0}, 32);
+    offerPanel.showtimeTxt = Label(offer, "ShowtimeTxt", {60, -60}, 24);
+    offerPanel.mainItemImage = ui::Child(offer, "MainItemImage", {-200, 0}, {150, 150}).AddComponent<engine::Image>();
+    offerPanel.PC = Label(offer, "PC", {0, -90}, 22).gameObject();
+    offerPanel.MOBILE = Label(offer, "MOBILE", {0, -90}, 22).gameObject();
     offer.SetActive(false);
     match.pressYToGetSkinPanel = offerPanel;
 }
@@ -229,6 +236,7 @@ void BuildMatchScene(engine::World& world) {
     ProfilePanel::RegisterTemplate(engine::TemplateRegistry::Current());
     // Crates opened in a match (a mission's free crate) use the overlay.
     RegisterCasePanelTemplate(engine::TemplateRegistry::Current());
+    RegisterItemInspectPanelTemplate(engine::TemplateRegistry::Current());
 
     GameObject& controller = world.CreateGameObject("MapInfo");
     MapInfo& match = controller.AddComponent<MapInfo>();

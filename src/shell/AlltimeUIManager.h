@@ -179,12 +179,14 @@ public:
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
 
+    // Switches the overlay canvas on.
+    void ShowCanvas();
+
 private:
     void SuperSlowUpdate();
     void PasteShortcut();
     void SlowUpdate();
     void RefreshPPV();
-    void ShowCanvas();
     CaseOpener* EnsureCasePanel();
     ItemInspector* EnsureItemInspectPanel();
 
