@@ -528,18 +528,18 @@ TEST_F(Shop, APaidCrateOpensWithItsPaymentAndAnAdCrateAfterTheAd) {
     W();
     auto* crate = W().FindObjectOfType<CasePanel>();
     ASSERT_NE(crate, nullptr);
-    EXPECT_TRUE(crate->wasPurchasedAlready);
+    EXPECT_TRUE(crate->isPrePaid);
     EXPECT_EQ(Coins(), 50);
 
     Press(shop.caseSlotParent, "Rifle Crate");
     EXPECT_TRUE(Shown("Not Enough ZP"));
-    crate->wasPurchasedAlready = false;
+    crate->isPrePaid = false;
     crate->gameObject().SetActive(false);
     Press(shop.caseSlotParent, "Ad Crate", 0);
     WatchAd();
     Frames(2);
     EXPECT_TRUE(crate->gameObject().activeSelf()) << "opened after the ad";
-    EXPECT_TRUE(crate->wasPurchasedAlready);
+    EXPECT_TRUE(crate->isPrePaid);
     W();
     const auto& reported = AnalyticsManager::reported();
     EXPECT_NE(std::find(reported.begin(), reported.end(), "reward_OpenCrate_Ad Crate_Free"), reported.end());
@@ -644,7 +644,7 @@ TEST_F(Shop, TheDailyCrateIsClaimedOncePerUtcDay) {
     EXPECT_FALSE(shop->caseNotificationTxt->transform().parent()->gameObject().activeSelf());
     auto* crate = W().FindObjectOfType<CasePanel>();
     ASSERT_NE(crate, nullptr);
-    EXPECT_TRUE(crate->wasPurchasedAlready);
+    EXPECT_TRUE(crate->isPrePaid);
 
     shop->ClaimDailyCase();
     EXPECT_TRUE(Shown("You are not eligible for this!"));
