@@ -1,6 +1,8 @@
 #pragma once
 
 #include "combat/WorldBomb.h"
+#include "modes/BuyPhaseMenu.h"
+#include "modes/RoundEndNotification.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -54,67 +56,66 @@ public:
     // The local player's round money; the round economy decides its bounds.
     static int Money() { return engine::World::CurrentStatics<Statics>().money; }
     static void SetMoney(int value) { engine::World::CurrentStatics<Statics>().money = value; }
-    // A defuse stopped; there is no round machine to react.
-    void OnStopDefuse() {}
-    // The planted bomb's ends of a round and its defuse progress. There is no
-    // round machine: the round's winner and state are only noted.
+    // The planted bomb's ends of a round. There is no round machine: the
+    // round's winner and state are only noted.
     void OnBombExploaded() { EndRound("t"); }
     void OnBombDefused() {
         if (currentWorldBomb) currentWorldBomb->isDefused = true;
         EndRound("ct");
     }
-    void OnBombDefuseUpdate(bool isMine, float valueSoFar, float defuseTime) {
-        if (isMine) defuseProgress = defuseTime > 0 ? valueSoFar / defuseTime : 0;
-    }
-    float defuseProgress = 0; // the local defuser's bar, 0 to 1
-    // An announcer line of the mode, by its index, now or after `delay` seconds;
-    // the mode's sounds are not authored, so the request is only noted.
-    static void PlaySound(int soundIndex, float delay) {
-        if (SearchAndDestroyManager* manager = Instance()) manager->announcerRequests.push_back({soundIndex, delay});
-    }
-    struct AnnouncerRequest {
-        int soundIndex;
-        float delay;
-    };
-    std::vector<AnnouncerRequest> announcerRequests;
 
     // The minimap camera would follow the local player; there is no minimap.
     void UpdateMapCameraTransform(const engine::Transform& /*player*/) {}
 
     void Awake() override { engine::World::CurrentStatics<Statics>().instance = this; }
 
-    // The buy menu's canvas. A request to open it is only recorded; nothing answers it.
-    engine::Ref<engine::GameObject> buyMenuCanvas;
-    bool requestToOpenBuyMenu = false;
-    bool IsBuyMenuOpen() const { return buyMenuCanvas && buyMenuCanvas->activeSelf(); }
-    void TryCloseBuyMenu() {
-        if (IsBuyMenuOpen()) buyMenuCanvas->SetActive(false);
-    }
     // The weapons bought this round, cleared when the player dies.
     std::vector<int> lastSelectedWeapons;
     // A player died; no alive count is kept.
     void OnPlayerDied(services::realtime::NetworkView* /*view*/) {}
     // The round's spawn point of a team (code, or -1 for the local player's): none, there being no rounds.
     engine::Transform* GetSpawnPoint(int /*teamCode*/, bool /*justSwitchedTeams*/) { return nullptr; }
-    // There are no minimap markers or alive icons to update.
+    // There are no minimap markers to update.
     void RecolorTeammateMarkers() {}
-    void UpdateAliveIcons(int /*a*/, int /*b*/, int /*c*/) {}
 
-    // The mode's notification line; it is only kept until the round HUD shows it.
-    std::string notificationText;
-    engine::Color notificationColor;
-    void ShowNotification(const std::string& text, engine::Color c) {
-        notificationText = text;
-        notificationColor = c;
-    }
     // Writes the round state to the room, where every client's round machine reads it.
     static bool SetGameState(const std::string& reasonForSet, GameState newState,
                              const services::realtime::Value::Array* extraParams = nullptr);
 
-    // Asks the manager to open the buy menu at its next update.
-    static void RequestToOpenBuyMenu() {
-        if (SearchAndDestroyManager* manager = Instance()) manager->requestToOpenBuyMenu = true;
-    }
+
+    // ---- The mode's HUD, sounds, buy menu and round screens (SearchAndDestroyManagerHud.cpp) ----
+    // Scene references of the HUD.
+    engine::Ref<BuyPhaseMenu> buyPhaseWindow;
+    engine::Ref<engine::GameObject> buyMenuCanvas;
+    engine::Ref<RoundEndNotification> roundEndNotification;
+    bool isRequestingToOpenBuyMenu = false;
+    std::string currentTimerText;
+    bool checkedBackupAtMyLocationAudio = false;
+    float defuseProgress = 0; // the local defuser's bar, 0 to 1
+    // The banner's text and colour as last shown.
+    std::string notificationText;
+    engine::Color notificationColor;
+
+    // The banner with its text on a background of colour c.
+    void ShowNotification(const std::string& text, engine::Color c);
+    // Mode sound soundIndex, at once when delay <= 0.01 s, else after delay seconds.
+    static void PlaySound(int soundIndex, float delay);
+    void InstancePlaySound(int soundIndex);
+    // Redraws the alive icons; -1 for a count: count the living player objects.
+    void UpdateAlivePlayerImages(int kownTCount, int kownCTCount, int excludeActorNumber = -1);
+    // The buy look (true) or the action look, reached over inSeconds.
+    void SetSaturation(bool isBuy, float inSeconds);
+    void OnBombDefuseUpdate(bool isMine, float valueSoFar, float defuseTime);
+    void OnStopDefuse();
+    void HideDefuseBar();
+    bool IsBuyMenuOpen() const;
+    void TryCloseBuyMenu();
+    // Opens the buy menu on its base page.
+    void OpenBuyMenu();
+    static void RequestToOpenBuyMenu();
+    // Each frame: timers, the money text, a pending request to open the buy menu.
+    void UpdateHud();
+    // ---- end of the HUD ----
 
 private:
     void EndRound(const char* winner) {

@@ -1061,7 +1061,7 @@ void NetworkManager::SpawnPlayer(engine::Vector3 atSpawnPoint, engine::Quaternio
     if (SearchAndDestroyManager* bomb = SearchAndDestroyManager::Instance()) {
         bomb->RecolorTeammateMarkers();
         for (TeamMember* member : w.FindObjectsOfType<TeamMember>()) member->TryAttachMapTracker();
-        bomb->UpdateAliveIcons(-1, -1, -1);
+        bomb->UpdateAlivePlayerImages(-1, -1, -1);
     }
     if (SdkManager* sdk = SdkManager::Instance()) sdk->GameplayStart(true);
     // Published at every spawn: other clients find this player object by it (a vehicle seats its driver so).

@@ -290,10 +290,10 @@ TEST_F(ControlsFixture, BuyPhaseTapInTheMiddleHalfOpensTheBuyMenu) {
     int finger = 0;
     for (const Row& r : rows) {
         bomb.currentGameState = r.state;
-        bomb.requestToOpenBuyMenu = false;
+        bomb.isRequestingToOpenBuyMenu = false;
         input().BeginTouch(++finger, {r.x, 300});
         Frames(1);
-        EXPECT_EQ(bomb.requestToOpenBuyMenu, r.opens) << r.x;
+        EXPECT_EQ(bomb.isRequestingToOpenBuyMenu, r.opens) << r.x;
         input().EndTouch(finger);
         Frames(2);
         c.rightFingerId = -1;
