@@ -13,7 +13,8 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { Frame, EndOfFrame };
     // A wait for a moment of one of the clocks, which the scheduler checks itself.
-    enum class Clock { None, Game, Real };
+    // Summed: frame times added up as a routine counting them would, until they reach `due`.
+    enum class Clock { None, Game, Real, Summed };
     Kind kind = Kind::Frame;
     std::function<bool()> ready;
     Clock clock = Clock::None;
@@ -86,6 +87,15 @@ struct WaitForSecondsRealtime : RoutineAwaitable<WaitForSecondsRealtime> {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     RoutineWait MakeWait() const;
+};
+
+// Goes on in the first frame in which the frame times since the wait, added up
+// one by one in single precision, reach `seconds`: a loop of NextFrame waits
+// counting deltaTime, without resuming the routine every frame.
+struct WaitForSummedFrameTimes : RoutineAwaitable<WaitForSummedFrameTimes> {
+    float seconds;
+    explicit WaitForSummedFrameTimes(float s) : seconds(s) {}
+    RoutineWait MakeWait() const { return {RoutineWait::Kind::Frame, {}, RoutineWait::Clock::Summed, seconds}; }
 };
 
 // Goes on in the first frame after `pred` becomes true (checked once a frame).

@@ -57,6 +57,7 @@ bool RoutineScheduler::Step(Slot& slot) {
     s->clock = wait.clock;
     s->hasReady = static_cast<bool>(wait.ready);
     s->due = wait.due;
+    s->summed = 0;
     return true;
 }
 
@@ -117,13 +118,17 @@ void RoutineScheduler::Resume(RoutineWait::Kind kind) {
     size_t count = slots.size();
     ++resumeDepth;
     for (size_t i = 0; i < count && i < slots.size(); ++i) {
-        const Slot& slot = slots[i];
+        Slot& slot = slots[i];
         if (slot.dead) continue;
         if (!IsAlive(slot.owner)) { Kill(i); continue; }
         if (slot.kind != kind) continue;
         if (kind == RoutineWait::Kind::Frame && slot.suspendedFrame == time.frameCount) continue;
         if (slot.clock == RoutineWait::Clock::Game && time.preciseTime < slot.due - 1e-9) continue;
         if (slot.clock == RoutineWait::Clock::Real && time.preciseUnscaledTime < slot.due - 1e-9) continue;
+        if (slot.clock == RoutineWait::Clock::Summed) {
+            slot.summed += time.deltaTime;
+            if (slot.summed < static_cast<float>(slot.due)) continue;
+        }
         if (slot.hasReady && !slot.handle.promise().wait.ready()) continue;
         int id = slots[i].id;
         if (!Step(slots[i])) {

@@ -40,6 +40,7 @@ private:
         RoutineWait::Clock clock = RoutineWait::Clock::None;
         bool hasReady = false;
         double due = 0;
+        float summed = 0;
     };
     bool Step(Slot& slot); // resumes once; false when the routine is finished
     Slot* Find(int id);

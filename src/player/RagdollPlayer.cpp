@@ -2,6 +2,7 @@
 
 #include "combat/Shooter.h"
 #include "combat/Weapon.h"
+#include "player/CharacterAnimatorManager.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
@@ -22,6 +23,9 @@ void RagdollPlayer::TurnIntoRagdoll(engine::Vector3 lastHitPos, float forceMulti
     if (globalAnimator) w.Destroy(*globalAnimator);
     if (!characterParent) return;
     characterParent->SetParent(nullptr);
+    // The body has no player left to relay, and no animator to drive.
+    for (auto* relay : characterParent->gameObject().GetComponentsInChildren<CharacterAnimatorManager>(true))
+        relay->SetEnabled(false);
     for (const auto& collider : colliders_enableForRagdolls)
         if (collider) collider->SetEnabled(true);
     for (const auto& collider : colliders_disableForRagdolls)

@@ -78,11 +78,7 @@ void PoolManager::ReturnObjectToPool(engine::GameObject& who, float afterSeconds
 }
 
 engine::Routine PoolManager::IenuReturn(engine::Ref<engine::GameObject> who, float afterSeconds) {
-    float waited = 0;
-    while (waited < afterSeconds) {
-        co_await engine::NextFrame{};
-        waited += world().time().deltaTime;
-    }
+    if (afterSeconds > 0) co_await engine::WaitForSummedFrameTimes{afterSeconds};
     if (!who) co_return;
     std::erase_if(engine::World::CurrentStatics<Statics>().pendingReturns,
                   [&](const PendingReturn& p) { return p.who == who; });
