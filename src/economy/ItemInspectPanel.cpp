@@ -13,6 +13,7 @@
 #include "combat/Weapon.h"
 #include "data/PlayerDataStore.h"
 #include "economy/ShopPanel.h"
+#include "economy/ShopItemSlot.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -199,14 +200,8 @@ void AfterGrant(const Item& item, GrantKind kind) {
 } // namespace
 
 std::string ItemInspectPanel::RarityName(ItemRarity rarity) {
-    switch (rarity) {
-    case ItemRarity::Uncommon: return "Uncommon";
-    case ItemRarity::Rare: return "Rare";
-    case ItemRarity::Epic: return "Epic";
-    case ItemRarity::Legendary: return "Legendary";
-    case ItemRarity::Immortal: return "Immortal";
-    }
-    return std::to_string(static_cast<int>(rarity));
+    std::string name = ShopItemSlot::RarityName(rarity);
+    return name.empty() ? std::to_string(static_cast<int>(rarity)) : name;
 }
 
 namespace {
