@@ -603,6 +603,48 @@ TEST_F(Shop, TheCrateGalleryBuysTheCrateWhosePriceItShows) {
     EXPECT_EQ(bought.size(), 2u) << "two paid crates shown in turn";
 }
 
+// A crate bought in the shop: its reel runs to the prize, the prize is shown,
+// and equipping it there reaches the open shop's tabs.
+TEST_F(Shop, ACrateBoughtSpinsToItsPrizeWhichIsEquippedFromItsInspection) {
+    Edit(Data().caseDatas, 0, [](CaseData& crate) {
+        std::erase_if(crate.items, [](const CaseItemData& entry) { return entry.item->name != "Beanie"; });
+    });
+    SetCoins(1000);
+    ShopPanel& shop = OpenShop();
+    Tab("Hats");
+    ASSERT_EQ(Caption(shop.hatSlotParent, "Beanie"), "300 ZP");
+    Tab("Crates");
+    Press(shop.caseSlotParent, "Starter Crate");
+    Confirm();
+    CasePanel* crate = OpenCrate();
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(Coins(), 750);
+    ASSERT_EQ(crate->landedOnItem->item->name, "Beanie");
+    const auto& hats = Data().allHats;
+    const std::shared_ptr<const Hat> beanie =
+        *std::find_if(hats.begin(), hats.end(), [](const auto& hat) { return hat->name == "Beanie"; });
+    EXPECT_TRUE(beanie->HasIt());
+    EXPECT_FALSE(beanie->IsCurrent()) << "won, not worn";
+
+    const float start = crate->movingInAnim->anchoredPosition.x;
+    Click(crate->transform().Find("OpenButton")->gameObject());
+    Seconds(2);
+    EXPECT_LT(crate->movingInAnim->anchoredPosition.x, start) << "the reel runs";
+    EXPECT_FALSE(Inspecting());
+    Seconds(CasePanel::OPEN_SECONDS);
+    ASSERT_TRUE(Inspecting()) << "the prize is shown when the opening ends";
+    EXPECT_EQ(OpenCrate(), nullptr) << "the crate screen is gone";
+    auto* inspect = W().FindObjectOfType<ItemInspectPanel>();
+    ASSERT_EQ(inspect->myItem->name, "Beanie");
+
+    Click(inspect->transform().Find("EquipButton")->gameObject());
+    Seconds(3);
+    EXPECT_TRUE(beanie->IsCurrent());
+    EXPECT_EQ(Caption(shop.hatSlotParent, "Beanie"), "Selected") << "the hats listed again";
+    EXPECT_EQ(Caption(shop.yourItemsSlotParent, "Beanie"), "Selected") << "among your items";
+    EXPECT_EQ(Coins(), 750);
+}
+
 // Each kind's flow in its order: owned or not for sale is only shown, an ad
 // item is granted after the ad, the rest asks to be bought.
 TEST_F(Shop, EachKindsPressTakesItsOwnOrderOfInspectionAdAndPurchase) {
