@@ -10,6 +10,7 @@
 #include "catalogue/XP.h"
 #include "catalogue/ZP.h"
 #include "data/PlayerDataStore.h"
+#include "economy/ShopPanel.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -308,27 +309,24 @@ void CasePanel::Open() {
         engine::Debug::LogWarning(engine::Format("Crate {0} is not for sale (price {1})", {crate.name, crate.price}));
         return;
     }
-    const int balance = PlayerDataStore::GetInt("coins", 0);
-    AlltimeUIManager* overlay = AlltimeUIManager::instance();
-    if (balance < crate.price) {
+    if (!ShopPanel::CoinsCovering(crate.price)) {
         Close();
-        if (overlay) overlay->ShowErrorNotification("Not Enough ZP");
         return;
     }
+    AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!overlay) return;
     engine::Ref<CasePanel> self(this);
     overlay->Dialog("Purchase " + crate.name, "Are you sure you want to purchase " + crate.name + "?", [self] {
         if (!self || self->grant != Grant::None || self->closing || !self->landedOnItem) return;
         // Read again: the balance may have changed while the dialog was open.
         const int price = self->caseData->price;
-        const int now = PlayerDataStore::GetInt("coins", 0);
-        if (now < price) {
+        const std::optional<int> now = ShopPanel::CoinsCovering(price);
+        if (!now) {
             self->Close();
-            if (AlltimeUIManager* o = AlltimeUIManager::instance()) o->ShowErrorNotification("Not Enough ZP");
             return;
         }
         PlayerValueWrites writes;
-        writes.SetInt("coins", now - price);
+        writes.SetInt("coins", *now - price);
         self->GiveItem(*self->landedOnItem, writes);
         self->Store(std::move(writes), [self](bool written) {
             if (!self) return;

@@ -153,16 +153,14 @@ bool Ownable(GrantKind kind) {
 
 // Puts one more of an ownable item, its equip key and its weapon's unlock into the batch.
 void AddGrant(const Item& item, GrantKind kind, PlayerValueWrites& writes) {
+    if (kind == GrantKind::WeaponSkin)
+        return ShopPanel::AddWeaponSkinGrant(item, WeaponIndexOf(static_cast<const WeaponSkin&>(item)), writes);
     item.HaveOneMore(writes);
     if (kind == GrantKind::Skin) {
         writes.SetInt("skin", SkinValueFor(static_cast<const CharacterSkin&>(item)));
         return;
     }
     item.SetAsCurrent(writes);
-    if (kind == GrantKind::WeaponSkin) {
-        const int weapon = WeaponIndexOf(static_cast<const WeaponSkin&>(item));
-        if (weapon >= 0) writes.SetInt(engine::Format("overrideWeaponUnlock{0}", {weapon}), 1);
-    }
 }
 
 // What follows a stored grant outside the panel: the notice, the wearers, the shop.
@@ -537,11 +535,7 @@ void ItemInspectPanel::Purchase() {
         return;
     }
     if (Ownable(kind) && item.HasIt()) return;
-    const int balance = PlayerDataStore::GetInt("coins", 0);
-    if (balance < item.price) {
-        Notify("Not Enough ZP", true);
-        return;
-    }
+    if (!ShopPanel::CoinsCovering(item.price)) return;
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!overlay) return;
     engine::Ref<ItemInspectPanel> self(this);
@@ -549,14 +543,11 @@ void ItemInspectPanel::Purchase() {
     overlay->Dialog("Purchase " + item.name, "Are you sure you want to purchase this item?", [self, bought] {
         if (!self || self->myItem != bought || self->purchaseUnderWay) return;
         // The balance may have changed while the dialog was open.
-        const int now = PlayerDataStore::GetInt("coins", 0);
-        if (now < bought->price) {
-            Notify("Not Enough ZP", true);
-            return;
-        }
+        const std::optional<int> now = ShopPanel::CoinsCovering(bought->price);
+        if (!now) return;
         if (Ownable(KindOf(*bought)) && bought->HasIt()) return;
         PlayerValueWrites writes;
-        writes.SetInt("coins", now - bought->price);
+        writes.SetInt("coins", *now - bought->price);
         self->PaidGrant(std::move(writes));
     });
 }
