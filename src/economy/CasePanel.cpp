@@ -305,12 +305,8 @@ void CasePanel::Open() {
     }
     if (!landedOnItem || grant != Grant::None) return; // nothing to win, or the purchase is on its way
     const CaseData& crate = *caseData;
-    if (crate.price < 0) {
-        engine::Debug::LogWarning(engine::Format("Crate {0} is not for sale (price {1})", {crate.name, crate.price}));
-        return;
-    }
-    if (!ShopPanel::CoinsCovering(crate.price)) {
-        Close();
+    if (!ShopPanel::BalanceToCharge(crate, "CasePanel")) {
+        if (crate.price >= 0) Close(); // too little ZP; a crate not for sale stays on show
         return;
     }
     AlltimeUIManager* overlay = AlltimeUIManager::instance();

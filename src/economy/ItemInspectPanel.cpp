@@ -530,12 +530,8 @@ void ItemInspectPanel::Purchase() {
         engine::Debug::LogError("can't purchase XP/ZP!!!");
         return;
     }
-    if (item.price < 0) {
-        engine::Debug::LogError("ItemInspectPanel: " + item.name + " is not for sale (price " + std::to_string(item.price) + ")");
-        return;
-    }
     if (Ownable(kind) && item.HasIt()) return;
-    if (!ShopPanel::CoinsCovering(item.price)) return;
+    if (!ShopPanel::BalanceToCharge(item, "ItemInspectPanel")) return;
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!overlay) return;
     engine::Ref<ItemInspectPanel> self(this);

@@ -466,6 +466,14 @@ std::optional<int> ShopPanel::CoinsCovering(int price) {
     return std::nullopt;
 }
 
+std::optional<int> ShopPanel::BalanceToCharge(const Item& item, const std::string& flow) {
+    if (item.price < 0) {
+        DebugNew::LogError(engine::Format("{0}: {1} is not for sale (price {2}), refused", {flow, item.name, item.price}));
+        return std::nullopt;
+    }
+    return CoinsCovering(item.price);
+}
+
 void ShopPanel::AddWeaponSkinGrant(const Item& skin, int weapon, PlayerValueWrites& writes) {
     skin.HaveOneMore(writes);
     skin.SetAsCurrent(writes);
@@ -515,11 +523,7 @@ void ShopPanel::Pay(std::shared_ptr<const Item> item, std::function<void(PlayerV
                     std::function<void()> after) {
     // The balance is read again here: another purchase may have spent it since the press.
     const int price = item->price;
-    if (price < 0) {
-        DebugNew::LogError(engine::Format("ShopPanel: {0} is not for sale, refused", {item->name}));
-        return;
-    }
-    const std::optional<int> coins = CoinsCovering(price);
+    const std::optional<int> coins = BalanceToCharge(*item, "ShopPanel");
     if (!coins) return;
     Grant(
         [coins = *coins, price, grant = std::move(grant)](PlayerValueWrites& writes) {
