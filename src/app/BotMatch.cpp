@@ -479,14 +479,14 @@ bool BotMatch::BackInTheMenu(std::ostream& out) {
     return true;
 }
 
-void BotMatch::PrintStoredProgress(std::ostream& out) {
+void BotMatch::PrintStoredProgress(std::ostream& out, const std::string& label) {
     // Writes still waiting for their delay go now; their answers take a few frames.
     PlayerDataStore::FlushPendingWrites();
     StepUntil(1, [] { return false; });
     PlayerDataStore::SaveLocalValues();
     const std::string error = PlayerDataStore::SaveError();
     if (error.empty()) {
-        out << "stored progress: " << Progress() << "\n";
+        out << label << Progress() << "\n";
         return;
     }
     out << "progress could not be saved: " << error << "\n";

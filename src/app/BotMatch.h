@@ -47,6 +47,8 @@ public:
 
     // Stored progress of the player's client: rating, games played and ZP.
     static std::string Progress();
+    // Saves what the run changed and prints it after `label` as stored, or why it is not.
+    void PrintStoredProgress(std::ostream& out, const std::string& label = "stored progress: ");
     // The player's level from the scene's curve, the experience within it and the ZP.
     static std::string Level();
     // How fast the loop ran: the game time played, the wall time it took and their ratio.
@@ -69,8 +71,6 @@ private:
     // A match without a clock end is left like a player leaves one: pause, then Leave.
     bool LeaveUnended(int match, int seconds, std::ostream& out);
     bool BackInTheMenu(std::ostream& out);
-    // Saves what the run changed and prints it as stored, or why it is not.
-    void PrintStoredProgress(std::ostream& out);
     void UseMatchLength(engine::World& world);
     void PrintFeed(std::ostream& out);
     bool AllBotsPlaying();

@@ -3,6 +3,7 @@
 #include "app/BotMatch.h"
 #include "catalogue/WeaponCarrier.h"
 #include "data/PlayerDataStore.h"
+#include "economy/CasePanel.h"
 #include "economy/ShopItemSlot.h"
 #include "economy/ShopPanel.h"
 #include "engine/EventSystem.h"
@@ -112,6 +113,16 @@ void Buy(BotMatch& match, ShopPanel& shop, std::ostream& out) {
         << (shown && shown->purchaseButtonTxt ? shown->purchaseButtonTxt->text : std::string()) << "\"\n";
 }
 
+// What the crate screen drew: the item's name, or the amount of ZP or XP.
+std::string PrizeOf(const CasePanel& crate) {
+    if (!crate.landedOnItem || !crate.landedOnItem->item) return "none";
+    return crate.customTitle.empty() ? crate.landedOnItem->item->name : crate.customTitle;
+}
+
+bool Inspecting(AlltimeUIManager& overlay) {
+    return overlay.itemInspectPanel && overlay.itemInspectPanel->gameObject().activeInHierarchy();
+}
+
 void ClaimDailyCrate(BotMatch& match, ShopPanel& shop, std::ostream& out) {
     const std::string key = ShopPanel::DailyCaseKey();
     if (!shop.dailyCasePanel) {
@@ -129,12 +140,24 @@ void ClaimDailyCrate(BotMatch& match, ShopPanel& shop, std::ostream& out) {
     // The crate screen stores the claim with the prize once it has drawn it.
     match.StepUntil(15, [] { return !ShopPanel::IsEligibleForDailyCase(); });
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
-    if (!ShopPanel::IsEligibleForDailyCase())
-        out << "daily crate: claimed (" << key << "), balance " << PlayerDataStore::GetInt("coins", 0) << " ZP\n";
-    else if (overlay && !overlay->casePanel)
-        out << "daily crate: the ad was watched but this client has no crate screen, so nothing was stored\n";
-    else
+    CasePanel* crate = overlay ? dynamic_cast<CasePanel*>(overlay->casePanel.get()) : nullptr;
+    if (ShopPanel::IsEligibleForDailyCase() || !crate) {
         out << "daily crate: not claimed\n";
+        return;
+    }
+    const std::string prize = PrizeOf(*crate);
+    out << "daily crate: claimed (" << key << "), prize " << prize << ", balance "
+        << PlayerDataStore::GetInt("coins", 0) << " ZP\n";
+    // The reel runs to the prize, which the inspection then shows.
+    if (crate->transform().Find("OpenButton")) Click(crate->transform().Find("OpenButton")->gameObject());
+    match.StepUntil(CasePanel::OPEN_SECONDS + 5, [overlay] { return Inspecting(*overlay); });
+    if (!Inspecting(*overlay)) {
+        out << "daily crate: the prize was not shown\n";
+        return;
+    }
+    out << "daily crate: the reel stopped on " << prize << "\n";
+    if (engine::Transform* close = overlay->itemInspectPanel->transform().Find("CloseButton")) Click(close->gameObject());
+    match.StepUntil(1, [] { return false; });
 }
 
 } // namespace
@@ -160,6 +183,7 @@ void VisitShop(BotMatch& match, std::ostream& out) {
     shop->Close();
     match.StepUntil(1, [] { return false; });
     out << "closed the shop\n";
+    match.PrintStoredProgress(out, "after the shop, stored: ");
 }
 
 } // namespace zarn

@@ -3,6 +3,7 @@
 #include "catalogue/CaseData.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponCarrierData.h"
+#include "economy/ShopItemSlot.h"
 #include "economy/ShopPanel.h"
 #include "engine/Button.h"
 #include "engine/Debug.h"
@@ -35,12 +36,6 @@ int IndexOf(const std::vector<std::shared_ptr<const CaseData>>& crates, const Ca
     for (size_t i = 0; i < crates.size(); ++i)
         if (crates[i].get() == crate) return static_cast<int>(i);
     return -1;
-}
-
-// Each channel moved toward 1 by `factor`, as the shop's tiles lighten their rarity colour.
-engine::Color Lightened(engine::Color c, float factor) {
-    auto toward = [factor](float v) { return v + (1 - v) * factor; };
-    return {toward(c.r), toward(c.g), toward(c.b), c.a};
 }
 
 void Grow(const engine::Ref<engine::Image>& image) {
@@ -102,7 +97,7 @@ void CaseGallery::SetNext(bool setCurrentAsNext) {
         engine::Ref<engine::Image> background(backgroundImg);
         Tweens::To([background] { return background ? background->color : engine::Color{}; },
                    [background](engine::Color c) { if (background) background->color = c; },
-                   Lightened(RarityColor(current->rarity), COLOR_FACTOR), COLOR_SECONDS)
+                   ShopItemSlot::GetAdjustedColor(RarityColor(current->rarity), COLOR_FACTOR), COLOR_SECONDS)
             .SetTarget(*backgroundImg);
     }
 }

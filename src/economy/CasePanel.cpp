@@ -10,6 +10,7 @@
 #include "catalogue/XP.h"
 #include "catalogue/ZP.h"
 #include "data/PlayerDataStore.h"
+#include "economy/ShopPanel.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -304,31 +305,24 @@ void CasePanel::Open() {
     }
     if (!landedOnItem || grant != Grant::None) return; // nothing to win, or the purchase is on its way
     const CaseData& crate = *caseData;
-    if (crate.price < 0) {
-        engine::Debug::LogWarning(engine::Format("Crate {0} is not for sale (price {1})", {crate.name, crate.price}));
+    if (!ShopPanel::BalanceToCharge(crate, "CasePanel")) {
+        if (crate.price >= 0) Close(); // too little ZP; a crate not for sale stays on show
         return;
     }
-    const int balance = PlayerDataStore::GetInt("coins", 0);
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
-    if (balance < crate.price) {
-        Close();
-        if (overlay) overlay->ShowErrorNotification("Not Enough ZP");
-        return;
-    }
     if (!overlay) return;
     engine::Ref<CasePanel> self(this);
     overlay->Dialog("Purchase " + crate.name, "Are you sure you want to purchase " + crate.name + "?", [self] {
         if (!self || self->grant != Grant::None || self->closing || !self->landedOnItem) return;
         // Read again: the balance may have changed while the dialog was open.
         const int price = self->caseData->price;
-        const int now = PlayerDataStore::GetInt("coins", 0);
-        if (now < price) {
+        const std::optional<int> now = ShopPanel::CoinsCovering(price);
+        if (!now) {
             self->Close();
-            if (AlltimeUIManager* o = AlltimeUIManager::instance()) o->ShowErrorNotification("Not Enough ZP");
             return;
         }
         PlayerValueWrites writes;
-        writes.SetInt("coins", now - price);
+        writes.SetInt("coins", *now - price);
         self->GiveItem(*self->landedOnItem, writes);
         self->Store(std::move(writes), [self](bool written) {
             if (!self) return;

@@ -13,6 +13,7 @@
 #include "combat/Weapon.h"
 #include "data/PlayerDataStore.h"
 #include "economy/ShopPanel.h"
+#include "economy/ShopItemSlot.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -152,16 +153,14 @@ bool Ownable(GrantKind kind) {
 
 // Puts one more of an ownable item, its equip key and its weapon's unlock into the batch.
 void AddGrant(const Item& item, GrantKind kind, PlayerValueWrites& writes) {
+    if (kind == GrantKind::WeaponSkin)
+        return ShopPanel::AddWeaponSkinGrant(item, WeaponIndexOf(static_cast<const WeaponSkin&>(item)), writes);
     item.HaveOneMore(writes);
     if (kind == GrantKind::Skin) {
         writes.SetInt("skin", SkinValueFor(static_cast<const CharacterSkin&>(item)));
         return;
     }
     item.SetAsCurrent(writes);
-    if (kind == GrantKind::WeaponSkin) {
-        const int weapon = WeaponIndexOf(static_cast<const WeaponSkin&>(item));
-        if (weapon >= 0) writes.SetInt(engine::Format("overrideWeaponUnlock{0}", {weapon}), 1);
-    }
 }
 
 // What follows a stored grant outside the panel: the notice, the wearers, the shop.
@@ -199,14 +198,8 @@ void AfterGrant(const Item& item, GrantKind kind) {
 } // namespace
 
 std::string ItemInspectPanel::RarityName(ItemRarity rarity) {
-    switch (rarity) {
-    case ItemRarity::Uncommon: return "Uncommon";
-    case ItemRarity::Rare: return "Rare";
-    case ItemRarity::Epic: return "Epic";
-    case ItemRarity::Legendary: return "Legendary";
-    case ItemRarity::Immortal: return "Immortal";
-    }
-    return std::to_string(static_cast<int>(rarity));
+    std::string name = ShopItemSlot::RarityName(rarity);
+    return name.empty() ? std::to_string(static_cast<int>(rarity)) : name;
 }
 
 namespace {
@@ -537,16 +530,8 @@ void ItemInspectPanel::Purchase() {
         engine::Debug::LogError("can't purchase XP/ZP!!!");
         return;
     }
-    if (item.price < 0) {
-        engine::Debug::LogError("ItemInspectPanel: " + item.name + " is not for sale (price " + std::to_string(item.price) + ")");
-        return;
-    }
     if (Ownable(kind) && item.HasIt()) return;
-    const int balance = PlayerDataStore::GetInt("coins", 0);
-    if (balance < item.price) {
-        Notify("Not Enough ZP", true);
-        return;
-    }
+    if (!ShopPanel::BalanceToCharge(item, "ItemInspectPanel")) return;
     AlltimeUIManager* overlay = AlltimeUIManager::instance();
     if (!overlay) return;
     engine::Ref<ItemInspectPanel> self(this);
@@ -554,14 +539,11 @@ void ItemInspectPanel::Purchase() {
     overlay->Dialog("Purchase " + item.name, "Are you sure you want to purchase this item?", [self, bought] {
         if (!self || self->myItem != bought || self->purchaseUnderWay) return;
         // The balance may have changed while the dialog was open.
-        const int now = PlayerDataStore::GetInt("coins", 0);
-        if (now < bought->price) {
-            Notify("Not Enough ZP", true);
-            return;
-        }
+        const std::optional<int> now = ShopPanel::CoinsCovering(bought->price);
+        if (!now) return;
         if (Ownable(KindOf(*bought)) && bought->HasIt()) return;
         PlayerValueWrites writes;
-        writes.SetInt("coins", now - bought->price);
+        writes.SetInt("coins", *now - bought->price);
         self->PaidGrant(std::move(writes));
     });
 }

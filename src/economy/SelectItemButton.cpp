@@ -1,6 +1,7 @@
 #include "economy/SelectItemButton.h"
 
 #include "economy/ItemSelectPanel.h"
+#include "economy/ShopItemSlot.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -27,10 +28,6 @@ constexpr engine::Color kDefaultGrey{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1};
 
 } // namespace
 
-engine::Color SelectItemButton::AdjustedColor(engine::Color c, float factor) {
-    return {c.r + (1 - c.r) * factor, c.g + (1 - c.g) * factor, c.b + (1 - c.b) * factor, c.a};
-}
-
 void SelectItemButton::Init(bool exists, ItemSelectPanel* from, const std::string& itemName, ItemRarity itemRarity,
                             const std::string& itemPath, int index, std::function<void(int)> onSelected) {
     if (itemRarityTxt) itemRarityTxt->text = ItemSelectPanel::RarityName(itemRarity);
@@ -42,7 +39,7 @@ void SelectItemButton::Init(bool exists, ItemSelectPanel* from, const std::strin
     const engine::Color rarity8 = As8Bit(rarity);
     if (itemRarityTxt) itemRarityTxt->color = rarity8;
     if (itemBackgroundImage) itemBackgroundImage->color = rarity8;
-    if (selectButtonBackgroundBright) selectButtonBackgroundBright->color = AdjustedColor(rarity, BRIGHT_FACTOR);
+    if (selectButtonBackgroundBright) selectButtonBackgroundBright->color = ShopItemSlot::GetAdjustedColor(rarity, BRIGHT_FACTOR);
 
     gameObject().SetActive(exists);
 
@@ -72,7 +69,7 @@ void SelectItemButton::Init(bool exists, ItemSelectPanel* from, const std::strin
         if (itemRarityTxt) itemRarityTxt->text = "";
         if (selectButtonBackgroundRegular) selectButtonBackgroundRegular->color = kDefaultGrey;
         if (itemBackgroundImage) itemBackgroundImage->color = kDefaultGrey;
-        if (selectButtonBackgroundBright) selectButtonBackgroundBright->color = AdjustedColor(kDefaultGrey, BRIGHT_FACTOR);
+        if (selectButtonBackgroundBright) selectButtonBackgroundBright->color = ShopItemSlot::GetAdjustedColor(kDefaultGrey, BRIGHT_FACTOR);
     }
     if (selectButtonBackgroundRegular) selectButtonBackgroundRegular->gameObject().SetActive(true);
 }

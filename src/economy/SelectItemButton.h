@@ -34,9 +34,6 @@ public:
     void Init(bool exists, ItemSelectPanel* from, const std::string& itemName, ItemRarity itemRarity,
               const std::string& itemPath, int index, std::function<void(int)> onSelected);
     void OnButtonPressed(int index, ItemSelectPanel* from, const std::function<void(int)>& onSelected);
-
-    // Each of red, green and blue moved towards 1 by `factor`; alpha kept.
-    static engine::Color AdjustedColor(engine::Color c, float factor);
 };
 
 } // namespace zarn

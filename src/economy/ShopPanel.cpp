@@ -459,6 +459,27 @@ void ShopPanel::ShowError(const std::string& message) {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message);
 }
 
+std::optional<int> ShopPanel::CoinsCovering(int price) {
+    const int coins = PlayerDataStore::GetInt("coins", 0);
+    if (coins >= price) return coins;
+    ShowError("Not Enough ZP");
+    return std::nullopt;
+}
+
+std::optional<int> ShopPanel::BalanceToCharge(const Item& item, const std::string& flow) {
+    if (item.price < 0) {
+        DebugNew::LogError(engine::Format("{0}: {1} is not for sale (price {2}), refused", {flow, item.name, item.price}));
+        return std::nullopt;
+    }
+    return CoinsCovering(item.price);
+}
+
+void ShopPanel::AddWeaponSkinGrant(const Item& skin, int weapon, PlayerValueWrites& writes) {
+    skin.HaveOneMore(writes);
+    skin.SetAsCurrent(writes);
+    if (weapon >= 0) writes.SetInt(engine::Format("overrideWeaponUnlock{0}", {weapon}), 1);
+}
+
 void ShopPanel::RefreshMenuCoins() {
     if (UIManager* menu = UIManager::TryGetInstance()) menu->UpdateCoins(PlayerDataStore::GetInt("coins", 0));
 }
@@ -502,17 +523,10 @@ void ShopPanel::Pay(std::shared_ptr<const Item> item, std::function<void(PlayerV
                     std::function<void()> after) {
     // The balance is read again here: another purchase may have spent it since the press.
     const int price = item->price;
-    if (price < 0) {
-        DebugNew::LogError(engine::Format("ShopPanel: {0} is not for sale, refused", {item->name}));
-        return;
-    }
-    const int coins = PlayerDataStore::GetInt("coins", 0);
-    if (coins < price) {
-        ShowError("Not Enough ZP");
-        return;
-    }
+    const std::optional<int> coins = BalanceToCharge(*item, "ShopPanel");
+    if (!coins) return;
     Grant(
-        [coins, price, grant = std::move(grant)](PlayerValueWrites& writes) {
+        [coins = *coins, price, grant = std::move(grant)](PlayerValueWrites& writes) {
             writes.SetInt("coins", coins - price);
             grant(writes);
         },
@@ -548,7 +562,7 @@ void ShopPanel::OnSkinButtonPressed(std::shared_ptr<const Item> item, int skinIn
         return;
     }
     if (skin->price == Item::NOT_FOR_SALE) return InspectCatalogueItem(*skin);
-    if (PlayerDataStore::GetInt("coins", 0) < skin->price) return ShowError("Not Enough ZP");
+    if (!CoinsCovering(skin->price)) return;
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Purchase " + item->name, "Are you sure you want to purchase this item?", [self, item, skin, shown] {
             if (!self) return;
@@ -574,7 +588,7 @@ void ShopPanel::OnEmoteButtonPressed(std::shared_ptr<const Item> item, int emote
     // Nobody can buy an emote that is not for sale: it is only shown.
     if (emoteIndex == 0 || item->HasIt() || emote->price == Item::NOT_FOR_SALE) return InspectCatalogueItem(*emote);
     if (!PriceIsValid(*emote, "OnEmoteButtonPressed")) return;
-    if (PlayerDataStore::GetInt("coins", 0) < emote->price) return ShowError("Not Enough ZP");
+    if (!CoinsCovering(emote->price)) return;
     engine::Ref<ShopPanel> self(this);
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Purchase " + item->name, "Are you sure you want to purchase this item?", [self, item, emote] {
@@ -621,7 +635,7 @@ void ShopPanel::OnHatButtonPressed(std::shared_ptr<const Item> item, int hatInde
     }
     // Nobody can buy a hat that is not for sale: it is only shown.
     if (hat->price == Item::NOT_FOR_SALE) return InspectCatalogueItem(*hat);
-    if (PlayerDataStore::GetInt("coins", 0) < hat->price) return ShowError("Not Enough ZP");
+    if (!CoinsCovering(hat->price)) return;
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Purchase " + item->name, "Are you sure you want to purchase this Hat?", [self, hat, grant, shown] {
             if (!self) return;
@@ -646,11 +660,7 @@ void ShopPanel::OnWeaponSkinButtonPressed(std::shared_ptr<const Item> item, int 
         return;
     }
     engine::Ref<ShopPanel> self(this);
-    auto grant = [item, weapon](PlayerValueWrites& writes) {
-        item->HaveOneMore(writes);
-        item->SetAsCurrent(writes);
-        writes.SetInt(engine::Format("overrideWeaponUnlock{0}", {weapon}), 1);
-    };
+    auto grant = [item, weapon](PlayerValueWrites& writes) { AddWeaponSkinGrant(*item, weapon, writes); };
     if (skin->watchAdToUnlock) {
         ShowAd("OnWeaponSkinButtonPressed_" + skin->name, [self, grant](bool watched) {
             if (!watched || !self) return;
@@ -660,7 +670,7 @@ void ShopPanel::OnWeaponSkinButtonPressed(std::shared_ptr<const Item> item, int 
         });
         return;
     }
-    if (PlayerDataStore::GetInt("coins", 0) < skin->price) return ShowError("Not Enough ZP");
+    if (!CoinsCovering(skin->price)) return;
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Purchase " + item->name, "Are you sure you want to purchase this item?", [self, skin, grant] {
             if (!self) return;
@@ -714,14 +724,14 @@ void ShopPanel::OnCrateButtonPressed(int i) {
         if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->InspectItem(*crate);
         return;
     }
-    if (PlayerDataStore::GetInt("coins", 0) < crate->price) return ShowError("Not Enough ZP");
+    if (!CoinsCovering(crate->price)) return;
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance())
         overlay->Dialog("Purchase " + crate->name, "Are you sure you want to purchase this Crate?", [self, i, crate] {
             if (!self) return;
-            const int coins = PlayerDataStore::GetInt("coins", 0);
-            if (coins < crate->price) return ShowError("Not Enough ZP");
+            const std::optional<int> coins = CoinsCovering(crate->price);
+            if (!coins) return;
             PlayerValueWrites writes;
-            writes.SetInt("coins", coins - crate->price);
+            writes.SetInt("coins", *coins - crate->price);
             self->OpenCase(i, writes, [](bool written) {
                 if (written) RefreshMenuCoins();
             });

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ public:
     static std::string DailyCaseKey();
     // Today in UTC; tests move it.
     static std::function<std::chrono::year_month_day()>& utcToday();
+    // The balance read now, when it covers `price`; otherwise "Not Enough ZP" is shown.
+    // Every purchase asks again when it is confirmed: another may have spent the balance.
+    static std::optional<int> CoinsCovering(int price);
+    // The same for buying `item`; a price below 0 is never charged (it would pay the player): logged, none.
+    static std::optional<int> BalanceToCharge(const Item& item, const std::string& flow);
+    // A weapon skin's grant: one more, worn, and the weapon it fits unlocked (index `weapon`, when known).
+    static void AddWeaponSkinGrant(const Item& skin, int weapon, PlayerValueWrites& writes);
 
     // Editor data.
     SortMethod currentCharacterSort = SortMethod::Rarity, currentEmoteSort = SortMethod::Rarity,

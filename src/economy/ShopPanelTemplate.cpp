@@ -1,5 +1,6 @@
 #include "economy/ShopPanelTemplate.h"
 
+#include "economy/CaseGallery.h"
 #include "economy/ShopItemSlot.h"
 #include "economy/ShopPanel.h"
 #include "engine/Button.h"
@@ -110,6 +111,7 @@ void BuildShopPanel(GameObject& root) {
         if (self) self->LoadCrates();
     });
     GameObject& crates = ui::Child(root, "CratesPage");
+    BuildCaseGallery(crates, &panel);
     GameObject& crateSlots = ui::Child(crates, "CrateSlots");
     crateSlots.AddComponent<engine::LayoutGroup>();
     panel.caseSlotParent = &crateSlots;

@@ -119,11 +119,18 @@ TEST(CommandLine, ASecondRunStartsFromTheProgressTheFirstStored) {
         const std::size_t at = last ? out.rfind("stored progress: ") : out.find("stored progress: ");
         return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
     };
+    // The shop visit after the matches may change the ZP: the next run starts from what it stored.
+    auto afterShop = [](const std::string& out) {
+        const std::string label = "after the shop, stored: ";
+        const std::size_t at = out.find(label);
+        return at == std::string::npos ? std::string() : out.substr(at + label.size(), out.find('\n', at) - at - label.size());
+    };
     const std::string first = run();
     EXPECT_EQ(stored(first, false), "stored progress: rating 3500, games played 0, ZP 0") << first;
     EXPECT_NE(stored(first, true).find("games played 2"), std::string::npos) << first;
+    ASSERT_FALSE(afterShop(first).empty()) << first;
     const std::string second = run();
-    EXPECT_EQ(stored(second, false), stored(first, true)) << second;
+    EXPECT_EQ(stored(second, false), "stored progress: " + afterShop(first)) << second;
     EXPECT_NE(stored(second, true).find("games played 4"), std::string::npos) << second;
     std::filesystem::remove_all(dataDir);
 }
@@ -187,7 +194,12 @@ TEST(CommandLine, PlaySignsInFirstMakingTheAccountOnFirstUse) {
 
     Outcome again = play("secret1");
     EXPECT_EQ(again.code, 0);
-    EXPECT_EQ(again.out.substr(0, again.out.find('\n')), identity) << "the same account, not a new one";
+    // The same account, not a new one, with the ZP the first run left after the shop.
+    const std::size_t stored = made.out.find("after the shop, stored: ");
+    ASSERT_NE(stored, std::string::npos) << made.out;
+    const std::size_t zp = made.out.find(", ZP ", stored) + 5;
+    const std::string coins = made.out.substr(zp, made.out.find('\n', zp) - zp);
+    EXPECT_EQ(again.out.substr(0, again.out.find('\n')), identity.substr(0, identity.find("), ") + 3) + coins + " coins");
     EXPECT_EQ(Zarn({"play", "--email", "x@y.io"}).code, 2) << "an e-mail needs its password";
     std::filesystem::remove_all(dataDir);
 }
@@ -374,14 +386,38 @@ TEST(CommandLine, PlayEndsInTheShopBuyingWhatTheBalanceAffordsAndKeepsItForTheNe
     EXPECT_EQ(balance, before - price);
     EXPECT_EQ(line(first.out, "shop: " + name + " equipped"), "shop: " + name + " equipped, its tile reads \"Selected\"");
     EXPECT_EQ(line(first.out, "shop: dialog: "), "shop: dialog: Purchase " + name + " - Are you sure you want to purchase this Hat?");
-    EXPECT_FALSE(line(first.out, "daily crate: ").empty()) << first.out;
     EXPECT_EQ(line(first.out, "shop: open, balance ").find(name), std::string::npos) << "not owned before";
+    // The daily crate: claimed with its prize, the reel stops on it, the balance holds it.
+    const std::string claimed = line(first.out, "daily crate: claimed (");
+    ASSERT_FALSE(claimed.empty()) << first.out;
+    const std::string key = claimed.substr(22, claimed.find(')') - 22);
+    const std::size_t prizeAt = claimed.find("), prize ") + 9;
+    const std::string prize = claimed.substr(prizeAt, claimed.find(", balance ") - prizeAt);
+    int afterClaim = -1;
+    ASSERT_EQ(std::sscanf(claimed.c_str() + claimed.find(", balance "), ", balance %d ZP", &afterClaim), 1) << claimed;
+    EXPECT_EQ(line(first.out, "daily crate: the reel stopped on "), "daily crate: the reel stopped on " + prize);
+    int amount = 0;
+    const bool zp = prize.ends_with(" ZP") && std::sscanf(prize.c_str(), "%d", &amount) == 1;
+    const bool xp = prize.ends_with(" XP");
+    EXPECT_EQ(afterClaim, balance + (zp ? amount : 0)) << claimed;
+    const std::string left = line(first.out, "after the shop, stored: ");
+    EXPECT_TRUE(left.ends_with(", ZP " + std::to_string(afterClaim))) << left;
 
     Outcome second = play();
     ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(line(second.out, "stored progress: "), "stored progress: " + left.substr(24)) << "starts where the shop left it";
     const std::string owned = line(second.out, "shop: open, balance ");
     EXPECT_NE(owned.find("your items: "), std::string::npos) << second.out;
     EXPECT_NE(owned.find(name), std::string::npos) << owned;
     EXPECT_EQ(line(second.out, "shop: bought " + name), "") << "bought once";
+    if (!zp && !xp) {
+        EXPECT_NE(owned.find(prize), std::string::npos) << "the prize kept: " << owned;
+    }
+    const std::string refused = line(second.out, "daily crate: already claimed today (");
+    if (!refused.empty()) {
+        EXPECT_EQ(refused, "daily crate: already claimed today (" + key + ")");
+    } else {
+        EXPECT_EQ(line(second.out, "daily crate: claimed (" + key), "") << "a new UTC day began between the runs";
+    }
     std::filesystem::remove_all(dataDir);
 }

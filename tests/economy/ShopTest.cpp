@@ -7,8 +7,11 @@
 #include "catalogue/Hat.h"
 #include "catalogue/WeaponCarrier.h"
 #include "catalogue/WeaponSkin.h"
+#include "catalogue/XP.h"
+#include "catalogue/ZP.h"
 #include "data/AnalyticsManager.h"
 #include "data/PlayerDataStore.h"
+#include "economy/CaseGallery.h"
 #include "economy/CasePanel.h"
 #include "economy/ItemInspectPanel.h"
 #include "economy/ShopItemSlot.h"
@@ -69,12 +72,6 @@ struct Shop : ::testing::Test {
         harness.StepFrames(3);
         W().MakeCurrent();
         ShopPanel::utcToday() = [this] { return today; };
-        // The crate screen as the menu has it: it stores a paid crate's values together.
-        engine::TemplateRegistry::Current().Register(CasePanel::kTemplateName,
-                                                     [](engine::GameObject& root) { root.AddComponent<CasePanel>(); });
-        engine::TemplateRegistry::Current().Register(ItemInspector::kTemplateName, [](engine::GameObject& root) {
-            root.AddComponent<ItemInspectPanel>();
-        });
     }
     bool Inspecting() {
         auto* panel = W().FindObjectOfType<ItemInspectPanel>();
@@ -193,6 +190,31 @@ struct Shop : ::testing::Test {
         list[index] = copy;
     }
     void WatchAd() { harness.StepFrames(1, 6.0f); }
+    int Score() {
+        W();
+        return PlayerDataStore::GetInt("totalScore", 0);
+    }
+    // The crate screen's prize is stored: its ZP or XP on top of what was there, or the item owned.
+    void ExpectPrizeStored(const CasePanel& crate, int coinsBefore, int scoreBefore) {
+        W();
+        ASSERT_TRUE(crate.landedOnItem && crate.landedOnItem->item);
+        const Item& prize = *crate.landedOnItem->item;
+        const bool zp = dynamic_cast<const ZP*>(&prize) != nullptr;
+        const bool xp = dynamic_cast<const XP*>(&prize) != nullptr;
+        const int amount = zp || xp ? std::stoi(crate.customTitle) : 0;
+        EXPECT_EQ(Coins(), coinsBefore + (zp ? amount : 0)) << prize.name;
+        EXPECT_EQ(Score(), scoreBefore + (xp ? amount : 0)) << prize.name;
+        if (!zp && !xp) {
+            EXPECT_TRUE(prize.HasIt()) << prize.name;
+        }
+    }
+    // The crate screen that the last opening made.
+    CasePanel* OpenCrate() {
+        CasePanel* found = nullptr;
+        for (CasePanel* crate : W().FindObjectsOfType<CasePanel>())
+            if (crate->gameObject().activeSelf()) found = crate;
+        return found;
+    }
 };
 
 // A small catalogue of character skins whose order tells the sorts apart.
@@ -524,26 +546,103 @@ TEST_F(Shop, APaidCrateOpensWithItsPaymentAndAnAdCrateAfterTheAd) {
     Tab("Crates");
     Press(shop.caseSlotParent, "Starter Crate"); // 250
     EXPECT_EQ(DialogText(), "Purchase Starter Crate / Are you sure you want to purchase this Crate?");
+    const int score = Score();
     Confirm();
-    W();
-    auto* crate = W().FindObjectOfType<CasePanel>();
+    CasePanel* crate = OpenCrate();
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->isPrePaid);
-    EXPECT_EQ(Coins(), 50);
+    ExpectPrizeStored(*crate, 50, score); // the payment and the prize in one write
+    const int coins = Coins();
 
     Press(shop.caseSlotParent, "Rifle Crate");
-    EXPECT_TRUE(Shown("Not Enough ZP"));
-    crate->isPrePaid = false;
-    crate->gameObject().SetActive(false);
+    EXPECT_TRUE(Shown("Not Enough ZP")) << "a prize of 250 ZP at most";
+    crate->Close();
+    Seconds(1);
+    ASSERT_EQ(OpenCrate(), nullptr) << "closed";
+    const int scoreBeforeAd = Score();
     Press(shop.caseSlotParent, "Ad Crate", 0);
     WatchAd();
     Frames(2);
-    EXPECT_TRUE(crate->gameObject().activeSelf()) << "opened after the ad";
+    crate = OpenCrate();
+    ASSERT_NE(crate, nullptr) << "opened after the ad";
     EXPECT_TRUE(crate->isPrePaid);
     W();
     const auto& reported = AnalyticsManager::reported();
     EXPECT_NE(std::find(reported.begin(), reported.end(), "reward_OpenCrate_Ad Crate_Free"), reported.end());
-    EXPECT_EQ(Coins(), 50);
+    ExpectPrizeStored(*crate, coins, scoreBeforeAd); // nothing paid
+}
+
+TEST_F(Shop, TheCrateGalleryBuysTheCrateWhosePriceItShows) {
+    SetCoins(5000);
+    ShopPanel& shop = OpenShop();
+    Tab("Crates");
+    auto* gallery = W().FindObjectOfType<CaseGallery>();
+    ASSERT_NE(gallery, nullptr) << "the shop carries the gallery";
+    EXPECT_EQ(gallery->shopPanel.get(), &shop);
+    std::vector<std::string> bought;
+    for (int next = 0; next < 40 && bought.size() < 2; ++next) {
+        Click(gallery->transform().Find("NextButton")->gameObject());
+        Seconds(1);
+        const std::shared_ptr<const CaseData> shown = gallery->current;
+        if (shown->price <= 0 || shown->watchAdToUnlock) continue;
+        if (!bought.empty() && bought.back() == shown->name) continue;
+        ASSERT_EQ(gallery->purhcaseTxt->text, std::to_string(shown->price) + " ZP");
+        const int coins = Coins(), score = Score();
+        Click(gallery->purhcaseButton->gameObject());
+        Frames(2);
+        EXPECT_EQ(DialogText(), "Purchase " + shown->name + " / Are you sure you want to purchase this Crate?");
+        Confirm();
+        CasePanel* crate = OpenCrate();
+        ASSERT_NE(crate, nullptr) << shown->name;
+        EXPECT_EQ(crate->caseData->name, shown->name);
+        ExpectPrizeStored(*crate, coins - shown->price, score);
+        crate->Close();
+        Seconds(1);
+        bought.push_back(shown->name);
+    }
+    EXPECT_EQ(bought.size(), 2u) << "two paid crates shown in turn";
+}
+
+// A crate bought in the shop: its reel runs to the prize, the prize is shown,
+// and equipping it there reaches the open shop's tabs.
+TEST_F(Shop, ACrateBoughtSpinsToItsPrizeWhichIsEquippedFromItsInspection) {
+    Edit(Data().caseDatas, 0, [](CaseData& crate) {
+        std::erase_if(crate.items, [](const CaseItemData& entry) { return entry.item->name != "Beanie"; });
+    });
+    SetCoins(1000);
+    ShopPanel& shop = OpenShop();
+    Tab("Hats");
+    ASSERT_EQ(Caption(shop.hatSlotParent, "Beanie"), "300 ZP");
+    Tab("Crates");
+    Press(shop.caseSlotParent, "Starter Crate");
+    Confirm();
+    CasePanel* crate = OpenCrate();
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(Coins(), 750);
+    ASSERT_EQ(crate->landedOnItem->item->name, "Beanie");
+    const auto& hats = Data().allHats;
+    const std::shared_ptr<const Hat> beanie =
+        *std::find_if(hats.begin(), hats.end(), [](const auto& hat) { return hat->name == "Beanie"; });
+    EXPECT_TRUE(beanie->HasIt());
+    EXPECT_FALSE(beanie->IsCurrent()) << "won, not worn";
+
+    const float start = crate->movingInAnim->anchoredPosition.x;
+    Click(crate->transform().Find("OpenButton")->gameObject());
+    Seconds(2);
+    EXPECT_LT(crate->movingInAnim->anchoredPosition.x, start) << "the reel runs";
+    EXPECT_FALSE(Inspecting());
+    Seconds(CasePanel::OPEN_SECONDS);
+    ASSERT_TRUE(Inspecting()) << "the prize is shown when the opening ends";
+    EXPECT_EQ(OpenCrate(), nullptr) << "the crate screen is gone";
+    auto* inspect = W().FindObjectOfType<ItemInspectPanel>();
+    ASSERT_EQ(inspect->myItem->name, "Beanie");
+
+    Click(inspect->transform().Find("EquipButton")->gameObject());
+    Seconds(3);
+    EXPECT_TRUE(beanie->IsCurrent());
+    EXPECT_EQ(Caption(shop.hatSlotParent, "Beanie"), "Selected") << "the hats listed again";
+    EXPECT_EQ(Caption(shop.yourItemsSlotParent, "Beanie"), "Selected") << "among your items";
+    EXPECT_EQ(Coins(), 750);
 }
 
 // Each kind's flow in its order: owned or not for sale is only shown, an ad
@@ -634,6 +733,7 @@ TEST_F(Shop, TheDailyCrateIsClaimedOncePerUtcDay) {
     ShopPanel* shop = &OpenShop();
     ASSERT_TRUE(shop->dailyCasePanel);
     EXPECT_TRUE(shop->caseNotificationTxt->transform().parent()->gameObject().activeSelf());
+    const int coins = Coins(), score = Score();
     Click("ClaimDailyCaseButton");
     WatchAd();
     Frames(5);
@@ -642,9 +742,10 @@ TEST_F(Shop, TheDailyCrateIsClaimedOncePerUtcDay) {
     EXPECT_FALSE(ShopPanel::IsEligibleForDailyCase());
     EXPECT_FALSE(shop->dailyCasePanel) << "the offer is gone";
     EXPECT_FALSE(shop->caseNotificationTxt->transform().parent()->gameObject().activeSelf());
-    auto* crate = W().FindObjectOfType<CasePanel>();
+    CasePanel* crate = OpenCrate();
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->isPrePaid);
+    ExpectPrizeStored(*crate, coins, score); // with the claim
 
     shop->ClaimDailyCase();
     EXPECT_TRUE(Shown("You are not eligible for this!"));
@@ -668,6 +769,7 @@ TEST_F(Shop, TheDailyCrateIsClaimedOncePerUtcDay) {
 
 TEST_F(Shop, ADailyClaimThatIsNotStoredLeavesTheOfferAndTheDay) {
     ShopPanel& shop = OpenShop();
+    const int coins = Coins(), score = Score();
     W().prefs().SetWriter([](const std::filesystem::path&, const std::string&) { return std::string("No space left on device"); });
     Click("ClaimDailyCaseButton");
     WatchAd();
@@ -675,8 +777,13 @@ TEST_F(Shop, ADailyClaimThatIsNotStoredLeavesTheOfferAndTheDay) {
     W();
     EXPECT_TRUE(ShopPanel::IsEligibleForDailyCase());
     EXPECT_TRUE(shop.dailyCasePanel);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Score(), score);
+    for (const CaseItemData& entry : Data().dailyCaseData->items)
+        EXPECT_FALSE(entry.item->HasIt()) << entry.item->name << " granted by a claim that was not stored";
 
     W().prefs().SetWriter({});
+    Seconds(1); // the failed crate screen closes
     Frames(60); // the ad unit loads again
     Click("ClaimDailyCaseButton");
     WatchAd();
