@@ -16,6 +16,7 @@
 #include "shell/AlltimeUIManager.h"
 #include "shell/DebugNew.h"
 #include "shell/PointerLock.h"
+#include "shell/SdkManager.h"
 
 #include <algorithm>
 
@@ -131,6 +132,8 @@ void BuyMenuCanvas::ShowButton(int i, const std::string& caption, const std::str
 
 void BuyMenuCanvas::ShowEmpty(int i) { ShowButton(i, "", ""); }
 
+void BuyMenuCanvas::HideBanners() { SdkManager::SetBanners(BannerState::Hidden, BannerState::Hidden, BannerState::Hidden); }
+
 void BuyMenuCanvas::Refuse(const std::string& message) const {
     if (AlltimeUIManager* overlay = AlltimeUIManager::instance()) overlay->ShowErrorNotification(message);
 }
@@ -155,6 +158,7 @@ void BuyMenuCanvas::Init(Layout buyLayout) {
     currentLayout = buyLayout;
     gameObject().SetActive(true);
     PointerLock::LockCursor(false);
+    HideBanners();
     const std::vector<BuyMenuItem>& list = *ListOf(buyLayout);
     const int count = std::min<int>(static_cast<int>(buttons.size()), static_cast<int>(list.size()));
     for (int i = count; i < static_cast<int>(buttons.size()); ++i) ShowEmpty(i);
@@ -327,6 +331,7 @@ void BuyMenuCanvas::Close() {
 
 void BuyMenuCanvas::ForceClose() {
     gameObject().SetActive(false);
+    HideBanners();
     if (MapInfo* match = MapInfo::instance(); match && match->gamePausedPanel) match->gamePausedPanel->SetActive(false);
     PointerLock::LockCursor(true);
     SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance();

@@ -71,6 +71,7 @@ private:
     static int IndexOf(const BuyMenuItem& item);
     void ShowButton(int i, const std::string& caption, const std::string& icon);
     void ShowEmpty(int i);
+    static void HideBanners();
     void Refuse(const std::string& message) const;
     void RefreshMoney();
     void RefreshLobbyCharacter();

@@ -207,6 +207,23 @@ TEST_F(BombHudFixture, PurchasesThatCannotBePaidOrAreAlreadyOwnedTakeNoMoney) {
         Seconds(4);
     }
 
+    // A second grenade fills the second grenade slot; with both filled none is sold.
+    SetMoney(ann, 5000);
+    ann.World().MakeCurrent();
+    Shooter::selectedWeaponIndexes()[3] = WeaponIndex(ann, "Flashbang");
+    Shooter::selectedWeaponIndexes()[4] = -1;
+    Menu(ann).Init(Layout::Grenade);
+    Click(ann, 2);
+    EXPECT_EQ(Loadout(ann)[4], WeaponIndex(ann, "Smoke Grenade"));
+    EXPECT_EQ(Money(ann), 4700);
+    Menu(ann).Init(Layout::Grenade);
+    engine::Text* decoy = Menu(ann).buttons[0]->transform().Children().front()->GetComponent<engine::Text>();
+    EXPECT_EQ(decoy->text, "Decoy\n<size=70%><color=#696969>$50");
+    Click(ann, 0);
+    EXPECT_EQ(Money(ann), 4700);
+    EXPECT_TRUE(Shown(ann, BuyMenuCanvas::TOO_MANY_GRENADES));
+    Seconds(4);
+
     // The rifle's price shows red when it cannot be paid.
     SetMoney(ann, 1000);
     Menu(ann).Init(Layout::Rifle);
@@ -421,6 +438,31 @@ TEST_F(BombHudFixture, TheDeathScreenNamesTheKillerAndTheSpectatedPlayerCleaned)
     EXPECT_EQ(screen.spectatingTxt->color, VozadaruziBackInCanvas::CtColor());
     screen.UpdateSpectatingText("cat", services::realtime::NetworkView::Find(cat.MyViewId()));
     EXPECT_EQ(screen.spectatingTxt->color, VozadaruziBackInCanvas::OtherColor());
+}
+
+TEST_F(BombHudFixture, AKillInTheActionPhaseShowsTheKillersCleanedNameOnTheDeathScreen) {
+    GamePlayer& ann = Add("<size=300>ann</size>");
+    GamePlayer& ben = Add("ben");
+    PlayTogether({&ann, &ben});
+    JoinTeam(ann, "ct");
+    JoinTeam(ben, "t");
+    const int annView = ann.MyViewId();
+    ASSERT_TRUE(FramesUntil([&] { return ben.CopyOf<Shooter>(annView) != nullptr; }));
+    Manager(ben).currentGameState = State::ActionPhase;
+    ben.World().MakeCurrent();
+    Health* own = ben.MyPlayer()->GetComponent<Health>();
+    own->spawnTime = Health::NEVER_PROTECTED;
+    own->TakeHealth(true, 500, "Headshot", ben.Rooms().CurrentRoom()->GetPlayer(annView / 1000),
+                    ben.CopyOf<Shooter>(annView), {});
+    Seconds(2);
+    ben.World().MakeCurrent();
+    auto* screen = ben.World().FindObjectOfType<VozadaruziBackInCanvas>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->killedByPanel->activeSelf());
+    EXPECT_EQ(screen->byUsernameTxt->text.rfind("ann", 0), 0u) << screen->byUsernameTxt->text;
+    EXPECT_EQ(screen->byUsernameTxt->text.find("size=300"), std::string::npos) << screen->byUsernameTxt->text;
+    EXPECT_EQ(screen->spectatingTxt->text, std::string(VozadaruziBackInCanvas::SPECTATING_PREFIX) + "ann");
+    EXPECT_EQ(screen->spectatingTxt->color, VozadaruziBackInCanvas::CtColor());
 }
 
 TEST_F(BombHudFixture, TheBuyAndActionLooksAndTheRoundWindow) {
