@@ -264,10 +264,13 @@ TEST_F(BombHudFixture, TheMenuOpensOnlyInABuyAreaAndUntilFiftySecondsIntoTheRoun
         double roundTime;
         bool inArea;
         bool opens;
+        bool byRequest = false; // the combat controller's or the touch controls' request instead of V
     };
     const std::vector<Case> cases{
         {"buy phase outside every buy area", State::BuyPhase, 2, false, false},
         {"buy phase in a buy area", State::BuyPhase, 2, true, true},
+        {"a request in a buy area", State::BuyPhase, 2, true, true, true},
+        {"a request outside every buy area", State::BuyPhase, 2, false, false, true},
         {"action phase at 40 s in a buy area", State::ActionPhase, 40, true, true},
         {"action phase after 50 s in a buy area", State::ActionPhase, 51, true, false},
     };
@@ -276,8 +279,15 @@ TEST_F(BombHudFixture, TheMenuOpensOnlyInABuyAreaAndUntilFiftySecondsIntoTheRoun
         InState(ann, c.state, c.roundTime);
         GameObject* area = c.inArea ? &BuyArea(ann) : nullptr;
         Frames(1);
-        Press(ann, engine::KeyCode::V);
+        if (c.byRequest) {
+            ann.World().MakeCurrent();
+            SearchAndDestroyManager::RequestToOpenBuyMenu();
+            Frames(1);
+        } else {
+            Press(ann, engine::KeyCode::V);
+        }
         EXPECT_EQ(Manager(ann).IsBuyMenuOpen(), c.opens);
+        EXPECT_FALSE(Manager(ann).isRequestingToOpenBuyMenu) << "a request is used up either way";
         Manager(ann).TryCloseBuyMenu();
         if (area) ann.World().Destroy(*area);
         Frames(1);
