@@ -293,6 +293,18 @@ TEST_F(BombHudFixture, TheMenuOpensOnlyInABuyAreaAndUntilFiftySecondsIntoTheRoun
         Frames(1);
     }
 
+    // Keys 1 to 6 click the page's buttons; escape goes back to the base page.
+    InState(ann, State::BuyPhase, 2);
+    Manager(ann).OpenBuyMenu();
+    Press(ann, engine::KeyCode::Alpha3);
+    EXPECT_EQ(Menu(ann).currentLayout, Layout::Heavy);
+    EXPECT_TRUE(Menu(ann).goBackButton->activeSelf());
+    Press(ann, engine::KeyCode::Escape);
+    EXPECT_EQ(Menu(ann).currentLayout, Layout::Base);
+    EXPECT_FALSE(Menu(ann).goBackButton->activeSelf());
+    EXPECT_TRUE(Manager(ann).IsBuyMenuOpen());
+    Manager(ann).TryCloseBuyMenu();
+
     // An open menu closes once the buy time is over.
     InState(ann, State::ActionPhase, 45);
     Manager(ann).OpenBuyMenu();
