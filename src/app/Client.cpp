@@ -22,6 +22,7 @@
 #include "services/realtime/Backend.h"
 #include "services/webapi/WebApiService.h"
 #include "shell/AlltimeUIManager.h"
+#include "modes/SearchAndDestroyManager.h"
 #include "shell/DebugNew.h"
 #include "shell/OverlayTemplate.h"
 #include "shell/SdkManager.h"
@@ -30,6 +31,7 @@ namespace zarn {
 
 namespace {
 constexpr int kPlantAreaLayer = 10;
+constexpr int kBuyAreaLayer = 11;
 }
 
 Client::Client(const Options& options) {
@@ -50,10 +52,11 @@ Client::Client(const Options& options) {
     services::content::ContentHost().Attach(engine::WebRequestRouter::Current());
     if (options.webApi) options.webApi->Attach(engine::WebRequestRouter::Current());
 
-    // The project's own layers besides the engine's: own player parts, other players, bomb sites.
+    // The project's own layers besides the engine's: own player parts, other players, bomb sites, buy areas.
     engine::LayerMask::SetLayerName(zarn::Setup::OWN_LAYER, "LocalPlayer");
     engine::LayerMask::SetLayerName(zarn::Setup::OTHERS_LAYER, "OtherPlayers");
     engine::LayerMask::SetLayerName(kPlantAreaLayer, Bomb::kPlantAreaLayer);
+    engine::LayerMask::SetLayerName(kBuyAreaLayer, SearchAndDestroyManager::BUY_AREA_LAYER);
 
     auto& templates = engine::TemplateRegistry::Current();
     RegisterOverlayTemplate(templates);

@@ -1,6 +1,7 @@
 #include "app/MatchScene.h"
 
 #include "app/AuthoredContent.h"
+#include "app/BombModeHud.h"
 #include "app/SceneServices.h"
 #include "app/WorldObjectTemplates.h"
 #include "catalogue/WeaponCarrier.h"
@@ -25,6 +26,7 @@
 #include "engine/RectTransform.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/Text.h"
+#include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Toggle.h"
 #include "engine/WaypointIndicator.h"
@@ -112,9 +114,24 @@ void RegisterModeTemplates() {
         templates.Register(VozadaruziBackInCanvas::TEMPLATE_NAME, [](GameObject& root) {
             root.AddComponent<engine::RectTransform>();
             auto& screen = root.AddComponent<VozadaruziBackInCanvas>();
+            GameObject& killedBy = ui::Child(root, "KilledByPanel", {0, 100}, {600, 100});
+            screen.killedByPanel = killedBy;
+            screen.byUsernameTxt = Label(killedBy, "ByUsernameTxt", {}, 36);
             GameObject& spectating = ui::Child(root, "SpectatingPanel", {0, -400}, {600, 100});
             screen.spectatingPanel = spectating;
             screen.spectatingTxt = Label(spectating, "SpectatingTxt", {}, 32);
+            screen.teamImg = ui::Child(spectating, "TeamImg", {-260, 0}, {60, 60}).AddComponent<engine::Image>();
+            screen.terrorIcon = std::make_shared<engine::Sprite>();
+            screen.terrorIcon->name = "vozadaruzi/t";
+            screen.counterTerrorIcon = std::make_shared<engine::Sprite>();
+            screen.counterTerrorIcon->name = "vozadaruzi/ct";
+            engine::Ref<VozadaruziBackInCanvas> self = screen;
+            ui::ImageButton(spectating, "PreviousButton", {-340, 0}, {60, 60}, [self] {
+                if (self) self->ChangeSpectator(-1);
+            });
+            ui::ImageButton(spectating, "NextButton", {340, 0}, {60, 60}, [self] {
+                if (self) self->ChangeSpectator(1);
+            });
             screen.damageTxt = Label(root, "DamageTxt", {0, 0}, 28);
         });
 }
@@ -227,7 +244,7 @@ void BuildMatchScene(engine::World& world) {
     // A bomb-defuse map carries the mode's manager: its presence tells the client the mode runs.
     const GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
     if (mode && mode->id == GameMode::BOMB_DEFUSE_ID)
-        world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>();
+        BuildBombModeHud(world, world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>());
     RegisterModeTemplates();
     AddSharedClips(world);
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);

@@ -423,6 +423,44 @@ void ReadCrates(const RecordReader& top, WeaponCarrierData& data) {
     data.caseDatas = top.List("cases", [&](const RecordReader& r) { return ReadCrate(r, data); });
 }
 
+// buymenu.json
+
+void ReadBuyMenu(const RecordReader& top, WeaponCarrierData& data) {
+    top.AllowOnly({"baseBuys", "rifleBuys", "smgBuys", "heavyBuys", "pistolBuys", "grenadeBuys", "extraBuys"});
+    // weaponNeeded: the page sells catalogue weapons, so a priced entry names one.
+    auto list = [&](const char* key, bool weaponNeeded, size_t least) {
+        std::vector<BuyMenuItem> items = top.List(key, [&](const RecordReader& r) {
+            r.AllowOnly({"price", "weapon", "overrideName", "overrideSprite"});
+            BuyMenuItem item;
+            item.price = r.Int("price", BuyMenuItem::EMPTY, MAX_PRICE);
+            std::string weapon = r.String("weapon");
+            if (!weapon.empty()) {
+                int index = WeaponCarrier::FindIndexByName(data.allWeapons, weapon);
+                if (index < 0) r.Refuse("weapon", "no weapon of that name");
+                item.weapon = data.allWeapons[static_cast<size_t>(index)];
+            } else if (weaponNeeded && item.price != BuyMenuItem::EMPTY) {
+                r.Refuse("weapon", "expected a weapon's name for a priced entry");
+            }
+            item.overrideName = r.String("overrideName");
+            item.overrideSprite = r.String("overrideSprite");
+            return item;
+        });
+        if (items.size() < least) top.Refuse(key, "expected at least " + std::to_string(least) + " entries");
+        return items;
+    };
+    const size_t buttons = BuyMenuLists::BUTTONS;
+    BuyMenuLists& menu = data.buyMenu;
+    menu.baseBuys = list("baseBuys", false, buttons);
+    menu.rifleBuys = list("rifleBuys", true, buttons);
+    menu.smgBuys = list("smgBuys", true, buttons);
+    menu.heavyBuys = list("heavyBuys", true, buttons);
+    menu.pistolBuys = list("pistolBuys", true, buttons);
+    menu.grenadeBuys = list("grenadeBuys", true, buttons);
+    menu.extraBuys = list("extraBuys", false, 3);
+    if (menu.extraBuys[2].price != BuyMenuItem::EMPTY && !menu.extraBuys[2].weapon)
+        top.Refuse("extraBuys", "expected a weapon in the third entry");
+}
+
 } // namespace
 
 ParseResult<std::shared_ptr<WeaponCarrierData>> CatalogueLoader::Load(const std::filesystem::path& folder) {
@@ -433,6 +471,7 @@ ParseResult<std::shared_ptr<WeaponCarrierData>> CatalogueLoader::Load(const std:
         {"characterSkins.json", ReadCharacterSkins}, {"hats.json", ReadHats},
         {"emotes.json", ReadEmotes}, {"classes.json", ReadClasses},
         {"shared.json", ReadShared}, {"crates.json", ReadCrates},
+        {"buymenu.json", ReadBuyMenu},
     };
     auto data = std::make_shared<WeaponCarrierData>();
     for (const auto& [file, read] : files) {

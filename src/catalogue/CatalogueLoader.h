@@ -26,6 +26,9 @@ namespace zarn {
                         caseTexturePath, openAgainChance and items [{"weight", "item": {"kind", "name"},
                         "amountMin", "amountMax", "overrideRarity"}], kind one of characterSkin,
                         weaponSkin, hat, emote, zp, xp
+    buymenu.json        {"baseBuys", "rifleBuys", "smgBuys", "heavyBuys", "pistolBuys", "grenadeBuys",
+                         "extraBuys": [{"price" (-1: empty), "weapon" (a weapon's name or ""),
+                         "overrideName", "overrideSprite"}]}, six entries a page, three extras
   An item has name, rarity (Uncommon .. Immortal), secure, iconPath, price (-1: not for sale),
   description and watchAdToUnlock. A weapon has the common stats and, by its family, the fields
   of that family only. Names refer across files (a skin's weapon, a crate's prize) and indexes

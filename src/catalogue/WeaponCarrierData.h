@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/BuyMenuItem.h"
 #include "catalogue/CaseData.h"
 #include "catalogue/CharacterSkin.h"
 #include "catalogue/CharacterSkinData.h"
@@ -39,6 +40,7 @@ struct WeaponCarrierData {
     std::vector<std::shared_ptr<WeaponClass>> classes;
     std::shared_ptr<const ZP> zp;
     std::shared_ptr<const XP> xp;
+    BuyMenuLists buyMenu; // the bomb mode's buy menu
 };
 
 } // namespace zarn

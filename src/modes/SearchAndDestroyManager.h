@@ -3,15 +3,19 @@
 #include "combat/WorldBomb.h"
 #include "modes/BuyPhaseMenu.h"
 #include "modes/RoundEndNotification.h"
+#include "engine/AudioSource.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "engine/World.h"
 #include "services/realtime/Value.h"
+#include "services/tween/Sequence.h"
+#include "services/tween/Tween.h"
 
 #include <string>
 #include <vector>
@@ -95,6 +99,21 @@ public:
     // The banner's text and colour as last shown.
     std::string notificationText;
     engine::Color notificationColor;
+    engine::Ref<engine::Text> timerTxt;
+    engine::Ref<engine::Text> currentRoundTxt;
+    engine::Ref<engine::Text> moneyTxt;
+    // The banner: its text, the rect it scales, and its background (the second child of the text's parent).
+    engine::Ref<engine::Text> notificationTxt;
+    engine::Ref<engine::Transform> notificationRectTransform;
+    services::tween::Sequence notificationSequence;
+    engine::Ref<engine::AudioSource> audioSource;
+    std::vector<engine::Ref<engine::Image>> aliveTerrorImages;
+    std::vector<engine::Ref<engine::Image>> aliveCounterTerrorImages;
+    engine::Ref<engine::Image> defusingImage;
+    engine::Ref<engine::Text> defusingTxt;
+
+    // The layer of the buy areas' colliders.
+    static constexpr const char* BUY_AREA_LAYER = "BuyArea";
 
     // The banner with its text on a background of colour c.
     void ShowNotification(const std::string& text, engine::Color c);
@@ -114,7 +133,24 @@ public:
     void OpenBuyMenu();
     static void RequestToOpenBuyMenu();
     // Each frame: timers, the money text, a pending request to open the buy menu.
+    // Runs once a frame however often it is called.
     void UpdateHud();
+    // The HUD money line, "${0:n0}" of the money.
+    void RefreshMoneyText();
+    static std::string MoneyText(int amount);
+    // The round time and round number as the room has them, for the HUD.
+    double HudRoundTime() const;
+    int HudCurrentRound() const;
+
+private:
+    void HudBuyCheck();
+    bool BuyKeyPressed() const;
+    int hudLastFrame = -1;
+    GameState hudStateSeen = GameState::WaitingForPlayers;
+    float hudRoundEndSeenAt = 0;
+    services::tween::Tween saturationTween;
+
+public:
     // ---- end of the HUD ----
 
 private:

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
+#include "engine/Sprite.h"
 #include "engine/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace services::realtime {
@@ -15,25 +19,29 @@ class Player;
 
 namespace zarn {
 
-// The bomb-defuse death screen, as far as the death camera uses it: the
-// spectating and damage lines, the spectating panel the round end hides and the
-// arrow buttons' switch callback.
+// The bomb-defuse death screen: who killed the player and with what, whom the
+// player spectates, and the arrow buttons that change it.
 class VozadaruziBackInCanvas : public engine::MonoBehaviour {
 public:
     static constexpr const char* TEMPLATE_NAME = "VozadaruziBackInCanvas";
+    static constexpr const char* SPECTATING_PREFIX = "<color=#8A8A8A><size=70%>Spectating:</size></color>\r\n";
+    static constexpr int NAME_LIMIT = 65;
 
+    engine::Ref<engine::GameObject> killedByPanel;
     engine::Ref<engine::GameObject> spectatingPanel;
     engine::Ref<engine::Text> spectatingTxt;
+    engine::Ref<engine::Image> teamImg;
+    std::shared_ptr<engine::Sprite> terrorIcon, counterTerrorIcon;
     engine::Ref<engine::Text> damageTxt;
+    engine::Ref<engine::Text> byUsernameTxt;
     std::function<void(int)> onChangeSpectator;
 
-    void Init(services::realtime::Player* /*killerView*/, const std::string& /*scoreReceived*/, int /*classUsed*/,
-              std::function<void(int)> changeSpectator) {
-        onChangeSpectator = std::move(changeSpectator);
-    }
-    void UpdateSpectatingText(const std::string& name, services::realtime::NetworkView* /*view*/) {
-        if (spectatingTxt) spectatingTxt->text = name;
-    }
+    static engine::Color CtColor() { return {125 / 255.0f, 207 / 255.0f, 245 / 255.0f, 1}; }
+    static engine::Color OtherColor() { return {245 / 255.0f, 213 / 255.0f, 125 / 255.0f, 1}; }
+
+    void Init(services::realtime::Player* killerView, const std::string& scoreReceived, int classUsed,
+              std::function<void(int)> changeSpectator);
+    void UpdateSpectatingText(const std::string& killerNickName, services::realtime::NetworkView* spectatedView);
     void OnRoundEnded() {
         if (spectatingPanel) spectatingPanel->SetActive(false);
     }
@@ -41,6 +49,12 @@ public:
     void ChangeSpectator(int move) {
         if (onChangeSpectator) onChangeSpectator(move);
     }
+
+    // A remote name made safe for rich text.
+    static std::string CleanName(const std::string& name);
+
+private:
+    void ShowSide(bool isCt);
 };
 
 } // namespace zarn

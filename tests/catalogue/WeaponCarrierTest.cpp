@@ -89,6 +89,20 @@ TEST(ShippedCatalogue, LoadsWithTheIndexesTheGameReliesOn) {
     EXPECT_GE(data->teamSelectDesigns.size(), 3u);
     EXPECT_FALSE(data->emotes.empty());
     ASSERT_TRUE(data->dailyCaseData && data->zp && data->xp);
+
+    // The buy menu's pages sell into fixed slots: pistols into 1, grenades into 3 and 4.
+    const BuyMenuLists& buy = data->buyMenu;
+    auto sells = [](const std::vector<BuyMenuItem>& page, auto ok) {
+        for (const BuyMenuItem& item : page)
+            if (item.price != BuyMenuItem::EMPTY && !ok(*item.weapon)) return false;
+        return true;
+    };
+    EXPECT_TRUE(sells(buy.pistolBuys, [](const WeaponRecord& r) { return r.weaponType == Type::Pistol; }));
+    EXPECT_TRUE(sells(buy.grenadeBuys, [](const WeaponRecord& r) { return r.family == Family::Grenade; }));
+    for (const auto* page : {&buy.rifleBuys, &buy.smgBuys, &buy.heavyBuys})
+        EXPECT_TRUE(sells(*page, [](const WeaponRecord& r) { return r.weaponType == Type::Rifle; }));
+    ASSERT_GE(buy.extraBuys.size(), 3u);
+    EXPECT_TRUE(!buy.extraBuys[0].weapon && !buy.extraBuys[1].weapon && buy.extraBuys[2].weapon) << "armour, armour, a weapon";
 }
 
 TEST(ShippedCatalogue, EveryGunKillsInAFewSecondsAndEveryClassCarriesRealWeapons) {
@@ -193,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"crates.json", [](auto& j) { j["dailyCase"]["items"][0]["amountMax"] = 1; }, nullptr,
                  {"dailyCase.items[0].amountMax"}},
         Breakage{"crates.json", {}, "{\"cases\": [", {"not valid JSON"}},
+        Breakage{"buymenu.json", [](auto& j) { j["rifleBuys"][2]["weapon"] = "Banana"; }, nullptr,
+                 {"rifleBuys[2].weapon: no weapon"}},
+        Breakage{"buymenu.json", [](auto& j) { j["pistolBuys"][0]["weapon"] = ""; }, nullptr,
+                 {"pistolBuys[0].weapon"}},
+        Breakage{"buymenu.json", [](auto& j) { j["smgBuys"].erase(5); }, nullptr, {"smgBuys", "at least 6"}},
+        Breakage{"buymenu.json", [](auto& j) { j["extraBuys"][0]["price"] = -2; }, nullptr, {"extraBuys[0].price"}},
         Breakage{"emotes.json", {}, "[1, 2]", {"expected an object"}},
         Breakage{"hats.json", {}, nullptr, {"missing file"}}));
 

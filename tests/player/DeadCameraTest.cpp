@@ -355,7 +355,7 @@ TEST_F(SpectatingFixture, ABombRoundDeathRespawnsBeforeTheFightAndSpectatesDurin
     EXPECT_EQ(ben.MyPlayer(), nullptr);
     auto* screen = Find<VozadaruziBackInCanvas>(ben);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->spectatingTxt->text, "ann");
+    EXPECT_EQ(screen->spectatingTxt->text, std::string(VozadaruziBackInCanvas::SPECTATING_PREFIX) + "ann");
     EXPECT_EQ(screen->damageTxt->text, "Damage:150\nKills:2");
     EXPECT_EQ(ben.World().FindObjectOfType<engine::WaypointIndicator>()->mainCamera.get(),
               Find<VozadaruziDeadCamera>(ben)->myCamera.get());
