@@ -229,7 +229,7 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
     const std::string text = out.str();
     EXPECT_EQ(code, 0) << err.str() << text;
     EXPECT_EQ(err.str(), "");
-    const bool noClock = mode.id == GameMode::PARKOUR_ID || mode.id == GameMode::BOMB_DEFUSE_ID;
+    const bool noClock = mode.id == GameMode::PARKOUR_ID;
     std::vector<std::string> steps{"(" + mode.name + ")", "match 1 running"};
     if (noClock) steps.push_back("match 1: no clock in this mode; left after 20 s\n");
     else steps.insert(steps.end(), {"match 1 over", "next match: map ", "match 2 over"});
