@@ -447,6 +447,59 @@ TEST_F(BombRounds, FifteenWinsEndTheMatchOnceAtTheNextBuyPhase) {
     }
 }
 
+// Teams never swap sides, so the bomb of every round, the fifteenth too, goes to "t".
+TEST_F(BombRounds, EveryRoundsBombGoesToTheAttackers) {
+    for (const int counted : {13, 14, 15}) {
+        SCOPED_TRACE("CurrentRound " + std::to_string(counted));
+        GamePlayer& ann = Add("ann");
+        GamePlayer& ben = Add("ben");
+        Start({{&ben, TeamMember::TEAM_CT}, {&ann, TeamMember::TEAM_T}});
+        Write(ben, State::BuyPhase, {-1, 0}, {&ann, &ben});
+        ben.SetRoom({{"CurrentRound", counted}});
+        Frames(3);
+        Write(ben, State::RoundEnd, {std::string("ct")}, {&ann, &ben});
+        ASSERT_TRUE(UntilState(ann, State::BuyPhase, 6, test::Harness::kFrame));
+        Frames(3);
+        for (GamePlayer* p : {&ann, &ben}) EXPECT_EQ(HolderOn(*p), Actor(ann)) << p->World().name();
+        EXPECT_TRUE(HasBomb(ann));
+        EXPECT_FALSE(HasBomb(ben));
+    }
+}
+
+// When a departure leaves no player object, the master starts a round with 1000
+// for everybody, but only while a round is being played: in the round-end pause
+// the next round is on its way already.
+TEST_F(BombRounds, ADepartureThatLeavesNobodyAliveRestartsOnlyARoundBeingPlayed) {
+    struct Case {
+        State during;
+        int grant;
+    };
+    for (const Case c : {Case{State::BombPlanted, Manager::ONLY_ALIVE_PLAYER_LEFT_MONEY}, Case{State::RoundEnd, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.during));
+        GamePlayer& ann = Add("ann");
+        GamePlayer& ben = Add("ben");
+        GamePlayer& cat = Add("cat");
+        Start({{&ann, TeamMember::TEAM_T}, {&ben, TeamMember::TEAM_CT}, {&cat, TeamMember::TEAM_CT}});
+        Write(ann, State::BuyPhase, {-1, 0}, {&ann, &ben, &cat});
+        Write(ann, State::ActionPhase, {}, {&ann, &ben, &cat});
+        Seconds(3.5f); // past the spawn protection
+        if (c.during == State::BombPlanted)
+            Write(ann, State::BombPlanted, {engine::Vector3{0, -50, 0}, ann.Now()}, {&ann, &ben, &cat});
+        else Write(ann, State::RoundEnd, {std::string("ct")}, {&ann, &ben, &cat});
+        Kill(ann);
+        Kill(cat);
+        Frames(5);
+        ASSERT_EQ(StateOf(ann), c.during) << "ben still stands";
+        const int before = Money(ann);
+        ben.World().MakeCurrent();
+        ben.Rooms().LeaveRoom();
+        ASSERT_TRUE(UntilState(ann, State::BuyPhase, 6, test::Harness::kFrame));
+        Frames(3);
+        EXPECT_EQ(Money(ann) - before, c.grant);
+        EXPECT_EQ(ann.RoomTable().Find("GameStateChangeReason")->AsString() == "OnlyAlivePlayerLeft", c.grant > 0);
+    }
+}
+
 // What other players write is checked before it is applied.
 TEST_F(BombRounds, RoomValuesOfTheWrongShapeAreRefused) {
     GamePlayer& ann = Add("ann");
