@@ -251,6 +251,8 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
         ASSERT_NE(last, std::string::npos);
         const std::string line = text.substr(last, text.find('\n', last) - last);
         EXPECT_TRUE(line.find("score T 15 :") != std::string::npos || line.find(": CT 15,") != std::string::npos) << line;
+        // The bots' holder plants in a site, and some bomb goes off.
+        EXPECT_NE(text.find(", the bomb exploded;"), std::string::npos) << text;
     }
 }
 
