@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "modes/GameEndedPanel.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
 #include "player/KeybindManager.h"
@@ -431,10 +432,24 @@ TEST_F(BombRounds, FifteenWinsEndTheMatchOnceAtTheNextBuyPhase) {
     ann.SetRoom({{"T1S", 14}});
     Frames(3);
     Write(ann, State::ActionPhase, {}, {&ann, &ben});
+    Seconds(3.5f); // past the spawn protection
+    Write(ann, State::BombPlanted, {engine::Vector3{0, -50, 0}, ann.Now()}, {&ann, &ben});
+    // ann plants and dies; the bomb wins the round and the match for her side.
+    Kill(ann);
+    Frames(5);
+    ASSERT_EQ(ann.MyPlayer(), nullptr);
     Write(ann, State::RoundEnd, {std::string("t")}, {&ann, &ben});
     ASSERT_TRUE(Until([&] { return RoomInt(ann, "T1S") == 15; }, 1, test::Harness::kFrame));
     ASSERT_TRUE(Until([&] { return ann.Match().matchEnded && ben.Match().matchEnded; }, 7, test::Harness::kFrame));
     for (GamePlayer* p : {&ann, &ben}) EXPECT_EQ(StateOf(*p), State::GameOver);
+    Frames(3);
+    for (auto [p, shown] : {std::pair{&ann, "VICTORY"}, std::pair{&ben, "DEFEAT"}}) {
+        p->World().MakeCurrent();
+        GameEndedPanel* panel = GameEndedPanel::Instance();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->victoryTopTxts.empty());
+        EXPECT_EQ(panel->victoryTopTxts[0]->text, shown) << p->World().name() << ", dead or alive at the end";
+    }
     // Nothing starts another round or ends the match again.
     Write(ben, State::BuyPhase, {-1, 0}, {});
     // The results stay up a while before the vote's next map.
