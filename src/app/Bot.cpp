@@ -35,6 +35,10 @@ namespace zarn {
 namespace {
 
 constexpr int kGrenadeSlot = 3;
+constexpr int kBombSlot = 2;
+constexpr const char* kBombName = "C4";
+// How near a site's middle the bot goes before planting: well inside the site.
+constexpr float kSiteReach = 2.5f;
 // Above the line to the target a grenade is thrown at: about its farthest throw.
 constexpr float kLobDegrees = 35;
 
@@ -177,6 +181,7 @@ void Bot::Think() {
     }
     fighting = Aim(*player, *controls);
     if (!fighting) Steer(player->transform().position());
+    ThinkOfPlant(*player, *controls);
     const float now = world.time().time;
     if (fighting && now >= nextStrafeAt) {
         // Side to side in a fight: running on while turning only circles round a foe doing the same.
@@ -185,7 +190,7 @@ void Bot::Think() {
     }
     // Mostly forward, drifting a little to the sides.
     engine::Vector2 push = fighting ? engine::Vector2{strafe, 15} : engine::Vector2{random.Range(-30.0f, 30.0f), 110};
-    if (ThinkOfDance(*controls, fighting)) push = {0, 0};
+    if (ThinkOfDance(*controls, fighting) || planting) push = {0, 0};
     input.MoveTouch(MOVE_FINGER, stickAt + push);
     ui.Drag(stick, stickAt + push);
     if (lookLifted) {
@@ -204,6 +209,35 @@ void Bot::Think() {
         return;
     }
     input.MoveTouch(LOOK_FINGER, lookAt);
+}
+
+void Bot::ThinkOfPlant(engine::GameObject& player, MobileControls& controls) {
+    planting = false;
+    if (fighting || SlotName(controls, kBombSlot) != kBombName) return;
+    Shooter* shooter = player.GetComponent<Shooter>();
+    engine::Camera* eye = shooter ? shooter->cam.get() : nullptr;
+    if (!eye) return;
+    const engine::Vector3 at = player.transform().position();
+    const engine::GameObject* site = nullptr;
+    float nearest = 0;
+    for (const char* name : {"BombSiteA", "BombSiteB"}) {
+        const engine::GameObject* found = world.Find(name);
+        if (!found) continue;
+        const float distance = engine::Vector3::Distance(at, found->transform().position());
+        if (site && distance >= nearest) continue;
+        site = found;
+        nearest = distance;
+    }
+    if (!site) return;
+    const engine::Vector3 to = site->transform().position() - at;
+    if (std::sqrt(to.x * to.x + to.z * to.z) < kSiteReach) {
+        planting = true;
+        return;
+    }
+    const engine::Vector3 ahead = eye->transform().forward();
+    const float turn = engine::Mathf::DeltaAngle(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg,
+                                                 std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg);
+    turnSpeed = std::clamp(turn * 0.5f, -10.0f, 10.0f);
 }
 
 void Bot::Steer(engine::Vector3 at) {
@@ -298,6 +332,8 @@ void Bot::Trigger(Shooter& shooter, bool seen, float error, bool onTarget) {
         else if (!seen && Shooter::currentLocalWeaponIndex() == kGrenadeSlot) press = now - pressedAt < 3;
         else press = seen && !(onTarget && now - pressedAt >= settle) && now - pressedAt < 3;
     }
+    // The bomb is planted by holding the trigger until it is down.
+    if (planting) press = Shooter::currentLocalWeaponIndex() == kBombSlot;
     engine::EventSystem& ui = engine::EventSystem::Current();
     if (touching && press != shooting) {
         PlayerInput* input = shooter.GetComponent<PlayerInput>();
@@ -339,7 +375,8 @@ void Bot::ChooseSlot(MobileControls& controls, bool seen, float distance) {
     if (grenadeUntil >= 0 && (now >= grenadeUntil || slotName(kGrenadeSlot).empty() || (holdingGrenade && !seen)))
         grenadeUntil = -1;
     int wanted = 0;
-    if (grenadeUntil >= 0) wanted = kGrenadeSlot;
+    if (planting) wanted = kBombSlot;
+    else if (grenadeUntil >= 0) wanted = kGrenadeSlot;
     // A rocket at arm's length takes its shooter along.
     else if (seen && distance < 9 && slotName(0) == "RPG" && !slotName(1).empty()) wanted = 1;
     else if (Shooter::currentLocalWeaponIndex() == 1 && slotName(0) == "RPG" && seen && distance < 12) wanted = 1;

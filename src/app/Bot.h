@@ -65,6 +65,8 @@ private:
     // Now and then, with nobody in sight, a short emote: the bot stands still for it and
     // goes on when it is over or an opponent shows up. True while it stands still.
     bool ThinkOfDance(MobileControls& controls, bool opponentInSight);
+    // Carrying the bomb, the bot heads for the nearest bomb site it sees and plants there.
+    void ThinkOfPlant(engine::GameObject& player, MobileControls& controls);
     void TapSlot(MobileGameButton* button);
     void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
@@ -97,6 +99,7 @@ private:
     float nextGrenadeAt = -1; // game time the bot may next draw its grenade; -1: not yet drawn
     float grenadeUntil = -1; // game time the grenade goes back unthrown; -1: no throw planned
     float nextSlotTapAt = 0;
+    bool planting = false; // in a bomb site with the bomb: the bomb in hand and the trigger held
     engine::Ref<MobileGameButton> slotPressed; // the slot button the slot finger is on, lifted next frame
     // The controls the fingers are on; a new player (the next map) brings new ones.
     engine::Ref<engine::GameObject> touching;

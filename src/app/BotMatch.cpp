@@ -76,8 +76,56 @@ std::string SceneLine(engine::World& world) {
     return engine::Format("map {0} \"{1}\"", {scene.buildIndex, scene.name});
 }
 
-// Parkour's clock counts up and a bomb-defuse match has no rounds yet: neither ends by itself.
-bool ClockEndsTheMatch() { return !MapInfo::IsParkour() && !SearchAndDestroyManager::Instance(); }
+// Parkour's clock counts up: it never ends by itself. A bomb-defuse match ends by its rounds.
+bool ClockEndsTheMatch() { return !MapInfo::IsParkour(); }
+
+// The longest a bomb-defuse match can run: every round to its time, until one side has 15 of 29.
+constexpr float kLongestRoundsMatch = 2 * (SearchAndDestroyManager::TEAM_WIN_AT_SCORE - 1) *
+                                          (SearchAndDestroyManager::ROUND_DURATION +
+                                           SearchAndDestroyManager::RESTART_AFTER_ROUND_END) +
+                                      SearchAndDestroyManager::MASTER_START_AFTER_TIME + 120;
+
+// How a round ended, from the reason the room carries with its state.
+std::string RoundEndCause(const std::string& reason) {
+    if (reason.find("timer") != std::string::npos) return "time ran out";
+    if (reason.find("OnBombExploaded") != std::string::npos) return "the bomb exploded";
+    if (reason.find("OnBombDefused") != std::string::npos) return "the bomb was defused";
+    if (reason.find("OnPlayerDied") != std::string::npos) return "a side was eliminated";
+    return "ended";
+}
+
+// Watches the player's bomb-defuse rounds and prints each as it ends: the
+// winner, why, the score and the money the player has for the next round.
+struct RoundWatch {
+    SearchAndDestroyManager::GameState last = SearchAndDestroyManager::GameState::WaitingForPlayers;
+    int round = 0;
+    std::string winner, cause;
+
+    void Look(std::ostream& out) {
+        SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
+        if (!rounds) return;
+        using State = SearchAndDestroyManager::GameState;
+        const State now = rounds->currentGameState;
+        if (now == last) return;
+        const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
+        if (now == State::RoundEnd) {
+            round = SearchAndDestroyManager::CurrentRound();
+            winner = rounds->lastWinningTeam;
+            cause = RoundEndCause(room ? RoomProperties::GetString(room->CustomProperties(),
+                                                                   RoomProperties::GAME_STATE_CHANGE_REASON_KEY)
+                                             .value_or("")
+                                       : "");
+        }
+        if (last == State::RoundEnd && room) {
+            const auto& table = room->CustomProperties();
+            out << "  round " << round << ": \"" << winner << "\" won, " << cause << "; score T "
+                << RoomProperties::GetInt(table, MapInfo::TEAM_1_TOTAL_SCORE_KEY).value_or(0) << " : CT "
+                << RoomProperties::GetInt(table, MapInfo::TEAM_2_TOTAL_SCORE_KEY).value_or(0) << ", your money "
+                << engine::Format("${0:n0}", {SearchAndDestroyManager::Money()}) << std::endl;
+        }
+        last = now;
+    }
+};
 
 std::string ModeName() {
     const GameModePtr& mode = NetworkManager::currentGameMode();
@@ -323,8 +371,14 @@ bool BotMatch::PlayToTheEnd(int match, std::ostream& out) {
     const int length = room ? RoomProperties::GetInt(room->CustomProperties(), NetworkManager::MATCH_TIME_KEY).value_or(600)
                             : 600;
     float played = 0;
-    auto ended = [] { return MapInfo::instance() && MapInfo::instance()->matchEnded; };
+    RoundWatch watch;
+    const bool rounds = SearchAndDestroyManager::Instance() != nullptr;
+    auto ended = [&] {
+        if (rounds) watch.Look(out);
+        return MapInfo::instance() && MapInfo::instance()->matchEnded;
+    };
     const bool clockEnds = ClockEndsTheMatch();
+    const float longest = rounds ? kLongestRoundsMatch : static_cast<float>(length) + 120;
     leftUnended = false;
     while (true) {
         // A match with no end of its own is played for its length, then left.
@@ -338,13 +392,15 @@ bool BotMatch::PlayToTheEnd(int match, std::ostream& out) {
         }
         if (!clockEnds && played >= static_cast<float>(length)) return LeaveUnended(match, length, out);
         LeaderboardManager* board = LeaderboardManager::Instance();
-        out << "  progress: clock " << Shown(map->timerTxt) << ", your kills " << (board ? Shown(board->killsTxt) : "")
-            << ", deaths " << (board ? Shown(board->deathsTxt) : "") << std::endl;
-        if (played > static_cast<float>(length) + 120) {
+        if (!rounds)
+            out << "  progress: clock " << Shown(map->timerTxt) << ", your kills " << (board ? Shown(board->killsTxt) : "")
+                << ", deaths " << (board ? Shown(board->deathsTxt) : "") << std::endl;
+        if (played > longest) {
             out << "match " << match << ": the clock never ran out\n";
             return false;
         }
     }
+    if (rounds) watch.Look(out);
     out << "match " << match << " over\n";
     return true;
 }

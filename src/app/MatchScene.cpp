@@ -243,8 +243,15 @@ void BuildMatchScene(engine::World& world) {
     AddSceneSingletons(world);
     // A bomb-defuse map carries the mode's manager: its presence tells the client the mode runs.
     const GameModePtr mode = NetworkManager::instance() ? NetworkManager::currentGameMode() : nullptr;
-    if (mode && mode->id == GameMode::BOMB_DEFUSE_ID)
-        BuildBombModeHud(world, world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>());
+    if (mode && mode->id == GameMode::BOMB_DEFUSE_ID) {
+        auto& rounds = world.CreateGameObject("SearchAndDestroyManager").AddComponent<SearchAndDestroyManager>();
+        // Where a dead player's camera looks from while no bomb lies in the world: high over the map's middle.
+        engine::GameObject& fallback = world.CreateGameObject("CameraFallbackOrientation");
+        fallback.transform().SetPosition({0, 40, -40});
+        fallback.transform().SetRotation(engine::Quaternion::Euler({45, 0, 0}));
+        rounds.cameraFallbackOrierntation = &fallback.transform();
+        BuildBombModeHud(world, rounds);
+    }
     RegisterModeTemplates();
     AddSharedClips(world);
     world.CreateGameObject("WeaponCarrier").AddComponent<WeaponCarrier>().data = AuthoredContent::Catalogue(world);

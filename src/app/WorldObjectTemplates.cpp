@@ -1,6 +1,7 @@
 #include "app/WorldObjectTemplates.h"
 
 #include "combat/Ball.h"
+#include "combat/Bomb.h"
 #include "combat/ExplosiveBarrel.h"
 #include "combat/WorldBomb.h"
 #include "engine/AudioClip.h"
@@ -8,6 +9,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/LayerMask.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
@@ -92,6 +94,14 @@ void BuildJumpPad(GameObject& root) {
     pad.jumpAudioSource = sound;
 }
 
+// A bomb site: the area a bomb may be planted in, a trigger on the plant layer.
+void BuildBombSite(GameObject& root) {
+    root.SetLayer(engine::LayerMask::NameToLayer(Bomb::kPlantAreaLayer));
+    auto& area = root.AddComponent<engine::BoxCollider>();
+    area.size = {8, 4, 8};
+    area.isTrigger = true;
+}
+
 // The quad bike: body, rolling ball, seat, wheels and the follow camera; the
 // driving parts stay off until someone sits in it.
 void BuildATV(GameObject& root) {
@@ -144,6 +154,7 @@ void RegisterWorldObjectTemplates() {
     if (!templates.Has("ExplosiveBarrel")) templates.Register("ExplosiveBarrel", BuildBarrel);
     if (!templates.Has("Ball")) templates.Register("Ball", BuildBall);
     if (!templates.Has("JumpPad")) templates.Register("JumpPad", BuildJumpPad);
+    if (!templates.Has(BOMB_SITE_TEMPLATE)) templates.Register(BOMB_SITE_TEMPLATE, BuildBombSite);
     if (!templates.Has(ATV::TEMPLATE_NAME)) templates.Register(ATV::TEMPLATE_NAME, BuildATV);
 }
 

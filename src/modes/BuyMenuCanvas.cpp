@@ -25,8 +25,7 @@ namespace zarn {
 namespace {
 
 using Layout = BuyMenuCanvas::BuyLayout;
-constexpr int MONEY_LIMIT = 14000;
-constexpr float STILL_ALLOW_BUY_TIME = 50.0f;
+constexpr float STILL_ALLOW_BUY_TIME = SearchAndDestroyManager::STILL_ALLOW_BUY_TIME;
 constexpr int ARMOR_SMALL = 10;
 constexpr int ARMOR_LARGE = 20;
 constexpr int BASE_HEALTH = 100;
@@ -41,7 +40,7 @@ std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
     return sprite;
 }
 
-int ClampedMoney() { return std::clamp(SearchAndDestroyManager::Money(), 0, MONEY_LIMIT); }
+int ClampedMoney() { return SearchAndDestroyManager::Money(); }
 
 std::string PriceCaption(const std::string& name, const char* colour, int price) {
     return engine::Format("{0}\n<size=70%><color=#{1}>${2}", {name, std::string(colour), price});
@@ -244,7 +243,6 @@ Shooter* BuyMenuCanvas::CanPay(int price) {
 void BuyMenuCanvas::Pay(int price) {
     SearchAndDestroyManager::SetMoney(ClampedMoney() - price);
     RefreshMoney();
-    if (SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance()) manager->RefreshMoneyText();
 }
 
 void BuyMenuCanvas::BuyWeapon(int onSlotIndex, const BuyMenuItem& item) {

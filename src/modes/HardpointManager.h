@@ -4,6 +4,7 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/Object.h"
 
+#include <string>
 #include <vector>
 
 namespace zarn {
@@ -18,6 +19,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> hardpoints;
     int matchTimeInSeconds = 0;
     double startTime = 0;
+
+    // Adds to a team's room score by read-modify-write; customAmount -1 means 5.
+    static void AddPointsToTeam(const std::string& team, int customAmount, bool isVozadaruziWinReport);
 
     void Init(const std::vector<engine::Ref<engine::GameObject>>& objectives, int matchTime, double start) {
         hardpoints = objectives;

@@ -34,10 +34,9 @@ using State = SearchAndDestroyManager::GameState;
 using services::tween::Ease;
 using services::tween::Tweens;
 
-// The round machine's timings, as far as the HUD shows them.
-constexpr double BUY_PHASE_TIME = 10.0;
-constexpr double ROUND_DURATION = 180.0;
-constexpr double STILL_ALLOW_BUY_TIME = 50.0;
+constexpr double BUY_PHASE_TIME = SearchAndDestroyManager::BUY_PHASE_TIME;
+constexpr double ROUND_DURATION = SearchAndDestroyManager::ROUND_DURATION;
+constexpr double STILL_ALLOW_BUY_TIME = SearchAndDestroyManager::STILL_ALLOW_BUY_TIME;
 constexpr double START_AFTER_TIME_ABSENT = 1000.0;
 constexpr float BUY_AREA_PROBE_RADIUS = 0.1f;
 constexpr int ROUND_END_COUNTDOWN = 6;

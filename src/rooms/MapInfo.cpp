@@ -385,7 +385,8 @@ void MapInfo::VerySlowUpdate() {
 
     SizeLobbyRenderCamera();
     ShowFrameRate();
-    if (isVozaDaruzi() || BattleRoyaleManager::Instance()) return;
+    // Rounds end a bomb-defuse match, not the clock.
+    if (isVozaDaruzi() || BattleRoyaleManager::Instance() || SearchAndDestroyManager::Instance()) return;
 
     const double now = Now();
     const double r = matchStartServerTime + (matchTimeInSeconds - now);

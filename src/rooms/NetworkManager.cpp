@@ -1192,6 +1192,9 @@ void NetworkManager::OnGameEnded(bool willKillPlayer, int& teamIndex) {
     engine::GameObject* player = state().myPlayer.get();
     TeamMember* team = player ? player->GetComponent<TeamMember>() : nullptr;
     teamIndex = team && team->HasTeam() ? team->thisTeamCode : TeamMember::kNoTeam;
+    // A player who is dead at the end (a bomb-defuse round) still plays for its team.
+    if (!player)
+        if (std::optional<services::realtime::Team> local = Client().Teams().LocalTeam()) teamIndex = local->code;
     if (willKillPlayer) {
         DebugNew::Log("Game ended! Kill player self !");
         CursorController::LockCursor(false);

@@ -241,10 +241,13 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
     const std::string text = out.str();
     EXPECT_EQ(code, 0) << err.str() << text;
     EXPECT_EQ(err.str(), "");
-    const bool noClock = mode.id == GameMode::PARKOUR_ID || mode.id == GameMode::BOMB_DEFUSE_ID;
+    const bool noClock = mode.id == GameMode::PARKOUR_ID;
     std::vector<std::string> steps{"(" + mode.name + ")", "match 1 running"};
+    const bool rounds = mode.id == GameMode::BOMB_DEFUSE_ID;
+    // A bomb-defuse match is played by its rounds, each printed as it ends.
+    if (rounds) steps.insert(steps.end(), {"  round 1: \"", "; score T ", ", your money $"});
     if (noClock) steps.push_back("match 1: no clock in this mode; left after 20 s\n");
-    else steps.insert(steps.end(), {"match 1 over", "next match: map ", "match 2 over"});
+    else steps.insert(steps.end(), {"match 1 over", "results: ", "the vote:", "next match: map ", "match 2 over"});
     steps.insert(steps.end(), {"back in the menu: scene 0 \"Lobby\"", "stored progress: "});
     std::size_t at = 0;
     for (const std::string& step : steps) {
@@ -253,6 +256,16 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
         at = found;
     }
     EXPECT_EQ(text.find("the clock never ran out"), std::string::npos) << text;
+    if (rounds) {
+        // The last round before the end gives one side its fifteenth win.
+        const std::size_t over = text.find("match 1 over");
+        const std::size_t last = text.rfind("  round ", over);
+        ASSERT_NE(last, std::string::npos);
+        const std::string line = text.substr(last, text.find('\n', last) - last);
+        EXPECT_TRUE(line.find("score T 15 :") != std::string::npos || line.find(": CT 15,") != std::string::npos) << line;
+        // The bots' holder plants in a site, and some bomb goes off.
+        EXPECT_NE(text.find(", the bomb exploded;"), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Authored, EveryMode, ::testing::ValuesIn(AuthoredModes()),
