@@ -38,7 +38,11 @@ engine::Color RarityColor(ItemRarity rarity) {
     return FromBytes(50, 50, 50);
 }
 
-int Item::CatalogueIndex() const { return WeaponCarrier::RealIndexOfItem(this); }
+int Item::CatalogueIndex() const {
+    // Points and experience have no list to look in: each is the one entry of its kind.
+    if (dynamic_cast<const ZP*>(this) || dynamic_cast<const XP*>(this)) return 0;
+    return WeaponCarrier::RealIndexOfItem(this);
+}
 
 std::string Item::KeyWithIndex(const std::string& prefix, int index, const std::string& suffix) {
     return prefix + std::to_string(index) + suffix;

@@ -127,7 +127,8 @@ std::string StreamingAssetsLoader::RemoveQueryParams(const std::string& url) {
 }
 
 std::string StreamingAssetsLoader::MapNameToURL(const std::string& name) {
-    return RemoveQueryParams(StreamingAssetsPath()) + "/" + TextHelpers::ToLower(name) + "?v=" + engine::Application::Current().version;
+    const std::string bundle = engine::WebRequest::EscapeURLPath(TextHelpers::ToLower(name));
+    return RemoveQueryParams(StreamingAssetsPath()) + "/" + bundle + "?v=" + engine::Application::Current().version;
 }
 
 std::string StreamingAssetsLoader::MapBundleName(int buildIndex) {

@@ -121,6 +121,17 @@ std::string WebRequest::EscapeURL(std::string_view text) {
     return out;
 }
 
+std::string WebRequest::EscapeURLPath(std::string_view path) {
+    std::string out;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        out += EscapeURL(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) return out;
+        out += '/';
+        start = slash + 1;
+    }
+}
+
 std::optional<std::string> WebRequest::UnEscapeURL(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

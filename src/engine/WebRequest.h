@@ -63,6 +63,8 @@ public:
     // reverse is empty when an escape is malformed.
     static std::string EscapeURL(std::string_view text);
     static std::optional<std::string> UnEscapeURL(std::string_view text);
+    // Escapes each '/'-separated segment of a path and keeps the slashes.
+    static std::string EscapeURLPath(std::string_view path);
 
 private:
     WebRequest(std::string method, std::string url);

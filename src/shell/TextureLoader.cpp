@@ -79,7 +79,7 @@ int TextureLoader::RequestedSize(int customSizePc) {
 }
 
 std::string TextureLoader::PictureAddress(const std::string& name, int customSizePc) {
-    std::string url = BASE_CONTENT_URL() + "/" + name + ".png";
+    std::string url = BASE_CONTENT_URL() + "/" + engine::WebRequest::EscapeURLPath(name) + ".png";
     int n = RequestedSize(customSizePc);
     if (n >= 1) url += "?size=" + std::to_string(n) + "x" + std::to_string(n);
     return url;
@@ -147,8 +147,8 @@ void TextureLoader::Fetch(const std::string& key, const std::string& url, Textur
 }
 
 std::string TextureLoader::MeshBundleAddress(const std::string& path) {
-    return StreamingAssetsLoader::RemoveQueryParams(StreamingAssetsLoader::StreamingAssetsPath() + "/" + path) +
-           "?v=" + engine::Application::Current().version;
+    return StreamingAssetsLoader::RemoveQueryParams(StreamingAssetsLoader::StreamingAssetsPath()) + "/" +
+           engine::WebRequest::EscapeURLPath(path) + "?v=" + engine::Application::Current().version;
 }
 
 void TextureLoader::LoadAssetBundleMesh(const std::string& path, MeshCallback callback) {

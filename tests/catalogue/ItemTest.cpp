@@ -5,8 +5,14 @@
 #include "data/NewEncryptor.h"
 #include "data/PlayerDataStore.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/WebRequestMessage.h"
+#include "engine/WebRequestRouter.h"
 #include "engine/World.h"
+#include "services/content/ContentHost.h"
+#include "shell/PlatformDetector.h"
+#include "shell/TextureLoader.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +228,69 @@ TEST_F(ItemScene, GetIndexFindsItemsByKindAndGivesZeroForCurrencyAndCrates) {
     unlisted.name = "Nope";
     EXPECT_EQ(ItemExtension::GetIndex(&unlisted), -1);
     EXPECT_TRUE(Logged("Probably missing a type on ItemExtension.GetIndex. item name: Nope"));
+}
+
+// A crate's prize of points or experience is inspected like any other prize.
+TEST_F(ItemScene, CurrencyAndExperienceAreTheOneEntryOfTheirKindAndNeverWorn) {
+    for (const Item* item : {static_cast<const Item*>(data().zp.get()), static_cast<const Item*>(data().xp.get())}) {
+        EXPECT_FALSE(item->IsCurrent()) << item->name;
+        EXPECT_FALSE(item->HasIt()) << item->name;
+    }
+    EXPECT_TRUE(world.log().Entries().empty());
+}
+
+// Every picture and mesh the catalogue names, at the address the client asks
+// for, is a file the content host serves.
+TEST_F(ItemScene, EveryPictureAndMeshTheCatalogueNamesIsServed) {
+    const services::content::ContentHost host;
+    struct Asset {
+        std::string owner, address;
+    };
+    std::vector<Asset> assets;
+    auto picture = [&](const Item& item, const std::string& name) {
+        assets.push_back({item.name, TextureLoader::PictureAddress(name, 256)});
+    };
+    const WeaponCarrierData& d = data();
+    for (const auto& skin : d.characterCustomSkins) picture(*skin, skin->iconPath);
+    for (const auto& emote : d.emotes) picture(*emote, emote->iconPath);
+    for (const auto& skin : d.allWeaponSkins) {
+        picture(*skin, skin->iconPath);
+        picture(*skin, "weapon-skins/icons/" + skin->name);
+    }
+    for (const auto& hat : d.allHats) {
+        picture(*hat, hat->iconPath);
+        picture(*hat, hat->texturePath);
+        assets.push_back({hat->name, TextureLoader::MeshBundleAddress(hat->meshPath)});
+    }
+    auto crates = d.caseDatas;
+    crates.push_back(d.dailyCaseData);
+    for (const auto& crate : crates) {
+        picture(*crate, crate->iconPath);
+        picture(*crate, crate->caseTexturePath);
+    }
+    picture(*d.zp, d.zp->iconPath);
+    picture(*d.xp, d.xp->iconPath);
+    ASSERT_GT(assets.size(), 100u);
+    for (const Asset& asset : assets) {
+        engine::WebRequestMessage request;
+        request.url = asset.address;
+        const engine::WebResponse response = host.Serve(request);
+        EXPECT_EQ(response.status, 200) << asset.owner << ": " << asset.address << ": " << response.body;
+    }
+}
+
+TEST_F(ItemScene, AWeaponSkinIconWhoseNameHasABlankIsFetchedAndShown) {
+    PlatformDetector::flags() = {false, false, false, false};
+    services::content::ContentHost().Attach(engine::WebRequestRouter::Current());
+    world.CreateGameObject("Loader").AddComponent<TextureLoader>();
+    const auto& skins = data().allWeaponSkins;
+    const WeaponSkin& orion = *skins[WeaponCarrier::FindIndexByName(skins, "USP Orion")];
+    auto& image = world.CreateGameObject("Icon").AddComponent<engine::Image>();
+    orion.SetImageToMySprite(&image, 256);
+    harness.StepFrames(5);
+    ASSERT_TRUE(image.sprite) << (world.log().Entries().empty() ? "" : world.log().Entries().back().message);
+    EXPECT_EQ(image.sprite->texture->width, 16);
+    EXPECT_TRUE(world.log().Entries().empty());
 }
 
 } // namespace

@@ -256,6 +256,17 @@ TEST_F(InspectFixture, AWeaponSkinBoughtUnlocksItsWeaponAndNamesIt) {
     EXPECT_FALSE(Notified("Purchased Gun Night"));
 }
 
+TEST_F(InspectFixture, APointsOrExperiencePrizeIsShownWithoutAnError) {
+    const CaseData& crate = *Catalogue().dailyCaseData;
+    const Item* prizes[] = {Catalogue().zp.get(), Catalogue().xp.get()};
+    for (const Item* prize : prizes) {
+        ItemInspectPanel& panel = Inspect(*prize, &crate);
+        EXPECT_TRUE(panel.itemIconImg->sprite) << prize->name;
+    }
+    for (const engine::LogEntry& entry : p->World().log().Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
+}
+
 TEST_F(InspectFixture, SpinAgainIsOfferedWhenTheDrawIsAtMostTheCratesChance) {
     struct Case {
         float chance;

@@ -64,6 +64,12 @@ TEST_F(ContentHostTest, ServesStreamedTexturesWhenPresent) {
     EXPECT_EQ(flag.GetResponseHeader("Content-Type"), "image/png");
     EXPECT_EQ(Fetch("https://content.zarn.io/content/stream/flag.png").responseCode(), 200);
     EXPECT_EQ(Fetch("/content/stream/banner.png").responseCode(), 404);
+
+    // names with blanks arrive percent-encoded
+    Write("stream/usp orion.png", "\x89PNG-orion");
+    WebRequest orion = Fetch("https://content.zarn.io/content/stream/USP%20Orion.png?size=256x256");
+    EXPECT_EQ(orion.responseCode(), 200) << orion.text();
+    EXPECT_EQ(orion.text(), "\x89PNG-orion");
 }
 
 TEST_F(ContentHostTest, RefusesPathsThatCouldLeaveTheFolder) {
@@ -82,9 +88,17 @@ TEST_F(ContentHostTest, RefusesPathsThatCouldLeaveTheFolder) {
         {base + std::string(200, 'a'), "too long (at most 128 characters)"},
         {base + std::string(1000, 'a'), "too long (at most 128 characters)"},
         {base + "ha%zzvana", "malformed % escape"},
-        {base + "c:secret", "only a-z, 0-9, '_', '.', '/' and '-' are allowed"},
-        {base + "..%5csecret", "only a-z, 0-9, '_', '.', '/' and '-' are allowed"},
-        {base + "my%20map", "only a-z, 0-9, '_', '.', '/' and '-' are allowed"},
+        {base + "%2e%2e%2fsecret", "'..' is not allowed"},
+        {base + "maps/%2e%2e/%2E%2e/secret", "'..' is not allowed"},
+        {base + ".%2e/secret", "'..' is not allowed"},
+        {base + "%20/../secret", "'..' is not allowed"},
+        {base + "%252e%252e/secret", "only a-z, 0-9, ' ', '_', '.', '/' and '-' are allowed"},
+        {base + "%2f%2e%2e/secret", "absolute paths are not allowed"},
+        {base + "%00", "NUL is not allowed"},
+        {base + "havana%00%2f..%2fsecret", "NUL is not allowed"},
+        {base + "c:secret", "only a-z, 0-9, ' ', '_', '.', '/' and '-' are allowed"},
+        {base + "..%5csecret", "only a-z, 0-9, ' ', '_', '.', '/' and '-' are allowed"},
+        {"/content/stream/%2e%2e/secret.png", "'..' is not allowed"},
         {"/content/stream/../secret.png", "'..' is not allowed"},
         {"/content/stream/flag.exe", "expected a .png file"},
     };

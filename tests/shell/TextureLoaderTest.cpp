@@ -96,6 +96,23 @@ TEST_F(TextureFixture, TheAskedSizeFollowsTheDevice) {
     }
 }
 
+TEST(ContentAddresses, EachPathSegmentIsPercentEncoded) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::Application::Current().version = "3.1";
+    PlatformDetector::flags() = {false, false, false, false};
+    struct Case {
+        std::string address, expected;
+    } cases[] = {
+        {TextureLoader::PictureAddress("weapon-skins/icons/USP Orion", -1),
+         "https://content.zarn.io/content/stream/weapon-skins/icons/USP%20Orion.png"},
+        {TextureLoader::PictureAddress("a/b?c#d%e", -1), "https://content.zarn.io/content/stream/a/b%3Fc%23d%25e.png"},
+        {TextureLoader::MeshBundleAddress("hats/meshes/top hat"),
+         "https://content.zarn.io/bundles/hats/meshes/top%20hat?v=3.1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.address, c.expected);
+}
+
 TEST_F(TextureFixture, APictureIsFetchedOnceByNameAndServesEverySizeAfter) {
     served["hats/3"] = PngHeader(128, 64);
     std::vector<TexturePtr> first = Get("hats/3", 512, engine::FilterMode::Point);

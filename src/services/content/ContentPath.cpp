@@ -10,7 +10,8 @@ namespace services::content {
 namespace {
 
 bool Allowed(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '/' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '/' || c == '-' ||
+           c == ' ';
 }
 
 } // namespace
@@ -28,7 +29,7 @@ ParseResult<std::string> ContentPath::Check(std::string_view encoded) {
     std::transform(path.begin(), path.end(), path.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!std::all_of(path.begin(), path.end(), Allowed))
-        return Result::Refused("only a-z, 0-9, '_', '.', '/' and '-' are allowed");
+        return Result::Refused("only a-z, 0-9, ' ', '_', '.', '/' and '-' are allowed");
     if (path.find("..") != std::string::npos) return Result::Refused("'..' is not allowed");
     return Result::Ok(std::move(path));
 }
