@@ -225,8 +225,10 @@ engine::Routine SearchAndDestroyManager::Heartbeat() {
 }
 
 void SearchAndDestroyManager::Update() {
+    // A manager outside a bomb-defuse match (as tests place one) runs no rounds and no HUD.
+    if (!runsRounds) return;
     if (currentGameState == GameState::BombPlanted) currentBombHolder = -1;
-    if (runsRounds) MasterTimers();
+    MasterTimers();
     UpdateHud();
 }
 

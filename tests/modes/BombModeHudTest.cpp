@@ -492,6 +492,9 @@ TEST_F(BombHudFixture, TheBuyAndActionLooksAndTheRoundWindow) {
     GamePlayer& ben = Add("ben");
     PlayTogether({&ann, &ben});
     SearchAndDestroyManager& manager = Manager(ann);
+    // Hold the rounds back: a buy phase would open the round window anew.
+    manager.masterClientHasSentStartMesage = true;
+    ann.SetRoom({{"StartAfterTime", 1000.0f}});
     auto grading = ann.World().Find("PPV")->GetComponent<engine::PostProcessVolume>()->profile->colorGrading;
     auto look = [&] { return std::vector<float>{grading->saturation, grading->contrast, grading->temperature, grading->brightness}; };
 
