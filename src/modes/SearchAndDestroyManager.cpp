@@ -475,12 +475,12 @@ void SearchAndDestroyManager::EnterBombPlanted(const Value::Array& params) {
     PlaySound(2, 0);
     const engine::Vector3 at = *params[0].If<engine::Vector3>();
     const double plantTime = *params[1].If<double>();
+    lastBombPlantTime = plantTime;
     engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
     if (templates.Has("WorldBomb"))
         if (engine::GameObject* made = templates.Instantiate("WorldBomb", at, engine::Quaternion::identity()))
             if (auto* bomb = made->GetComponent<WorldBomb>()) {
                 currentWorldBomb = bomb;
-                lastBombPlantTime = plantTime;
                 bomb->Init(plantTime);
             }
     if (Shooter* shooter = MyShooter()) shooter->SetBomb(false, false);

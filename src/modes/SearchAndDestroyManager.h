@@ -194,16 +194,11 @@ public:
     // The HUD money line, "${0:n0}" of the money.
     void RefreshMoneyText();
     static std::string MoneyText(int amount);
-    // The round time and round number as the room has them, for the HUD.
-    double HudRoundTime() const;
-    int HudCurrentRound() const;
 
 private:
     void HudBuyCheck();
     bool BuyKeyPressed() const;
     int hudLastFrame = -1;
-    GameState hudStateSeen = GameState::WaitingForPlayers;
-    float hudRoundEndSeenAt = 0;
     services::tween::Tween saturationTween;
 
 public:

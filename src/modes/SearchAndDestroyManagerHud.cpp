@@ -34,10 +34,6 @@ using State = SearchAndDestroyManager::GameState;
 using services::tween::Ease;
 using services::tween::Tweens;
 
-constexpr double BUY_PHASE_TIME = SearchAndDestroyManager::BUY_PHASE_TIME;
-constexpr double ROUND_DURATION = SearchAndDestroyManager::ROUND_DURATION;
-constexpr double STILL_ALLOW_BUY_TIME = SearchAndDestroyManager::STILL_ALLOW_BUY_TIME;
-constexpr double START_AFTER_TIME_ABSENT = 1000.0;
 constexpr float BUY_AREA_PROBE_RADIUS = 0.1f;
 constexpr int ROUND_END_COUNTDOWN = 6;
 constexpr int MODE_SOUNDS = 7;
@@ -49,23 +45,6 @@ struct Look {
 };
 constexpr Look BUY_LOOK{-80, 5, -25, -15};
 constexpr Look ACTION_LOOK{80, 7.6f, 2, 6};
-
-// A number from another client's room write; none unless finite.
-std::optional<double> Number(const Value* v) {
-    if (!v) return std::nullopt;
-    double out;
-    if (const int* i = v->If<int>()) out = *i;
-    else if (const float* f = v->If<float>()) out = *f;
-    else if (const double* d = v->If<double>()) out = *d;
-    else return std::nullopt;
-    if (!std::isfinite(out)) return std::nullopt;
-    return out;
-}
-
-const services::realtime::Hashtable* RoomTable() {
-    services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
-    return room ? &room->CustomProperties() : nullptr;
-}
 
 std::string Timer(double seconds) { return MapInfo::ToTimer(std::max(0.0, seconds), false); }
 
@@ -96,21 +75,6 @@ std::string SearchAndDestroyManager::MoneyText(int amount) { return engine::Form
 
 void SearchAndDestroyManager::RefreshMoneyText() {
     if (moneyTxt) moneyTxt->text = MoneyText(Money());
-}
-
-double SearchAndDestroyManager::HudRoundTime() const {
-    const auto* table = RoomTable();
-    std::optional<double> start = table ? Number(table->Find("RoundStartTime")) : std::nullopt;
-    if (!start) return 0;
-    return RealtimeClient::Current().Time() - *start;
-}
-
-int SearchAndDestroyManager::HudCurrentRound() const {
-    const auto* table = RoomTable();
-    if (!table) return -1;
-    const Value* v = table->Find("CurrentRound");
-    const int* round = v ? v->If<int>() : nullptr;
-    return round && *round >= 0 ? *round : 0;
 }
 
 void SearchAndDestroyManager::ShowNotification(const std::string& text, engine::Color c) {
@@ -274,19 +238,15 @@ void SearchAndDestroyManager::UpdateHud() {
     hudLastFrame = frame;
     const engine::Color red = engine::Color::red();
     const std::string team = LocalTeamName();
-    const double roundTime = HudRoundTime();
+    const double roundTime = currentRoundTime();
     const double now = RealtimeClient::Current().Time();
-    if (currentGameState == State::RoundEnd && hudStateSeen != State::RoundEnd) hudRoundEndSeenAt = world().time().time;
-    hudStateSeen = currentGameState;
     std::string line;
 
     switch (currentGameState) {
     case State::WaitingForPlayers: {
-        const auto* table = RoomTable();
-        std::optional<double> startAfter = table ? Number(table->Find("StartAfterTime")) : std::nullopt;
         MapInfo* match = MapInfo::instance();
         const double started = match ? match->matchStartServerTime : now;
-        currentTimerText = Timer(startAfter.value_or(START_AFTER_TIME_ABSENT) - (now - started));
+        currentTimerText = Timer(START_AFTER_TIME() - (now - started));
         line = "Starting in: " + currentTimerText;
         if (BuyKeyPressed()) ShowNotification("Buy time didn't start yet.", red);
         break;
@@ -321,11 +281,7 @@ void SearchAndDestroyManager::UpdateHud() {
     }
     case State::BombPlanted: {
         if (BuyKeyPressed()) ShowNotification("Buy time ended.", red);
-        const auto* table = RoomTable();
-        const Value* params = table ? table->Find("ExtraParams") : nullptr;
-        const Value::Array* array = params ? params->If<Value::Array>() : nullptr;
-        std::optional<double> plantTime = array && array->size() > 1 ? Number(&(*array)[1]) : std::nullopt;
-        currentTimerText = Timer(now - plantTime.value_or(now));
+        currentTimerText = Timer(now - lastBombPlantTime);
         line = team == "t"    ? "Protect the bomb: " + currentTimerText
                : team.empty() ? "Bomb planted: " + currentTimerText
                               : std::string("Defuse the bomb");
@@ -335,7 +291,7 @@ void SearchAndDestroyManager::UpdateHud() {
         if (BuyKeyPressed()) ShowNotification("Buy time ended.", red);
         HideDefuseBar();
         currentTimerText.clear();
-        const float since = world().time().time - hudRoundEndSeenAt;
+        const float since = world().time().time - lastRoundEndTime;
         const int n = ROUND_END_COUNTDOWN - static_cast<int>(since);
         line = n < 0 ? "Starting New Round..." : engine::Format("Next Round in: {0}", {n});
         if (n <= -ROUND_END_COUNTDOWN)
@@ -345,7 +301,7 @@ void SearchAndDestroyManager::UpdateHud() {
     case State::GameOver: break;
     }
     if (timerTxt) timerTxt->text = line;
-    const int round = HudCurrentRound();
+    const int round = CurrentRound();
     if (currentRoundTxt) {
         currentRoundTxt->text = engine::Format("Round {0}", {round});
         currentRoundTxt->gameObject().SetActive(round > 0);
