@@ -46,17 +46,6 @@ std::string PriceCaption(const std::string& name, const char* colour, int price)
     return engine::Format("{0}\n<size=70%><color=#{1}>${2}", {name, std::string(colour), price});
 }
 
-engine::GameObject* LocalPlayer() {
-    engine::GameObject* player = nullptr;
-    NetworkManager::TryGetMyPlayer(player);
-    return player;
-}
-
-Shooter* LocalShooter() {
-    engine::GameObject* player = LocalPlayer();
-    return player ? player->GetComponentInChildren<Shooter>(true) : nullptr;
-}
-
 } // namespace
 
 void BuyMenuCanvas::SetLists(const BuyMenuLists& lists) {
@@ -179,7 +168,7 @@ void BuyMenuCanvas::Init(Layout buyLayout) {
 
     if (buyLayout == Layout::Extras) {
         Health* health = nullptr;
-        if (Shooter* shooter = LocalShooter()) health = shooter->GetComponentInChildren<Health>(true);
+        if (Shooter* shooter = SearchAndDestroyManager::MyShooter()) health = shooter->GetComponentInChildren<Health>(true);
         const int maxHealth = health ? health->GetMaxHealth() : BASE_HEALTH;
         for (int i = 0; i < count; ++i) {
             const BuyMenuItem& item = list[static_cast<size_t>(i)];
@@ -227,7 +216,7 @@ void BuyMenuCanvas::Init(Layout buyLayout) {
 
 Shooter* BuyMenuCanvas::Charge(int price) {
     // Without the local player there is nobody to hand the purchase to, so nothing is charged.
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = SearchAndDestroyManager::MyShooter();
     if (!shooter) {
         DebugNew::LogWarning("BuyMenuCanvas: no local player to buy for; nothing charged");
         return nullptr;
@@ -256,7 +245,7 @@ void BuyMenuCanvas::BuyWeapon(int onSlotIndex, const BuyMenuItem& item) {
 }
 
 void BuyMenuCanvas::BuyArmor(int extraHealthToGive, int forPrice) {
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = SearchAndDestroyManager::MyShooter();
     Health* health = shooter ? shooter->GetComponentInChildren<Health>(true) : nullptr;
     // Paying for armour one already wears (or less of it) would only lower the maximum.
     if (health && health->GetMaxHealth() >= BASE_HEALTH + extraHealthToGive) return Refuse(ALREADY_ARMORED);

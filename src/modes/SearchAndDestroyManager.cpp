@@ -77,12 +77,6 @@ int CheckedActor(int actor, const char* what) {
 
 bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Shooter* MyShooter() {
-    engine::GameObject* me = nullptr;
-    if (!NetworkManager::TryGetMyPlayer(me) || !me) return nullptr;
-    return me->GetComponent<Shooter>();
-}
-
 std::optional<services::realtime::Team> LocalTeam() { return RealtimeClient::Current().Teams().LocalTeam(); }
 
 std::string Lower(std::string s) {
@@ -97,6 +91,17 @@ bool InBombMatch() {
 }
 
 } // namespace
+
+engine::GameObject* SearchAndDestroyManager::MyPlayerObject() {
+    engine::GameObject* me = nullptr;
+    NetworkManager::TryGetMyPlayer(me);
+    return me;
+}
+
+Shooter* SearchAndDestroyManager::MyShooter() {
+    engine::GameObject* me = MyPlayerObject();
+    return me ? me->GetComponentInChildren<Shooter>(true) : nullptr;
+}
 
 // ---- Money ----
 

@@ -31,6 +31,8 @@ class NetworkView;
 
 namespace zarn {
 
+class Shooter;
+
 // The bomb-defuse mode manager; it exists only in a bomb-defuse match. It runs
 // the rounds: every client applies the round state the room holds, the master
 // takes the timed decisions, and each client keeps its own round money.
@@ -97,6 +99,9 @@ public:
     // A purchase: false, leaving the money as it was, when the price is above the
     // money or there is no local player object to give the purchase to.
     static bool TrySpend(int price);
+    // The local player's object and its combat controller, or none.
+    static engine::GameObject* MyPlayerObject();
+    static Shooter* MyShooter();
 
     // The planted bomb's ends of a round.
     void OnBombExploaded();

@@ -58,17 +58,6 @@ BuyMenuCanvas* MenuOf(const engine::Ref<engine::GameObject>& canvas) {
     return canvas ? canvas->GetComponent<BuyMenuCanvas>() : nullptr;
 }
 
-engine::GameObject* LocalPlayer() {
-    engine::GameObject* player = nullptr;
-    NetworkManager::TryGetMyPlayer(player);
-    return player;
-}
-
-Shooter* LocalShooter() {
-    engine::GameObject* player = LocalPlayer();
-    return player ? player->GetComponentInChildren<Shooter>(true) : nullptr;
-}
-
 } // namespace
 
 std::string SearchAndDestroyManager::MoneyText(int amount) { return engine::Format("${0:n0}", {amount}); }
@@ -220,10 +209,10 @@ void SearchAndDestroyManager::HudBuyCheck() {
     const bool asked = BuyKeyPressed() || isRequestingToOpenBuyMenu;
     isRequestingToOpenBuyMenu = false;
     if (!asked) return;
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = MyShooter();
     if (!shooter) return;
     engine::Vector3 at = shooter->transform().position();
-    if (engine::GameObject* player = LocalPlayer()) at = player->transform().position();
+    if (engine::GameObject* player = MyPlayerObject()) at = player->transform().position();
     if (!engine::Physics::CheckSphere(at, BUY_AREA_PROBE_RADIUS, engine::LayerMask::GetMask(BUY_AREA_LAYER),
                                       engine::QueryTriggerInteraction::Collide))
         return;
@@ -257,7 +246,7 @@ void SearchAndDestroyManager::UpdateHud() {
         HudBuyCheck();
         break;
     case State::ActionPhase: {
-        if (engine::GameObject* player = LocalPlayer())
+        if (engine::GameObject* player = MyPlayerObject())
             if (auto* movement = player->GetComponentInChildren<PlayerController>(true)) movement->ForceQuitMolotov();
         if (roundTime <= STILL_ALLOW_BUY_TIME) {
             HudBuyCheck();
@@ -272,7 +261,7 @@ void SearchAndDestroyManager::UpdateHud() {
                 TryCloseBuyMenu();
                 PointerLock::LockCursor(false);
                 PointerLock::StaticOnEscape();
-                if (Shooter* shooter = LocalShooter()) shooter->HideCustomBottomTip();
+                if (Shooter* shooter = MyShooter()) shooter->HideCustomBottomTip();
             }
         }
         currentTimerText = Timer(ROUND_DURATION - roundTime);
