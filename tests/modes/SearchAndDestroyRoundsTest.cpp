@@ -3,7 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "modes/BuyMenuCanvas.h"
 #include "modes/GameEndedPanel.h"
+#include "modes/RoundEndNotification.h"
+#include "modes/VozadaruziBackInCanvas.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
 #include "player/KeybindManager.h"
@@ -547,6 +550,62 @@ TEST_F(BombRounds, RoomValuesOfTheWrongShapeAreRefused) {
     EXPECT_EQ(StateOf(ann), State::BuyPhase);
     EXPECT_EQ(HolderOn(ann), -1);
     EXPECT_EQ(Money(ann), before);
+}
+
+// A round through its screens on both sides: the buy menu the buy phase opens,
+// a purchase at the spawn, the winner's banner, the death screen and its removal.
+TEST_F(BombRounds, ARoundShowsTheBuyMenuTheWinnerAndTheDeathScreenUntilTheNextBuyPhase) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    ann.Rooms().SetNickName("ann");
+    Start({{&ann, "t"}, {&ben, "ct"}});
+    ASSERT_TRUE(Until([&] { return EveryoneIn(State::BuyPhase); }, 40));
+    for (GamePlayer* p : {&ann, &ben}) EXPECT_TRUE(Rounds(*p).IsBuyMenuOpen()) << p->World().name();
+
+    // Closed, the combat controller's request opens it again at the spawn: a buy area.
+    Rounds(ann).TryCloseBuyMenu();
+    ASSERT_FALSE(Rounds(ann).IsBuyMenuOpen());
+    Shooter::RequestToOpenBuyMenu();
+    Frames(1);
+    ASSERT_TRUE(Rounds(ann).IsBuyMenuOpen());
+    BuyMenuCanvas& menu = *Rounds(ann).buyMenuCanvas->GetComponent<BuyMenuCanvas>();
+    Manager::SetMoney(5000);
+    const BuyMenuItem* rifle = nullptr;
+    for (const BuyMenuItem& item : menu.rifleBuys)
+        if (item.weapon && item.price > 0 && item.price <= 5000) rifle = &item;
+    ASSERT_NE(rifle, nullptr);
+    menu.BuyWeapon(0, *rifle);
+    EXPECT_EQ(Money(ann), 5000 - rifle->price);
+    const int annView = ann.MyViewId();
+    const std::string rifleName = rifle->weapon->name;
+    EXPECT_TRUE(Until([&] {
+        Shooter* copy = ben.CopyOf<Shooter>(annView);
+        return copy && copy->currentGlobalWeapon &&
+               copy->currentGlobalWeapon->gameObject().name().find(rifleName) != std::string::npos;
+    }, 3)) << "ben sees " << rifleName;
+
+    // ann shoots ben in the action phase: the attackers win by the wipe.
+    ASSERT_TRUE(UntilState(ben, State::ActionPhase, 20));
+    ben.World().MakeCurrent();
+    Health* own = ben.MyPlayer()->GetComponent<Health>();
+    own->spawnTime = Health::NEVER_PROTECTED;
+    own->TakeHealth(true, 500, "Headshot", ben.Rooms().CurrentRoom()->GetPlayer(Actor(ann)), ben.CopyOf<Shooter>(annView), {});
+    ASSERT_TRUE(Until([&] { return EveryoneIn(State::RoundEnd); }, 5));
+    for (GamePlayer* p : {&ann, &ben}) {
+        RoundEndNotification& banner = *Rounds(*p).roundEndNotification;
+        EXPECT_TRUE(banner.gameObject().activeSelf()) << p->World().name();
+        EXPECT_EQ(banner.titleTxt->text, "<color=#FFDE70>Terrorists Win</color>") << p->World().name();
+    }
+    ben.World().MakeCurrent();
+    VozadaruziBackInCanvas* screen = ben.World().FindObjectOfType<VozadaruziBackInCanvas>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->killedByPanel->activeSelf());
+    EXPECT_EQ(screen->byUsernameTxt->text.rfind("ann", 0), 0u) << screen->byUsernameTxt->text;
+
+    ASSERT_TRUE(UntilState(ben, State::BuyPhase, 20));
+    Frames(2);
+    ben.World().MakeCurrent();
+    EXPECT_EQ(ben.World().FindObjectOfType<VozadaruziBackInCanvas>(true), nullptr) << "the next buy phase removes it";
 }
 
 } // namespace
