@@ -7,6 +7,7 @@
 #include "modes/HardpointManager.h"
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/DeadCamera.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/SpectateCamera.h"
 #include "player/VozadaruziDeadCamera.h"
@@ -459,6 +460,9 @@ void SearchAndDestroyManager::EnterActionPhase() {
         room->SetCustomProperties({{RoomProperties::ROUND_START_TIME_KEY, client.Time() - BUY_PHASE_TIME}});
     }
     HideDefuseBar();
+    // Once as the round goes live, not each frame: a fire entered from now on must burn.
+    if (engine::GameObject* me = MyPlayerObject())
+        if (auto* movement = me->GetComponentInChildren<PlayerController>(true)) movement->ForceQuitMolotov();
     SetSaturation(false, 2.5f);
     const bool locked = PointerLock::isCursorLocked();
     if (!locked) PointerLock::StaticOnEscape();

@@ -11,7 +11,6 @@
 #include "engine/Physics.h"
 #include "engine/PostProcessVolume.h"
 #include "modes/BuyMenuCanvas.h"
-#include "player/PlayerController.h"
 #include "rooms/MapInfo.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
@@ -246,8 +245,6 @@ void SearchAndDestroyManager::UpdateHud() {
         HudBuyCheck();
         break;
     case State::ActionPhase: {
-        if (engine::GameObject* player = MyPlayerObject())
-            if (auto* movement = player->GetComponentInChildren<PlayerController>(true)) movement->ForceQuitMolotov();
         if (roundTime <= STILL_ALLOW_BUY_TIME) {
             HudBuyCheck();
         } else {

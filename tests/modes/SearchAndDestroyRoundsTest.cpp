@@ -1,5 +1,6 @@
 #include "combat/Shooter.h"
 #include "combat/WorldBomb.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -9,6 +10,7 @@
 #include "modes/VozadaruziBackInCanvas.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
+#include "player/PlayerController.h"
 #include "player/KeybindManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/TeamMember.h"
@@ -606,6 +608,28 @@ TEST_F(BombRounds, ARoundShowsTheBuyMenuTheWinnerAndTheDeathScreenUntilTheNextBu
     Frames(2);
     ben.World().MakeCurrent();
     EXPECT_EQ(ben.World().FindObjectOfType<VozadaruziBackInCanvas>(true), nullptr) << "the next buy phase removes it";
+}
+
+// Fire burns in the action phase of a bomb-defuse round; only the buy phase spares.
+TEST_F(BombRounds, AFireZoneEnteredInTheActionPhaseBurns) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    Start({{&ann, "t"}, {&ben, "ct"}});
+    ASSERT_TRUE(UntilState(ann, State::ActionPhase, 60));
+    ann.World().MakeCurrent();
+    Health& health = *ann.MyPlayer()->GetComponent<Health>();
+    health.spawnTime = Health::NEVER_PROTECTED;
+    const int before = health.currentHealth;
+    engine::GameObject& fire = ann.World().CreateGameObject(std::to_string(Actor(ben)));
+    fire.SetTag("MolotovZone");
+    fire.transform().SetPosition(ann.MyPlayer()->transform().position() + engine::Vector3{0, 1, 0});
+    auto& box = fire.AddComponent<engine::BoxCollider>();
+    box.size = {6, 6, 6};
+    box.isTrigger = true;
+    Frames(60);
+    ann.World().MakeCurrent();
+    EXPECT_EQ(ann.MyPlayer()->GetComponent<PlayerController>()->insideMolotovZone, Actor(ben));
+    EXPECT_LT(health.currentHealth, before);
 }
 
 } // namespace
