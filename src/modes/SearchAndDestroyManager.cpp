@@ -48,8 +48,6 @@ constexpr int kMaxTeamScore = 1000;
 constexpr double kClockSlack = 60.0;
 constexpr float kLongestStartAfterTime = 24 * 3600.0f;
 const engine::Color kBannerGrey{0.5f, 0.5f, 0.5f, 1};
-const engine::Color kBannerGreen{0.2f, 0.8f, 0.2f, 1};
-const engine::Color kBannerRed{0.85f, 0.2f, 0.2f, 1};
 
 bool Leaving() { return RealtimeClient::Current().State() == services::realtime::ClientState::Leaving; }
 
@@ -480,7 +478,7 @@ void SearchAndDestroyManager::EnterBombPlanted(const Value::Array& params) {
     const bool attacker = !team || team->name == TeamMember::TEAM_T;
     ShowNotification(engine::Format("The bomb has been planted\n{0} seconds till detonation.",
                                     {static_cast<int>(WorldBomb::BOMB_ALIVE_TIME)}),
-                     attacker ? kBannerGreen : kBannerRed);
+                     attacker ? engine::Color::green() : engine::Color::red());
     PlaySound(2, 0);
     const engine::Vector3 at = *params[0].If<engine::Vector3>();
     const double plantTime = *params[1].If<double>();

@@ -632,5 +632,27 @@ TEST_F(BombRounds, AFireZoneEnteredInTheActionPhaseBurns) {
     EXPECT_LT(health.currentHealth, before);
 }
 
+// The plant banner is green for the attackers and red for the defenders; a player
+// of another side than the spawn asked for is told in red to wait.
+TEST_F(BombRounds, BannersComeInPlainGreenAndRed) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    Start({{&ann, TeamMember::TEAM_T}, {&ben, TeamMember::TEAM_CT}});
+    Write(ann, State::BuyPhase, {-1, 0}, {&ann, &ben});
+    Write(ann, State::ActionPhase, {}, {&ann, &ben});
+    Write(ann, State::BombPlanted, {engine::Vector3{0, -50, 0}, ann.Now()}, {&ann, &ben});
+    struct Case {
+        GamePlayer* p;
+        engine::Color colour;
+    };
+    for (const Case& c : {Case{&ann, engine::Color::green()}, Case{&ben, engine::Color::red()}}) {
+        EXPECT_EQ(Rounds(*c.p).notificationText.rfind("The bomb has been planted", 0), 0u) << Rounds(*c.p).notificationText;
+        EXPECT_EQ(Rounds(*c.p).notificationColor, c.colour) << c.p->World().name();
+    }
+    Rounds(ann).TeleportMyPlayerToSpawnPoint(-1, TeamMember::CT_CODE, false);
+    EXPECT_EQ(Rounds(ann).notificationText, "You will spawn next round.");
+    EXPECT_EQ(Rounds(ann).notificationColor, engine::Color::red());
+}
+
 } // namespace
 } // namespace zarn
