@@ -68,14 +68,6 @@ private:
     bool placed = false;
 };
 
-// Runs the manager's HUD each frame when nothing else has this frame.
-class BombHudDriver : public engine::MonoBehaviour {
-public:
-    void LateUpdate() override {
-        if (SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance()) manager->UpdateHud();
-    }
-};
-
 void BuildBuyMenu(GameObject& canvas, SearchAndDestroyManager& manager, engine::World& world) {
     GameObject& root = ui::Child(canvas, "BuyMenuCanvas", {}, {1200, 800});
     auto& menu = root.AddComponent<BuyMenuCanvas>();
@@ -171,7 +163,6 @@ void BuildBombModeHud(engine::World& world, SearchAndDestroyManager& manager) {
     volume.profile->colorGrading = std::make_shared<engine::ColorGrading>();
 
     world.CreateGameObject("BuyAreas").AddComponent<BuyAreas>();
-    world.CreateGameObject("BombHudDriver").AddComponent<BombHudDriver>();
 }
 
 } // namespace zarn

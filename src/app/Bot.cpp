@@ -15,7 +15,9 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "modes/BuyMenuCanvas.h"
 #include "modes/GameEndedPanel.h"
+#include "modes/SearchAndDestroyManager.h"
 #include "player/MobileControls.h"
 #include "player/MobileGameButton.h"
 #include "player/PlayerInput.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace zarn {
 
@@ -37,6 +40,7 @@ namespace {
 constexpr int kGrenadeSlot = 3;
 constexpr int kBombSlot = 2;
 constexpr const char* kBombName = "C4";
+constexpr int kLighterArmour = 10; // the extras page's first entry
 // How near a site's middle the bot goes before planting: well inside the site.
 constexpr float kSiteReach = 2.5f;
 // Above the line to the target a grenade is thrown at: about its farthest throw.
@@ -62,11 +66,33 @@ Bot::Bot(engine::World& w, std::uint32_t seed, std::vector<std::string> liked)
     waitsForAutoPick = random.value() < 0.25f;
     hook = world.AddHook(engine::World::Phase::Input, [this] {
         TapPanels();
+        ThinkOfBuying();
         Think();
     });
 }
 
 Bot::~Bot() { world.RemoveHook(hook); }
+
+std::vector<std::string> Bot::TakePurchases() { return std::exchange(purchases, {}); }
+
+void Bot::ThinkOfBuying() {
+    BuyMenuCanvas* menu = world.FindObjectOfType<BuyMenuCanvas>();
+    if (!menu || !menu->gameObject().activeInHierarchy()) return;
+    const int before = SearchAndDestroyManager::Money();
+    const BuyMenuItem* rifle = nullptr;
+    for (const BuyMenuItem& item : menu->rifleBuys)
+        if (item.weapon && item.price >= 0 && item.price <= before && (!rifle || item.price > rifle->price)) rifle = &item;
+    std::string what;
+    if (rifle) {
+        what = rifle->weapon->name;
+        menu->BuyWeapon(0, *rifle);
+    } else if (!menu->extraBuys.empty() && menu->extraBuys[0].price >= 0 && menu->extraBuys[0].price <= before) {
+        what = "armour";
+        menu->BuyArmor(kLighterArmour, menu->extraBuys[0].price);
+    }
+    if (SearchAndDestroyManager::Money() < before) purchases.push_back(what);
+    menu->ForceClose();
+}
 
 bool Bot::Tap(engine::World& world, const std::string& objectName) {
     engine::GameObject* target = world.Find(objectName);

@@ -45,6 +45,8 @@ public:
     // What the bot last tapped on the vote ("Map\r\nMode\r\n... Votes" as shown), and the team button.
     const std::string& LastVote() const { return lastVote; }
     const std::string& LastTeamButton() const { return lastTeamButton; }
+    // What the bot bought on the buy menu since the last call, by the names the menu shows.
+    std::vector<std::string> TakePurchases();
 
 private:
     static constexpr int MOVE_FINGER = 1;
@@ -67,6 +69,8 @@ private:
     bool ThinkOfDance(MobileControls& controls, bool opponentInSight);
     // Carrying the bomb, the bot heads for the nearest bomb site it sees and plants there.
     void ThinkOfPlant(engine::GameObject& player, MobileControls& controls);
+    // With the buy menu open: the dearest rifle it can afford, else the lighter armour; then it closes the menu.
+    void ThinkOfBuying();
     void TapSlot(MobileGameButton* button);
     void LiftSlotFinger();
     // The team choice and the vote, when their panels are open.
@@ -114,6 +118,7 @@ private:
     engine::Ref<engine::GameObject> votedOn; // the results already voted on; empty once they close
     std::string lastVote;
     std::string lastTeamButton;
+    std::vector<std::string> purchases;
 };
 
 } // namespace zarn

@@ -95,17 +95,19 @@ std::string RoundEndCause(const std::string& reason) {
 }
 
 // Watches the player's bomb-defuse rounds and prints each as it ends: the
-// winner, why, the score and the money the player has for the next round.
+// winner, why, the score, what the player bought and the money it has for the next round.
 struct RoundWatch {
     SearchAndDestroyManager::GameState last = SearchAndDestroyManager::GameState::WaitingForPlayers;
     int round = 0;
     std::string winner, cause;
+    std::vector<std::string> bought;
 
-    void Look(std::ostream& out) {
+    void Look(std::ostream& out, Bot& fingers) {
         SearchAndDestroyManager* rounds = SearchAndDestroyManager::Instance();
         if (!rounds) return;
         using State = SearchAndDestroyManager::GameState;
         const State now = rounds->currentGameState;
+        for (std::string& item : fingers.TakePurchases()) bought.push_back(std::move(item));
         if (now == last) return;
         const services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
         if (now == State::RoundEnd) {
@@ -120,10 +122,18 @@ struct RoundWatch {
             const auto& table = room->CustomProperties();
             out << "  round " << round << ": \"" << winner << "\" won, " << cause << "; score T "
                 << RoomProperties::GetInt(table, MapInfo::TEAM_1_TOTAL_SCORE_KEY).value_or(0) << " : CT "
-                << RoomProperties::GetInt(table, MapInfo::TEAM_2_TOTAL_SCORE_KEY).value_or(0) << ", your money "
+                << RoomProperties::GetInt(table, MapInfo::TEAM_2_TOTAL_SCORE_KEY).value_or(0) << ", you bought "
+                << (bought.empty() ? std::string("nothing") : Joined(bought)) << ", your money "
                 << engine::Format("${0:n0}", {SearchAndDestroyManager::Money()}) << std::endl;
         }
+        if (last == State::RoundEnd) bought.clear();
         last = now;
+    }
+
+    static std::string Joined(const std::vector<std::string>& items) {
+        std::string out;
+        for (const std::string& item : items) out += (out.empty() ? "" : " and ") + item;
+        return out;
     }
 };
 
@@ -374,7 +384,7 @@ bool BotMatch::PlayToTheEnd(int match, std::ostream& out) {
     RoundWatch watch;
     const bool rounds = SearchAndDestroyManager::Instance() != nullptr;
     auto ended = [&] {
-        if (rounds) watch.Look(out);
+        if (rounds) watch.Look(out, *fingers);
         return MapInfo::instance() && MapInfo::instance()->matchEnded;
     };
     const bool clockEnds = ClockEndsTheMatch();
@@ -400,7 +410,7 @@ bool BotMatch::PlayToTheEnd(int match, std::ostream& out) {
             return false;
         }
     }
-    if (rounds) watch.Look(out);
+    if (rounds) watch.Look(out, *fingers);
     out << "match " << match << " over\n";
     return true;
 }

@@ -46,17 +46,6 @@ std::string PriceCaption(const std::string& name, const char* colour, int price)
     return engine::Format("{0}\n<size=70%><color=#{1}>${2}", {name, std::string(colour), price});
 }
 
-engine::GameObject* LocalPlayer() {
-    engine::GameObject* player = nullptr;
-    NetworkManager::TryGetMyPlayer(player);
-    return player;
-}
-
-Shooter* LocalShooter() {
-    engine::GameObject* player = LocalPlayer();
-    return player ? player->GetComponentInChildren<Shooter>(true) : nullptr;
-}
-
 } // namespace
 
 void BuyMenuCanvas::SetLists(const BuyMenuLists& lists) {
@@ -179,7 +168,7 @@ void BuyMenuCanvas::Init(Layout buyLayout) {
 
     if (buyLayout == Layout::Extras) {
         Health* health = nullptr;
-        if (Shooter* shooter = LocalShooter()) health = shooter->GetComponentInChildren<Health>(true);
+        if (Shooter* shooter = SearchAndDestroyManager::MyShooter()) health = shooter->GetComponentInChildren<Health>(true);
         const int maxHealth = health ? health->GetMaxHealth() : BASE_HEALTH;
         for (int i = 0; i < count; ++i) {
             const BuyMenuItem& item = list[static_cast<size_t>(i)];
@@ -225,24 +214,20 @@ void BuyMenuCanvas::Init(Layout buyLayout) {
     }
 }
 
-Shooter* BuyMenuCanvas::CanPay(int price) {
+Shooter* BuyMenuCanvas::Charge(int price) {
     // Without the local player there is nobody to hand the purchase to, so nothing is charged.
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = SearchAndDestroyManager::MyShooter();
     if (!shooter) {
         DebugNew::LogWarning("BuyMenuCanvas: no local player to buy for; nothing charged");
         return nullptr;
     }
-    if (price < 0 || ClampedMoney() < price) {
+    if (!SearchAndDestroyManager::TrySpend(price)) {
         Refuse(NOT_ENOUGH_CASH);
         MoneyTextColorBlink();
         return nullptr;
     }
-    return shooter;
-}
-
-void BuyMenuCanvas::Pay(int price) {
-    SearchAndDestroyManager::SetMoney(ClampedMoney() - price);
     RefreshMoney();
+    return shooter;
 }
 
 void BuyMenuCanvas::BuyWeapon(int onSlotIndex, const BuyMenuItem& item) {
@@ -253,24 +238,22 @@ void BuyMenuCanvas::BuyWeapon(int onSlotIndex, const BuyMenuItem& item) {
     }
     // Checked here too: the extras page's weapon has no check of its own before this.
     if (Holds(index)) return Refuse(ALREADY_HAVE);
-    Shooter* shooter = CanPay(item.price);
+    Shooter* shooter = Charge(item.price);
     if (!shooter) return;
-    Pay(item.price);
     shooter->GiveWeapon(onSlotIndex, index, -1);
     Init(Layout::Base);
 }
 
 void BuyMenuCanvas::BuyArmor(int extraHealthToGive, int forPrice) {
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = SearchAndDestroyManager::MyShooter();
     Health* health = shooter ? shooter->GetComponentInChildren<Health>(true) : nullptr;
     // Paying for armour one already wears (or less of it) would only lower the maximum.
     if (health && health->GetMaxHealth() >= BASE_HEALTH + extraHealthToGive) return Refuse(ALREADY_ARMORED);
-    if (!CanPay(forPrice)) return;
-    if (!health) {
+    if (shooter && !health) {
         DebugNew::LogWarning("BuyMenuCanvas.BuyArmor: the local player has no health; nothing charged");
         return;
     }
-    Pay(forPrice);
+    if (!Charge(forPrice)) return;
     health->OnMaxHpChanged(BASE_HEALTH + extraHealthToGive);
     Init(Layout::Base);
 }
@@ -304,7 +287,7 @@ void BuyMenuCanvas::OnEnable() {
 
 void BuyMenuCanvas::Update() {
     SearchAndDestroyManager* manager = SearchAndDestroyManager::Instance();
-    const double roundTime = manager ? manager->HudRoundTime() : 0;
+    const double roundTime = manager ? manager->currentRoundTime() : 0;
     if (titleTxt)
         titleTxt->text = "Buy Time Remaining: " + MapInfo::ToTimer(std::max(0.0, STILL_ALLOW_BUY_TIME - roundTime), false);
     const engine::Input& input = world().input();

@@ -75,9 +75,8 @@ private:
     void Refuse(const std::string& message) const;
     void RefreshMoney();
     void RefreshLobbyCharacter();
-    // A purchase's common checks; the local shooter when it may go ahead.
-    Shooter* CanPay(int price);
-    void Pay(int price);
+    // Takes the price through the manager; the local combat controller, or none (refused, nothing taken).
+    Shooter* Charge(int price);
 };
 
 } // namespace zarn

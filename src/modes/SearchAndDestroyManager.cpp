@@ -7,6 +7,7 @@
 #include "modes/HardpointManager.h"
 #include "modes/VozadaruziBackInCanvas.h"
 #include "player/DeadCamera.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/SpectateCamera.h"
 #include "player/VozadaruziDeadCamera.h"
@@ -47,8 +48,6 @@ constexpr int kMaxTeamScore = 1000;
 constexpr double kClockSlack = 60.0;
 constexpr float kLongestStartAfterTime = 24 * 3600.0f;
 const engine::Color kBannerGrey{0.5f, 0.5f, 0.5f, 1};
-const engine::Color kBannerGreen{0.2f, 0.8f, 0.2f, 1};
-const engine::Color kBannerRed{0.85f, 0.2f, 0.2f, 1};
 
 bool Leaving() { return RealtimeClient::Current().State() == services::realtime::ClientState::Leaving; }
 
@@ -77,12 +76,6 @@ int CheckedActor(int actor, const char* what) {
 
 bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Shooter* MyShooter() {
-    engine::GameObject* me = nullptr;
-    if (!NetworkManager::TryGetMyPlayer(me) || !me) return nullptr;
-    return me->GetComponent<Shooter>();
-}
-
 std::optional<services::realtime::Team> LocalTeam() { return RealtimeClient::Current().Teams().LocalTeam(); }
 
 std::string Lower(std::string s) {
@@ -97,6 +90,17 @@ bool InBombMatch() {
 }
 
 } // namespace
+
+engine::GameObject* SearchAndDestroyManager::MyPlayerObject() {
+    engine::GameObject* me = nullptr;
+    NetworkManager::TryGetMyPlayer(me);
+    return me;
+}
+
+Shooter* SearchAndDestroyManager::MyShooter() {
+    engine::GameObject* me = MyPlayerObject();
+    return me ? me->GetComponentInChildren<Shooter>(true) : nullptr;
+}
 
 // ---- Money ----
 
@@ -225,8 +229,10 @@ engine::Routine SearchAndDestroyManager::Heartbeat() {
 }
 
 void SearchAndDestroyManager::Update() {
+    // A manager outside a bomb-defuse match (as tests place one) runs no rounds and no HUD.
+    if (!runsRounds) return;
     if (currentGameState == GameState::BombPlanted) currentBombHolder = -1;
-    if (runsRounds) MasterTimers();
+    MasterTimers();
     UpdateHud();
 }
 
@@ -452,6 +458,9 @@ void SearchAndDestroyManager::EnterActionPhase() {
         room->SetCustomProperties({{RoomProperties::ROUND_START_TIME_KEY, client.Time() - BUY_PHASE_TIME}});
     }
     HideDefuseBar();
+    // Once as the round goes live, not each frame: a fire entered from now on must burn.
+    if (engine::GameObject* me = MyPlayerObject())
+        if (auto* movement = me->GetComponentInChildren<PlayerController>(true)) movement->ForceQuitMolotov();
     SetSaturation(false, 2.5f);
     const bool locked = PointerLock::isCursorLocked();
     if (!locked) PointerLock::StaticOnEscape();
@@ -469,16 +478,16 @@ void SearchAndDestroyManager::EnterBombPlanted(const Value::Array& params) {
     const bool attacker = !team || team->name == TeamMember::TEAM_T;
     ShowNotification(engine::Format("The bomb has been planted\n{0} seconds till detonation.",
                                     {static_cast<int>(WorldBomb::BOMB_ALIVE_TIME)}),
-                     attacker ? kBannerGreen : kBannerRed);
+                     attacker ? engine::Color::green() : engine::Color::red());
     PlaySound(2, 0);
     const engine::Vector3 at = *params[0].If<engine::Vector3>();
     const double plantTime = *params[1].If<double>();
+    lastBombPlantTime = plantTime;
     engine::TemplateRegistry& templates = engine::TemplateRegistry::Current();
     if (templates.Has("WorldBomb"))
         if (engine::GameObject* made = templates.Instantiate("WorldBomb", at, engine::Quaternion::identity()))
             if (auto* bomb = made->GetComponent<WorldBomb>()) {
                 currentWorldBomb = bomb;
-                lastBombPlantTime = plantTime;
                 bomb->Init(plantTime);
             }
     if (Shooter* shooter = MyShooter()) shooter->SetBomb(false, false);

@@ -31,6 +31,8 @@ class NetworkView;
 
 namespace zarn {
 
+class Shooter;
+
 // The bomb-defuse mode manager; it exists only in a bomb-defuse match. It runs
 // the rounds: every client applies the round state the room holds, the master
 // takes the timed decisions, and each client keeps its own round money.
@@ -97,6 +99,9 @@ public:
     // A purchase: false, leaving the money as it was, when the price is above the
     // money or there is no local player object to give the purchase to.
     static bool TrySpend(int price);
+    // The local player's object and its combat controller, or none.
+    static engine::GameObject* MyPlayerObject();
+    static Shooter* MyShooter();
 
     // The planted bomb's ends of a round.
     void OnBombExploaded();
@@ -194,16 +199,11 @@ public:
     // The HUD money line, "${0:n0}" of the money.
     void RefreshMoneyText();
     static std::string MoneyText(int amount);
-    // The round time and round number as the room has them, for the HUD.
-    double HudRoundTime() const;
-    int HudCurrentRound() const;
 
 private:
     void HudBuyCheck();
     bool BuyKeyPressed() const;
     int hudLastFrame = -1;
-    GameState hudStateSeen = GameState::WaitingForPlayers;
-    float hudRoundEndSeenAt = 0;
     services::tween::Tween saturationTween;
 
 public:

@@ -11,7 +11,6 @@
 #include "engine/Physics.h"
 #include "engine/PostProcessVolume.h"
 #include "modes/BuyMenuCanvas.h"
-#include "player/PlayerController.h"
 #include "rooms/MapInfo.h"
 #include "rooms/TeamMember.h"
 #include "services/realtime/NetworkView.h"
@@ -34,10 +33,6 @@ using State = SearchAndDestroyManager::GameState;
 using services::tween::Ease;
 using services::tween::Tweens;
 
-constexpr double BUY_PHASE_TIME = SearchAndDestroyManager::BUY_PHASE_TIME;
-constexpr double ROUND_DURATION = SearchAndDestroyManager::ROUND_DURATION;
-constexpr double STILL_ALLOW_BUY_TIME = SearchAndDestroyManager::STILL_ALLOW_BUY_TIME;
-constexpr double START_AFTER_TIME_ABSENT = 1000.0;
 constexpr float BUY_AREA_PROBE_RADIUS = 0.1f;
 constexpr int ROUND_END_COUNTDOWN = 6;
 constexpr int MODE_SOUNDS = 7;
@@ -49,23 +44,6 @@ struct Look {
 };
 constexpr Look BUY_LOOK{-80, 5, -25, -15};
 constexpr Look ACTION_LOOK{80, 7.6f, 2, 6};
-
-// A number from another client's room write; none unless finite.
-std::optional<double> Number(const Value* v) {
-    if (!v) return std::nullopt;
-    double out;
-    if (const int* i = v->If<int>()) out = *i;
-    else if (const float* f = v->If<float>()) out = *f;
-    else if (const double* d = v->If<double>()) out = *d;
-    else return std::nullopt;
-    if (!std::isfinite(out)) return std::nullopt;
-    return out;
-}
-
-const services::realtime::Hashtable* RoomTable() {
-    services::realtime::Room* room = RealtimeClient::Current().CurrentRoom();
-    return room ? &room->CustomProperties() : nullptr;
-}
 
 std::string Timer(double seconds) { return MapInfo::ToTimer(std::max(0.0, seconds), false); }
 
@@ -79,38 +57,12 @@ BuyMenuCanvas* MenuOf(const engine::Ref<engine::GameObject>& canvas) {
     return canvas ? canvas->GetComponent<BuyMenuCanvas>() : nullptr;
 }
 
-engine::GameObject* LocalPlayer() {
-    engine::GameObject* player = nullptr;
-    NetworkManager::TryGetMyPlayer(player);
-    return player;
-}
-
-Shooter* LocalShooter() {
-    engine::GameObject* player = LocalPlayer();
-    return player ? player->GetComponentInChildren<Shooter>(true) : nullptr;
-}
-
 } // namespace
 
 std::string SearchAndDestroyManager::MoneyText(int amount) { return engine::Format("${0:n0}", {amount}); }
 
 void SearchAndDestroyManager::RefreshMoneyText() {
     if (moneyTxt) moneyTxt->text = MoneyText(Money());
-}
-
-double SearchAndDestroyManager::HudRoundTime() const {
-    const auto* table = RoomTable();
-    std::optional<double> start = table ? Number(table->Find("RoundStartTime")) : std::nullopt;
-    if (!start) return 0;
-    return RealtimeClient::Current().Time() - *start;
-}
-
-int SearchAndDestroyManager::HudCurrentRound() const {
-    const auto* table = RoomTable();
-    if (!table) return -1;
-    const Value* v = table->Find("CurrentRound");
-    const int* round = v ? v->If<int>() : nullptr;
-    return round && *round >= 0 ? *round : 0;
 }
 
 void SearchAndDestroyManager::ShowNotification(const std::string& text, engine::Color c) {
@@ -256,10 +208,10 @@ void SearchAndDestroyManager::HudBuyCheck() {
     const bool asked = BuyKeyPressed() || isRequestingToOpenBuyMenu;
     isRequestingToOpenBuyMenu = false;
     if (!asked) return;
-    Shooter* shooter = LocalShooter();
+    Shooter* shooter = MyShooter();
     if (!shooter) return;
     engine::Vector3 at = shooter->transform().position();
-    if (engine::GameObject* player = LocalPlayer()) at = player->transform().position();
+    if (engine::GameObject* player = MyPlayerObject()) at = player->transform().position();
     if (!engine::Physics::CheckSphere(at, BUY_AREA_PROBE_RADIUS, engine::LayerMask::GetMask(BUY_AREA_LAYER),
                                       engine::QueryTriggerInteraction::Collide))
         return;
@@ -274,19 +226,15 @@ void SearchAndDestroyManager::UpdateHud() {
     hudLastFrame = frame;
     const engine::Color red = engine::Color::red();
     const std::string team = LocalTeamName();
-    const double roundTime = HudRoundTime();
+    const double roundTime = currentRoundTime();
     const double now = RealtimeClient::Current().Time();
-    if (currentGameState == State::RoundEnd && hudStateSeen != State::RoundEnd) hudRoundEndSeenAt = world().time().time;
-    hudStateSeen = currentGameState;
     std::string line;
 
     switch (currentGameState) {
     case State::WaitingForPlayers: {
-        const auto* table = RoomTable();
-        std::optional<double> startAfter = table ? Number(table->Find("StartAfterTime")) : std::nullopt;
         MapInfo* match = MapInfo::instance();
         const double started = match ? match->matchStartServerTime : now;
-        currentTimerText = Timer(startAfter.value_or(START_AFTER_TIME_ABSENT) - (now - started));
+        currentTimerText = Timer(START_AFTER_TIME() - (now - started));
         line = "Starting in: " + currentTimerText;
         if (BuyKeyPressed()) ShowNotification("Buy time didn't start yet.", red);
         break;
@@ -297,8 +245,6 @@ void SearchAndDestroyManager::UpdateHud() {
         HudBuyCheck();
         break;
     case State::ActionPhase: {
-        if (engine::GameObject* player = LocalPlayer())
-            if (auto* movement = player->GetComponentInChildren<PlayerController>(true)) movement->ForceQuitMolotov();
         if (roundTime <= STILL_ALLOW_BUY_TIME) {
             HudBuyCheck();
         } else {
@@ -312,7 +258,7 @@ void SearchAndDestroyManager::UpdateHud() {
                 TryCloseBuyMenu();
                 PointerLock::LockCursor(false);
                 PointerLock::StaticOnEscape();
-                if (Shooter* shooter = LocalShooter()) shooter->HideCustomBottomTip();
+                if (Shooter* shooter = MyShooter()) shooter->HideCustomBottomTip();
             }
         }
         currentTimerText = Timer(ROUND_DURATION - roundTime);
@@ -321,11 +267,7 @@ void SearchAndDestroyManager::UpdateHud() {
     }
     case State::BombPlanted: {
         if (BuyKeyPressed()) ShowNotification("Buy time ended.", red);
-        const auto* table = RoomTable();
-        const Value* params = table ? table->Find("ExtraParams") : nullptr;
-        const Value::Array* array = params ? params->If<Value::Array>() : nullptr;
-        std::optional<double> plantTime = array && array->size() > 1 ? Number(&(*array)[1]) : std::nullopt;
-        currentTimerText = Timer(now - plantTime.value_or(now));
+        currentTimerText = Timer(now - lastBombPlantTime);
         line = team == "t"    ? "Protect the bomb: " + currentTimerText
                : team.empty() ? "Bomb planted: " + currentTimerText
                               : std::string("Defuse the bomb");
@@ -335,7 +277,7 @@ void SearchAndDestroyManager::UpdateHud() {
         if (BuyKeyPressed()) ShowNotification("Buy time ended.", red);
         HideDefuseBar();
         currentTimerText.clear();
-        const float since = world().time().time - hudRoundEndSeenAt;
+        const float since = world().time().time - lastRoundEndTime;
         const int n = ROUND_END_COUNTDOWN - static_cast<int>(since);
         line = n < 0 ? "Starting New Round..." : engine::Format("Next Round in: {0}", {n});
         if (n <= -ROUND_END_COUNTDOWN)
@@ -345,7 +287,7 @@ void SearchAndDestroyManager::UpdateHud() {
     case State::GameOver: break;
     }
     if (timerTxt) timerTxt->text = line;
-    const int round = HudCurrentRound();
+    const int round = CurrentRound();
     if (currentRoundTxt) {
         currentRoundTxt->text = engine::Format("Round {0}", {round});
         currentRoundTxt->gameObject().SetActive(round > 0);

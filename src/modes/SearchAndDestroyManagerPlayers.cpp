@@ -26,7 +26,6 @@ using services::realtime::RealtimeClient;
 using services::realtime::Value;
 using State = SearchAndDestroyManager::GameState;
 
-const engine::Color kBannerRed{0.85f, 0.2f, 0.2f, 1};
 constexpr float kAliveIconsSoon = 0.5f;
 constexpr float kAliveIconsLater = 6.0f;
 constexpr float kEmptySceneCheckAfterLeave = 2.5f;
@@ -199,7 +198,7 @@ void SearchAndDestroyManager::TeleportMyPlayerToSpawnPoint(int planterId, int my
     RealtimeClient& client = RealtimeClient::Of(world());
     std::optional<services::realtime::Team> mine = client.Teams().LocalTeam();
     if (!mine || (myKnownTeam != TeamMember::kNoTeam && myKnownTeam != mine->code)) {
-        ShowNotification("You will spawn next round.", kBannerRed);
+        ShowNotification("You will spawn next round.", engine::Color::red());
         TeamSelectPanel* panel = nullptr;
         if (!TeamSelectPanel::TryGet(panel)) {
             for (int i = 0; i < 10; ++i) engine::Debug::LogError("No team, no teamselectPanel.");

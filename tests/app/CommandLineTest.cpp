@@ -245,7 +245,7 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
     std::vector<std::string> steps{"(" + mode.name + ")", "match 1 running"};
     const bool rounds = mode.id == GameMode::BOMB_DEFUSE_ID;
     // A bomb-defuse match is played by its rounds, each printed as it ends.
-    if (rounds) steps.insert(steps.end(), {"  round 1: \"", "; score T ", ", your money $"});
+    if (rounds) steps.insert(steps.end(), {"  round 1: \"", "; score T ", ", you bought ", ", your money $"});
     if (noClock) steps.push_back("match 1: no clock in this mode; left after 20 s\n");
     else steps.insert(steps.end(), {"match 1 over", "results: ", "the vote:", "next match: map ", "match 2 over"});
     steps.insert(steps.end(), {"back in the menu: scene 0 \"Lobby\"", "stored progress: "});
@@ -263,6 +263,11 @@ TEST_P(EveryMode, PlaysAsAskedAndEndsWithExitZero) {
         ASSERT_NE(last, std::string::npos);
         const std::string line = text.substr(last, text.find('\n', last) - last);
         EXPECT_TRUE(line.find("score T 15 :") != std::string::npos || line.find(": CT 15,") != std::string::npos) << line;
+        // The player spends round money on the buy menu.
+        bool spent = false;
+        for (std::size_t at = text.find(", you bought "); at != std::string::npos; at = text.find(", you bought ", at + 1))
+            spent = spent || text.compare(at, 20, ", you bought nothing") != 0;
+        EXPECT_TRUE(spent) << text;
         // The bots' holder plants in a site, and some bomb goes off.
         EXPECT_NE(text.find(", the bomb exploded;"), std::string::npos) << text;
     }

@@ -75,6 +75,8 @@ struct BombHudFixture : test::GameClientsFixture {
     void InState(GamePlayer& p, State state, double roundTime, int round = 1) {
         Manager(p).currentGameState = state;
         p.SetRoom({{"RoundStartTime", p.Now() - roundTime}, {"CurrentRound", round}});
+        // Set directly too: the clock here starts at 0, and a start before it is refused from the room.
+        Manager(p).roundStartTime = p.Now() - roundTime;
         Frames(2);
     }
     // A buy area where p's player stands.
@@ -351,6 +353,8 @@ TEST_F(BombHudFixture, TheTimerLineFollowsThePhaseAndTheSide) {
                      {"ExtraParams", services::realtime::Value::Array{engine::Vector3{}, ann.Now() - 12.5}}});
         Manager(ann).currentGameState = State::GameOver;
         Frames(1);
+        Manager(ann).lastBombPlantTime = ann.Now() - 12.5;
+        Manager(ann).lastRoundEndTime = ann.World().time().time;
         InState(ann, c.state, roundTime, 3);
         EXPECT_EQ(Manager(ann).timerTxt->text, c.line);
         EXPECT_EQ(Manager(ann).currentRoundTxt->text, "Round 3");
@@ -492,6 +496,9 @@ TEST_F(BombHudFixture, TheBuyAndActionLooksAndTheRoundWindow) {
     GamePlayer& ben = Add("ben");
     PlayTogether({&ann, &ben});
     SearchAndDestroyManager& manager = Manager(ann);
+    // Hold the rounds back: a buy phase would open the round window anew.
+    manager.masterClientHasSentStartMesage = true;
+    ann.SetRoom({{"StartAfterTime", 1000.0f}});
     auto grading = ann.World().Find("PPV")->GetComponent<engine::PostProcessVolume>()->profile->colorGrading;
     auto look = [&] { return std::vector<float>{grading->saturation, grading->contrast, grading->temperature, grading->brightness}; };
 

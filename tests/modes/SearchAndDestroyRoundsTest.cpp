@@ -1,11 +1,16 @@
 #include "combat/Shooter.h"
 #include "combat/WorldBomb.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "modes/BuyMenuCanvas.h"
 #include "modes/GameEndedPanel.h"
+#include "modes/RoundEndNotification.h"
+#include "modes/VozadaruziBackInCanvas.h"
 #include "modes/SearchAndDestroyManager.h"
 #include "player/Health.h"
+#include "player/PlayerController.h"
 #include "player/KeybindManager.h"
 #include "rooms/MapInfo.h"
 #include "rooms/TeamMember.h"
@@ -547,6 +552,106 @@ TEST_F(BombRounds, RoomValuesOfTheWrongShapeAreRefused) {
     EXPECT_EQ(StateOf(ann), State::BuyPhase);
     EXPECT_EQ(HolderOn(ann), -1);
     EXPECT_EQ(Money(ann), before);
+}
+
+// A round through its screens on both sides: the buy menu the buy phase opens,
+// a purchase at the spawn, the winner's banner, the death screen and its removal.
+TEST_F(BombRounds, ARoundShowsTheBuyMenuTheWinnerAndTheDeathScreenUntilTheNextBuyPhase) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    ann.Rooms().SetNickName("ann");
+    Start({{&ann, "t"}, {&ben, "ct"}});
+    ASSERT_TRUE(Until([&] { return EveryoneIn(State::BuyPhase); }, 40));
+    for (GamePlayer* p : {&ann, &ben}) EXPECT_TRUE(Rounds(*p).IsBuyMenuOpen()) << p->World().name();
+
+    // Closed, the combat controller's request opens it again at the spawn: a buy area.
+    Rounds(ann).TryCloseBuyMenu();
+    ASSERT_FALSE(Rounds(ann).IsBuyMenuOpen());
+    Shooter::RequestToOpenBuyMenu();
+    Frames(1);
+    ASSERT_TRUE(Rounds(ann).IsBuyMenuOpen());
+    BuyMenuCanvas& menu = *Rounds(ann).buyMenuCanvas->GetComponent<BuyMenuCanvas>();
+    Manager::SetMoney(5000);
+    const BuyMenuItem* rifle = nullptr;
+    for (const BuyMenuItem& item : menu.rifleBuys)
+        if (item.weapon && item.price > 0 && item.price <= 5000) rifle = &item;
+    ASSERT_NE(rifle, nullptr);
+    menu.BuyWeapon(0, *rifle);
+    EXPECT_EQ(Money(ann), 5000 - rifle->price);
+    const int annView = ann.MyViewId();
+    const std::string rifleName = rifle->weapon->name;
+    EXPECT_TRUE(Until([&] {
+        Shooter* copy = ben.CopyOf<Shooter>(annView);
+        return copy && copy->currentGlobalWeapon &&
+               copy->currentGlobalWeapon->gameObject().name().find(rifleName) != std::string::npos;
+    }, 3)) << "ben sees " << rifleName;
+
+    // ann shoots ben in the action phase: the attackers win by the wipe.
+    ASSERT_TRUE(UntilState(ben, State::ActionPhase, 20));
+    ben.World().MakeCurrent();
+    Health* own = ben.MyPlayer()->GetComponent<Health>();
+    own->spawnTime = Health::NEVER_PROTECTED;
+    own->TakeHealth(true, 500, "Headshot", ben.Rooms().CurrentRoom()->GetPlayer(Actor(ann)), ben.CopyOf<Shooter>(annView), {});
+    ASSERT_TRUE(Until([&] { return EveryoneIn(State::RoundEnd); }, 5));
+    for (GamePlayer* p : {&ann, &ben}) {
+        RoundEndNotification& banner = *Rounds(*p).roundEndNotification;
+        EXPECT_TRUE(banner.gameObject().activeSelf()) << p->World().name();
+        EXPECT_EQ(banner.titleTxt->text, "<color=#FFDE70>Terrorists Win</color>") << p->World().name();
+    }
+    ben.World().MakeCurrent();
+    VozadaruziBackInCanvas* screen = ben.World().FindObjectOfType<VozadaruziBackInCanvas>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->killedByPanel->activeSelf());
+    EXPECT_EQ(screen->byUsernameTxt->text.rfind("ann", 0), 0u) << screen->byUsernameTxt->text;
+
+    ASSERT_TRUE(UntilState(ben, State::BuyPhase, 20));
+    Frames(2);
+    ben.World().MakeCurrent();
+    EXPECT_EQ(ben.World().FindObjectOfType<VozadaruziBackInCanvas>(true), nullptr) << "the next buy phase removes it";
+}
+
+// Fire burns in the action phase of a bomb-defuse round; only the buy phase spares.
+TEST_F(BombRounds, AFireZoneEnteredInTheActionPhaseBurns) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    Start({{&ann, "t"}, {&ben, "ct"}});
+    ASSERT_TRUE(UntilState(ann, State::ActionPhase, 60));
+    ann.World().MakeCurrent();
+    Health& health = *ann.MyPlayer()->GetComponent<Health>();
+    health.spawnTime = Health::NEVER_PROTECTED;
+    const int before = health.currentHealth;
+    engine::GameObject& fire = ann.World().CreateGameObject(std::to_string(Actor(ben)));
+    fire.SetTag("MolotovZone");
+    fire.transform().SetPosition(ann.MyPlayer()->transform().position() + engine::Vector3{0, 1, 0});
+    auto& box = fire.AddComponent<engine::BoxCollider>();
+    box.size = {6, 6, 6};
+    box.isTrigger = true;
+    Frames(60);
+    ann.World().MakeCurrent();
+    EXPECT_EQ(ann.MyPlayer()->GetComponent<PlayerController>()->insideMolotovZone, Actor(ben));
+    EXPECT_LT(health.currentHealth, before);
+}
+
+// The plant banner is green for the attackers and red for the defenders; a player
+// of another side than the spawn asked for is told in red to wait.
+TEST_F(BombRounds, BannersComeInPlainGreenAndRed) {
+    GamePlayer& ann = Add("ann");
+    GamePlayer& ben = Add("ben");
+    Start({{&ann, TeamMember::TEAM_T}, {&ben, TeamMember::TEAM_CT}});
+    Write(ann, State::BuyPhase, {-1, 0}, {&ann, &ben});
+    Write(ann, State::ActionPhase, {}, {&ann, &ben});
+    Write(ann, State::BombPlanted, {engine::Vector3{0, -50, 0}, ann.Now()}, {&ann, &ben});
+    struct Case {
+        GamePlayer* p;
+        engine::Color colour;
+    };
+    for (const Case& c : {Case{&ann, engine::Color::green()}, Case{&ben, engine::Color::red()}}) {
+        EXPECT_EQ(Rounds(*c.p).notificationText.rfind("The bomb has been planted", 0), 0u) << Rounds(*c.p).notificationText;
+        EXPECT_EQ(Rounds(*c.p).notificationColor, c.colour) << c.p->World().name();
+    }
+    Rounds(ann).TeleportMyPlayerToSpawnPoint(-1, TeamMember::CT_CODE, false);
+    EXPECT_EQ(Rounds(ann).notificationText, "You will spawn next round.");
+    EXPECT_EQ(Rounds(ann).notificationColor, engine::Color::red());
 }
 
 } // namespace
