@@ -644,7 +644,12 @@ std::string PlayerValueWrites::GetString(const std::string& key, const std::stri
 namespace {
 
 // Said every time, not once per run: the player just lost a purchase's effect.
-void ReportWriteTogetherFailure(const std::string& reason) {
+// A store's failure is noted as reported, so it is not said a second time.
+void ReportWriteTogetherFailure(SaveState* state, const std::string& reason) {
+    if (state) {
+        state->error = reason;
+        state->reported = true;
+    }
     DebugNew::LogError(PlayerDataStore::SAVE_FAILED_TEXT + reason);
     Notify(PlayerDataStore::SAVE_FAILED_TEXT + reason, true);
 }
@@ -665,10 +670,12 @@ void PlayerDataStore::WriteTogether(const PlayerValueWrites& writes, SetCallback
             else prefs.SetString(key, entry.text);
         }
         const bool saved = prefs.Save();
-        NoteSave(engine::World::CurrentStatics<PlayerDataStoreStatics>().local, prefs.SaveError());
-        if (!saved) {
+        auto& local = engine::World::CurrentStatics<PlayerDataStoreStatics>().local;
+        if (saved) {
+            NoteSave(local, "");
+        } else {
             for (const auto& [key, value] : before) prefs.Restore(key, value);
-            ReportWriteTogetherFailure(prefs.SaveError());
+            ReportWriteTogetherFailure(&local, prefs.SaveError());
         }
         return answer(saved);
     }
@@ -679,7 +686,7 @@ void PlayerDataStore::WriteTogether(const PlayerValueWrites& writes, SetCallback
             texts[key] = entry.text;
         } else if (key == "coins") {
             if (lockCoins()) {
-                ReportWriteTogetherFailure("the balance is locked");
+                ReportWriteTogetherFailure(nullptr, "the balance is locked");
                 return answer(false);
             }
             texts[COINS_KEY] = NewEncryptor::Encrypt(std::to_string(entry.number), s.MYUID);
@@ -711,9 +718,7 @@ void PlayerDataStore::WriteTogether(const PlayerValueWrites& writes, SetCallback
                     if (value) it->second = *value;
                     else st.localUserData.erase(it);
                 }
-                st.account.error = reason->empty() ? std::string(FAILED) : *reason;
-                ReportWriteTogetherFailure(st.account.error);
-                st.account.reported = true;
+                ReportWriteTogetherFailure(&st.account, reason->empty() ? std::string(FAILED) : *reason);
             }
             answer(written);
         },
